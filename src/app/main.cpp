@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QDir>
+
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "ui/Fonts.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    tarvelo::registerFontSubstitutions();
+    tarvelo::applyDefaultFont(app);
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const tarvelo::Settings settings =
+        tarvelo::Settings::load(QDir(programDir).filePath(QStringLiteral("tarvelo.ini")));
+    tarvelo::MainWindow window(settings, settings.resolvedDatabasePath(programDir));
+    window.show();
+    return app.exec();
+}

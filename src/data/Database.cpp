@@ -1,0 +1,246 @@
+#include "data/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/Catalogue.h"
+#include "data/Numbers.h"
+#include "data/Schema.h"
+
+namespace tarvelo {
+
+// ---------------------------------------------------------------- RecordSet
+
+RecordSet::RecordSet(RecordSet&& other) noexcept
+    : statement_(other.statement_), hasRow_(other.hasRow_), started_(other.started_) {
+    other.statement_ = nullptr;
+    other.hasRow_ = false;
+}
+
+RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
+    if (this != &other) {
+        closeRecordSet();
+        statement_ = other.statement_;
+        hasRow_ = other.hasRow_;
+        started_ = other.started_;
+        other.statement_ = nullptr;
+        other.hasRow_ = false;
+    }
+    return *this;
+}
+
+RecordSet::~RecordSet() { closeRecordSet(); }
+
+void RecordSet::closeRecordSet() {
+    if (statement_) sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    hasRow_ = false;
+}
+
+void RecordSet::moveFirst() {
+    if (!statement_) return;
+    if (started_) sqlite3_reset(statement_);
+    started_ = true;
+    hasRow_ = sqlite3_step(statement_) == SQLITE_ROW;
+}
+
+void RecordSet::moveNext() {
+    if (!statement_ || !hasRow_) return;
+    hasRow_ = sqlite3_step(statement_) == SQLITE_ROW;
+}
+
+int RecordSet::columnIndex(QStringView name) const {
+    if (!statement_) return -1;
+    const int count = sqlite3_column_count(statement_);
+    for (int i = 0; i < count; ++i) {
+        if (name == QString::fromUtf8(sqlite3_column_name(statement_, i))) return i;
+    }
+    return -1;
+}
+
+QVariant RecordSet::readField(int column) const {
+    if (!hasRow_ || column < 1 || column > sqlite3_column_count(statement_)) return {};
+    const int i = column - 1;
+    switch (sqlite3_column_type(statement_, i)) {
+        case SQLITE_INTEGER:
+            return QVariant::fromValue<qint64>(sqlite3_column_int64(statement_, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, i);
+        case SQLITE_NULL:
+            return {};
+        default: {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, i));
+            return QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, i));
+        }
+    }
+}
+
+QVariant RecordSet::readField(QStringView name) const {
+    if (!hasRow_) return {};
+    const int i = columnIndex(name);
+    return i < 0 ? QVariant() : readField(i + 1);
+}
+
+namespace {
+QString fieldText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double) return numberToText(v.toDouble());
+    return v.toString();
+}
+double fieldNumber(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
+    return textToNumber(v.toString());
+}
+}  // namespace
+
+QString RecordSet::text(QStringView name) const { return fieldText(readField(name)); }
+QString RecordSet::text(int column) const { return fieldText(readField(column)); }
+double RecordSet::number(QStringView name) const { return fieldNumber(readField(name)); }
+double RecordSet::number(int column) const { return fieldNumber(readField(column)); }
+
+// ---------------------------------------------------------------- DatabaseConnection
+
+DatabaseConnection::~DatabaseConnection() { close(); }
+
+void DatabaseConnection::close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool DatabaseConnection::openDatabase(const QString& path) {
+    close();
+    problem_.clear();
+    created_ = false;
+    if (!QFileInfo::exists(path)) {
+        if (!createNew(path)) return false;
+        created_ = true;
+    }
+    return openExisting(path);
+}
+
+bool DatabaseConnection::createNew(const QString& path) {
+    // Build the new file beside the real name and move it into place only when it is
+    // complete, so a failure never leaves a half-made database behind.
+    const QString temporary = path + QStringLiteral(".new");
+    QFile::remove(temporary);
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(temporary);
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        problem_ = QStringLiteral("无法在此位置创建数据库文件");
+        return false;
+    }
+    db_ = db;
+    const bool ok = runInTransaction([this] {
+        return createSchema(*this) && insertShippedCatalogue(*this);
+    });
+    close();
+    if (!ok || !QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        problem_ = QStringLiteral("无法创建数据库文件");
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseConnection::openExisting(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        problem_ = QStringLiteral("文件无法读取");
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    // No CREATE flag: an existing file is never replaced.
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        problem_ = QStringLiteral("文件无法打开");
+        return false;
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, 5000);
+
+    // Look before touching anything: only reads until the file has proven to be ours.
+    const QString schemaProblem = checkSchema(*this);
+    if (!schemaProblem.isEmpty()) {
+        problem_ = schemaProblem;
+        close();
+        return false;
+    }
+    // Every statement that succeeds is in the file at once: autocommit, WAL, full sync.
+    executeStatement("PRAGMA journal_mode=WAL");
+    executeStatement("PRAGMA synchronous=FULL");
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem_ = QStringLiteral("文件是只读的，修改将无法保存");
+    }
+    return true;
+}
+
+sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantList& params) const {
+    if (!db_) return nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK ||
+        !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (sqlite3_bind_parameter_count(statement) != params.size()) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& value = params[i];
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+                break;
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(statement, i + 1);
+                break;
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(statement, i + 1, text.constData(), text.size(),
+                                       SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+RecordSet DatabaseConnection::runQuery(std::string_view sql, const QVariantList& params) const {
+    return RecordSet(prepare(sql, params));
+}
+
+bool DatabaseConnection::executeStatement(std::string_view sql, const QVariantList& params) {
+    sqlite3_stmt* statement = prepare(sql, params);
+    if (!statement) return false;
+    int rc = sqlite3_step(statement);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);  // pragmas may answer with rows
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+bool DatabaseConnection::runInTransaction(const std::function<bool()>& work) {
+    if (!executeStatement("BEGIN IMMEDIATE")) return false;
+    if (work() && executeStatement("COMMIT")) return true;
+    executeStatement("ROLLBACK");
+    return false;
+}
+
+}  // namespace tarvelo

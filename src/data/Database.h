@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarvelo {
+
+// The result of one query, read forward record by record. It closes itself when it
+// goes out of scope; several may be open at the same time.
+class RecordSet {
+public:
+    RecordSet() = default;  // an empty result: past its end at once
+    RecordSet(RecordSet&& other) noexcept;
+    RecordSet& operator=(RecordSet&& other) noexcept;
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+    ~RecordSet();
+
+    void moveFirst();
+    void moveNext();
+    // True when there is no current record: before moveFirst, for an empty result,
+    // or after moveNext went past the last record.
+    bool isPastEnd() const { return !hasRow_; }
+
+    // The value of a field of the current record; empty (a null QVariant) when there is
+    // no current record or no such field. Columns count from 1.
+    QVariant readField(QStringView name) const;
+    QVariant readField(int column) const;
+    // The same, as text (empty gives "") and as number (empty gives 0).
+    QString text(QStringView name) const;
+    QString text(int column) const;
+    double number(QStringView name) const;
+    double number(int column) const;
+
+    void closeRecordSet();
+
+private:
+    friend class DatabaseConnection;
+    explicit RecordSet(sqlite3_stmt* statement) : statement_(statement) {}
+    int columnIndex(QStringView name) const;
+
+    sqlite3_stmt* statement_ = nullptr;
+    bool hasRow_ = false;
+    bool started_ = false;
+};
+
+// The one connection through which every read and write goes. Values are always bound
+// as parameters (texts as QString, integers as qint64/int, numbers as double).
+class DatabaseConnection {
+public:
+    DatabaseConnection() = default;
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+    ~DatabaseConnection();
+
+    // Opens the file, creating it with the schema and the shipped catalogue when it does
+    // not exist. A file that exists but is not a usable database of ours is left exactly
+    // as it was; the connection then stays closed and openProblem() says why.
+    bool openDatabase(const QString& path);
+    bool isOpen() const { return db_ != nullptr; }
+    // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
+    const QString& openProblem() const { return problem_; }
+    // Whether the last openDatabase had to create the file.
+    bool created() const { return created_; }
+
+    // A query that cannot run gives an empty record set.
+    RecordSet runQuery(std::string_view sql, const QVariantList& params = {}) const;
+    // An insert, update or delete; false when it could not be run.
+    bool executeStatement(std::string_view sql, const QVariantList& params = {});
+
+    // Runs work inside one transaction: all of its statements or none. Commits when work
+    // returns true, rolls back otherwise; returns whether it committed.
+    bool runInTransaction(const std::function<bool()>& work);
+
+    void close();
+    sqlite3* handle() const { return db_; }
+
+private:
+    bool createNew(const QString& path);
+    bool openExisting(const QString& path);
+    sqlite3_stmt* prepare(std::string_view sql, const QVariantList& params) const;
+
+    sqlite3* db_ = nullptr;
+    QString problem_;
+    bool created_ = false;
+};
+
+}  // namespace tarvelo

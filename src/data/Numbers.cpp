@@ -1,0 +1,57 @@
+#include "data/Numbers.h"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+namespace tarvelo {
+
+double textToNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+
+    // Copy the ASCII run that can make up a number; from_chars does the rest.
+    std::string digits;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool part = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
+                          c == u'+' || c == u'-';
+        if (!part) break;
+        digits.push_back(static_cast<char>(c));
+    }
+    // "nan" and "inf" are not numbers to us; neither is a lone exponent.
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) ||
+                            (digits[0] == '.' && digits.size() > 1 &&
+                             std::isdigit(static_cast<unsigned char>(digits[1]))))) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc()) return 0.0;
+    return negative ? -value : value;
+}
+
+QString numberToText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
+
+    QString text = QString::number(value, 'g', 10);
+    if (text.contains(u'e')) {
+        // Keep plain decimal notation for very large or small values.
+        text = QString::number(value, 'f', 10);
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0')) text.chop(1);
+            if (text.endsWith(u'.')) text.chop(1);
+        }
+    }
+    if (text == QLatin1String("-0")) return QStringLiteral("0");
+    return text;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,107 @@
+#include "data/Schema.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <string>
+
+#include "data/Database.h"
+
+namespace tarvelo {
+
+namespace {
+
+// The whole schema. Every column holds text except the integer 编号 keys.
+constexpr std::array kCreateStatements = {
+    "CREATE TABLE 用户信息 (名字 TEXT, 身高 TEXT, 姓别 TEXT, 年龄 TEXT, 运动 TEXT, "
+    "初始体重 TEXT, 目标体重 TEXT, 日期 TEXT, 基础热量 TEXT, 热量需求 TEXT)",
+    "CREATE TABLE 日记 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 日期 TEXT, 名字 TEXT, "
+    "日记 TEXT, 最新体重 TEXT, 总摄入 TEXT, 运动消耗 TEXT, 基础热量 TEXT)",
+    "CREATE TABLE 当前盈亏 (盈亏类 TEXT, 食物ID TEXT, 名称 TEXT, 数量 TEXT, 单位 TEXT, "
+    "总热 TEXT, 日期 TEXT, 名字 TEXT)",
+    "CREATE TABLE 食物 (编号 INTEGER PRIMARY KEY, 名字 TEXT, 别名 TEXT, 热量 TEXT, 份量 TEXT, "
+    "大类 TEXT, 小类 TEXT)",
+    "CREATE TABLE 运动 (编号 INTEGER PRIMARY KEY, 名字 TEXT, 热量 TEXT, 份量 TEXT, 分类 TEXT)",
+    "CREATE TABLE 我的食物库 (编号 INTEGER)",
+    "CREATE INDEX 用户信息_名字 ON 用户信息 (名字)",
+    "CREATE INDEX 日记_名字_日期 ON 日记 (名字, 日期)",
+    "CREATE INDEX 当前盈亏_名字_日期 ON 当前盈亏 (名字, 日期, 盈亏类)",
+    "CREATE INDEX 食物_名字 ON 食物 (名字)",
+    "CREATE INDEX 食物_大类 ON 食物 (大类)",
+    "CREATE INDEX 食物_小类 ON 食物 (小类)",
+    "CREATE INDEX 运动_名字 ON 运动 (名字)",
+    "CREATE INDEX 运动_分类 ON 运动 (分类)",
+};
+
+// One probe per table naming every column the program reads or writes; it prepares only
+// when the table and all of those columns exist.
+constexpr std::array kProbes = {
+    "SELECT 名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, 基础热量, 热量需求 FROM 用户信息",
+    "SELECT 编号, 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记",
+    "SELECT 盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字 FROM 当前盈亏",
+    "SELECT 编号, 名字, 别名, 热量, 份量, 大类, 小类 FROM 食物",
+    "SELECT 编号, 名字, 热量, 份量, 分类 FROM 运动",
+    "SELECT 编号 FROM 我的食物库",
+};
+
+QString describe(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return QStringLiteral("它不是数据库文件");
+        case SQLITE_CORRUPT:
+            return QStringLiteral("文件已损坏");
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+            return QStringLiteral("文件无法读取");
+        default:
+            return QStringLiteral("文件无法读取（错误 %1）").arg(code);
+    }
+}
+
+}  // namespace
+
+bool createSchema(DatabaseConnection& db) {
+    for (const char* sql : kCreateStatements) {
+        if (!db.executeStatement(sql)) return false;
+    }
+    return true;
+}
+
+QString checkSchema(DatabaseConnection& db) {
+    sqlite3* handle = db.handle();
+    if (!handle) return QStringLiteral("文件无法打开");
+
+    // quick_check reads every page: it finds a damaged file that still has a good header.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return describe(rc);
+    }
+    rc = sqlite3_step(check);
+    QString verdict;
+    if (rc == SQLITE_ROW) {
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    }
+    const int stepCode = rc == SQLITE_ROW ? SQLITE_OK : rc;
+    sqlite3_finalize(check);
+    if (stepCode != SQLITE_OK && stepCode != SQLITE_DONE) return describe(stepCode);
+    if (verdict != QLatin1String("ok")) return QStringLiteral("文件已损坏");
+
+    for (const char* probe : kProbes) {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(handle, probe, -1, &statement, nullptr);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_OK) {
+            const std::string text(probe);
+            const auto from = text.rfind("FROM ");
+            return QStringLiteral("缺少数据表“%1”或其中的字段")
+                .arg(QString::fromUtf8(text.substr(from + 5)));
+        }
+    }
+    return {};
+}
+
+}  // namespace tarvelo

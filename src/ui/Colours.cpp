@@ -1,0 +1,10 @@
+#include "ui/Colours.h"
+
+namespace tarvelo {
+
+QColor fromColorRef(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xff), static_cast<int>((bgr >> 8) & 0xff),
+                  static_cast<int>((bgr >> 16) & 0xff));
+}
+
+}  // namespace tarvelo

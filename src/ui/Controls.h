@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace tarvelo {
+
+// Tags are decimal numbers kept in the widget's "tag" property.
+void setTag(QWidget* control, int tag);
+QString tagOf(const QWidget* control);
+
+// The control under window whose tag is that number, or nullptr.
+QWidget* findByTag(const QWidget* window, int tag);
+template <typename T>
+T* findByTag(const QWidget* window, int tag) {
+    return qobject_cast<T*>(findByTag(window, tag));
+}
+
+// A new control of the template's kind on the template's parent, with its size, caption,
+// font, colours and pictures; hidden until shown. Labels, group boxes and image buttons.
+// Handlers are not copied: the caller connects the copy to the template's handler.
+QWidget* copyControl(const QWidget* original);
+template <typename T>
+T* copyControl(const T* original) {
+    return static_cast<T*>(copyControl(static_cast<const QWidget*>(original)));
+}
+
+// Places a control with its top-left corner at left, top; its size stays.
+void moveControl(QWidget* control, int left, int top);
+
+}  // namespace tarvelo

@@ -1,0 +1,26 @@
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+
+namespace tarvelo {
+
+void registerFontSubstitutions() {
+    const QStringList song = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                              QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei")};
+    const QStringList hei = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                             QStringLiteral("Noto Serif CJK SC")};
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+    QFont::insertSubstitutions(QStringLiteral("SimHei"), hei);
+    QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
+}
+
+void applyDefaultFont(QApplication& app) {
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(12);
+    app.setFont(font);
+}
+
+}  // namespace tarvelo

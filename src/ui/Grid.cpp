@@ -1,0 +1,105 @@
+#include "ui/Grid.h"
+
+#include <QHeaderView>
+
+namespace tarvelo {
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+    horizontalHeader()->setVisible(false);
+    verticalHeader()->setVisible(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(true);
+}
+
+void Grid::reset() {
+    clear();
+    setRowCount(0);
+    setColumnCount(0);
+    fixedRows_ = 0;
+}
+
+void Grid::setFixedRows(int rows) {
+    fixedRows_ = rows;
+    for (int r = 0; r < rows && r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            QTableWidgetItem* item = ensureItem(r, c);
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setBackground(palette().color(QPalette::Button));
+            QFont bold = font();
+            bold.setBold(true);
+            item->setFont(bold);
+            item->setTextAlignment(Qt::AlignCenter);
+        }
+    }
+}
+
+void Grid::setDefaultRowHeight(int pixels) {
+    verticalHeader()->setMinimumSectionSize(qMin(pixels, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(pixels);
+    for (int r = 0; r < rowCount(); ++r) setRowHeight(r, pixels);
+}
+
+void Grid::setDefaultColumnWidth(int pixels) {
+    horizontalHeader()->setMinimumSectionSize(qMin(pixels, horizontalHeader()->minimumSectionSize()));
+    horizontalHeader()->setDefaultSectionSize(pixels);
+    for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, pixels);
+}
+
+QTableWidgetItem* Grid::ensureItem(int row, int column) {
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        if (row >= fixedRows_) cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void Grid::setCellText(int row, int column, const QString& text) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    QTableWidgetItem* cell = ensureItem(row, column);
+    cell->setData(Qt::DecorationRole, QVariant());
+    cell->setText(text);
+}
+
+void Grid::setCellPicture(int row, int column, const QPixmap& picture) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    QTableWidgetItem* cell = ensureItem(row, column);
+    cell->setText(QString());
+    cell->setData(Qt::DecorationRole, picture);
+    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+}
+
+QString Grid::cellText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void Grid::setTextColour(int row, int column, const QColor& colour) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    ensureItem(row, column)->setForeground(colour);
+}
+
+void Grid::setBackgroundColour(int row, int column, const QColor& colour) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    ensureItem(row, column)->setBackground(colour);
+}
+
+void Grid::deleteRow(int row) {
+    if (row < fixedRows_ || row >= rowCount()) return;
+    const int height = rowHeight(row);
+    removeRow(row);
+    insertRow(rowCount());
+    setRowHeight(rowCount() - 1, height);
+}
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged) {
+        if (!editQuestion_ || !editQuestion_(index.row(), index.column())) return false;
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
+}  // namespace tarvelo

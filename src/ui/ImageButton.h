@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+
+namespace tarvelo {
+
+// A button drawn from pictures: the first picture normally, the second while the mouse
+// is over it or it is pressed, the caption centred on top. Its tag is the dynamic
+// property "tag", like every control the window finds by tag.
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QString firstPicture READ firstPicture WRITE setFirstPicture)
+    Q_PROPERTY(QString secondPicture READ secondPicture WRITE setSecondPicture)
+
+public:
+    explicit ImageButton(QWidget* parent = nullptr);
+
+    const QString& firstPicture() const { return first_; }
+    const QString& secondPicture() const { return second_; }
+    void setFirstPicture(const QString& resource);
+    void setSecondPicture(const QString& resource);
+
+    // Background behind the pictures in the normal, hovered and pressed states.
+    void setStateColours(const QColor& normal, const QColor& hovered, const QColor& pressed);
+    void setStateColours(const QColor& all) { setStateColours(all, all, all); }
+    QColor stateColour(int state) const { return colours_[state]; }
+
+    // Makes this button look like another one: size, caption, font, pictures, colours.
+    void copyLookFrom(const ImageButton& other);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString first_;
+    QString second_;
+    QColor colours_[3];
+    bool hovered_ = false;
+};
+
+}  // namespace tarvelo
+
+using tarvelo::ImageButton;

@@ -1,0 +1,63 @@
+#include "ui/Services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace tarvelo {
+
+namespace {
+MessageRecorder* recorder = nullptr;
+std::function<void(const QUrl&)> webOpener;
+std::function<void(const QString&)> clipboardWriter;
+std::function<void()> programEnder;
+}  // namespace
+
+MessageRecorder::MessageRecorder() : previous_(recorder) { recorder = this; }
+MessageRecorder::~MessageRecorder() { recorder = previous_; }
+
+void showMessage(QWidget* parent, const QString& text) {
+    if (recorder) {
+        recorder->texts_.append(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("纤程簿"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void openWebAddress(const QUrl& address) {
+    if (webOpener) {
+        webOpener(address);
+        return;
+    }
+    QDesktopServices::openUrl(address);  // a failure is not reported
+}
+
+void setWebOpener(std::function<void(const QUrl&)> opener) { webOpener = std::move(opener); }
+
+void putOnClipboard(const QString& text) {
+    if (clipboardWriter) {
+        clipboardWriter(text);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void setClipboardWriter(std::function<void(const QString&)> writer) {
+    clipboardWriter = std::move(writer);
+}
+
+void endProgram() {
+    if (programEnder) {
+        programEnder();
+        return;
+    }
+    // Every saved change is already in the database file; nothing else is kept.
+    std::_Exit(0);
+}
+
+void setProgramEnder(std::function<void()> ender) { programEnder = std::move(ender); }
+
+}  // namespace tarvelo

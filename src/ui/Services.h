@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace tarvelo {
+
+// Every message box of the program goes through here: a text and an OK button.
+void showMessage(QWidget* parent, const QString& text);
+
+// While one of these lives, message boxes are recorded instead of shown (for tests).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    const QStringList& texts() const { return texts_; }
+    void clear() { texts_.clear(); }
+
+private:
+    friend void showMessage(QWidget*, const QString&);
+    QStringList texts_;
+    MessageRecorder* previous_;
+};
+
+// Hands a web address to the system's browser; tests may replace the opener.
+void openWebAddress(const QUrl& address);
+void setWebOpener(std::function<void(const QUrl&)> opener);
+
+// Puts a text on the clipboard; tests may replace the writer.
+void putOnClipboard(const QString& text);
+void setClipboardWriter(std::function<void(const QString&)> writer);
+
+// Ends the process at once with exit code 0; tests may replace the ending.
+void endProgram();
+void setProgramEnder(std::function<void()> ender);
+
+}  // namespace tarvelo

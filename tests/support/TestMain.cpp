@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/Fonts.h"
+
+int main(int argc, char** argv) {
+    // Tests never need a display; the offscreen platform also serves test discovery.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tarvelo::registerFontSubstitutions();
+    tarvelo::applyDefaultFont(app);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

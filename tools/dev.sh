@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs (only the missing ones), builds, and then
+# runs the program or the tests.
+#   tools/dev.sh run    build and start the program (database mcm.db beside it)
+#   tools/dev.sh test   build and run the whole test suite headless
+#   tools/dev.sh ci     as test, with warnings as errors, then again under ASan/UBSan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools
+          qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev sqlite3 libgtest-dev
+          libbenchmark-dev fonts-noto-cjk opencc xvfb xauth)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build <dir> [cmake options...]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+mode=${1:-test}
+install_missing
+case "$mode" in
+    run)
+        build build
+        exec build/src/tarvelo
+        ;;
+    test)
+        build build
+        QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+        ;;
+    ci)
+        build build-ci -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure --parallel "$(nproc)"
+        build build-asan -DTARVELO_WERROR=ON -DTARVELO_SANITIZE=ON -DTARVELO_BENCHMARKS=OFF \
+            -DCMAKE_BUILD_TYPE=Debug
+        # Qt's own libraries are not instrumented; leaks inside them are not ours to report.
+        QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+            ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+        ;;
+    *)
+        echo "usage: $0 run|test|ci" >&2
+        exit 2
+        ;;
+esac
