@@ -7,6 +7,8 @@
 #include "app/AboutWindow.h"
 #include "app/Clock.h"
 #include "app/HelpWindow.h"
+#include "catalogue/CatalogueBrowser.h"
+#include "profile/ProfilePanel.h"
 #include "data/DateKey.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -44,6 +46,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     blendIntoWindow();
     openDatabase(databasePath);
     createItemSlots();
+    profile_ = new ProfilePanel(*this);
+    catalogue_ = new CatalogueBrowser(*this);
     state_.currentUser = kLoggedOut;
 
     ui_->日期框1->setDate(clock::today());
@@ -214,6 +218,7 @@ void MainWindow::toggleProfilePanel() {
     ui_->减肥_组合框1->setCurrentIndex(3);
     ui_->减肥_组合框2->setCurrentIndex(0);
     if (state_.currentUser == kLoggedOut) return;
+    profile_->fillOnOpening();
 }
 
 void MainWindow::showDiaryPanel() {

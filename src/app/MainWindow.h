@@ -18,6 +18,8 @@ class QLabel;
 namespace tarvelo {
 
 class ImageButton;
+class ProfilePanel;
+class CatalogueBrowser;
 
 // One catalogue display position: five copies of the hidden slot templates.
 struct ItemSlot {
@@ -43,6 +45,8 @@ public:
     DatabaseConnection& database() { return db_; }
     const Settings& settings() const { return settings_; }
     const ItemSlot& itemSlot(int n) const { return slots_.at(n - 1); }
+    ProfilePanel& profile() { return *profile_; }
+    CatalogueBrowser& catalogue() { return *catalogue_; }
 
     // The toolbar's action by button index 0..6.
     void onToolbar(int index);
@@ -73,6 +77,8 @@ private:
     AppState state_;
     DatabaseConnection db_;
     std::array<ItemSlot, kSlotCount> slots_{};
+    ProfilePanel* profile_ = nullptr;        // owned as a QObject child
+    CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
     bool activated_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;
