@@ -14,7 +14,7 @@ namespace tarvelo {
 // ---------------------------------------------------------------- RecordSet
 
 RecordSet::RecordSet(RecordSet&& other) noexcept
-    : statement_(other.statement_), hasRow_(other.hasRow_), started_(other.started_) {
+    : statement_(other.statement_), hasRow_(other.hasRow_) {
     other.statement_ = nullptr;
     other.hasRow_ = false;
 }
@@ -24,7 +24,6 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
         closeRecordSet();
         statement_ = other.statement_;
         hasRow_ = other.hasRow_;
-        started_ = other.started_;
         other.statement_ = nullptr;
         other.hasRow_ = false;
     }
@@ -41,14 +40,20 @@ void RecordSet::closeRecordSet() {
 
 void RecordSet::moveFirst() {
     if (!statement_) return;
-    if (started_) sqlite3_reset(statement_);
-    started_ = true;
-    hasRow_ = sqlite3_step(statement_) == SQLITE_ROW;
+    sqlite3_reset(statement_);
+    step();
 }
 
 void RecordSet::moveNext() {
     if (!statement_ || !hasRow_) return;
+    step();
+}
+
+void RecordSet::step() {
     hasRow_ = sqlite3_step(statement_) == SQLITE_ROW;
+    // A finished walk lets go of its read transaction at once, so it never holds back
+    // the commit of a statement that follows while the record set is still in scope.
+    if (!hasRow_) sqlite3_reset(statement_);
 }
 
 int RecordSet::columnIndex(QStringView name) const {

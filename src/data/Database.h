@@ -44,10 +44,10 @@ private:
     friend class DatabaseConnection;
     explicit RecordSet(sqlite3_stmt* statement) : statement_(statement) {}
     int columnIndex(QStringView name) const;
+    void step();
 
     sqlite3_stmt* statement_ = nullptr;
     bool hasRow_ = false;
-    bool started_ = false;
 };
 
 // The one connection through which every read and write goes. Values are always bound

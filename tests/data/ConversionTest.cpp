@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "data/DateKey.h"
+#include "data/Numbers.h"
+
+namespace tarvelo {
+namespace {
+
+TEST(DateKey, WritesYearMonthDayWithoutLeadingZerosAndReadsBack) {
+    const struct {
+        QDate date;
+        const char* key;
+    } cases[] = {
+        {QDate(2006, 3, 5), "2006年3月5日"},
+        {QDate(2006, 12, 15), "2006年12月15日"},
+        {QDate(2007, 1, 1), "2007年1月1日"},
+        {QDate(2006, 10, 31), "2006年10月31日"},
+        {QDate(2024, 2, 29), "2024年2月29日"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toDateKey(c.date), QString::fromUtf8(c.key));
+        EXPECT_EQ(toDateKey(QDateTime(c.date, QTime(23, 59, 59))), QString::fromUtf8(c.key))
+            << "the time of day is dropped";
+        EXPECT_EQ(fromDateKey(QString::fromUtf8(c.key)), c.date);
+    }
+    EXPECT_FALSE(fromDateKey(u"2023年2月29日").isValid()) << "no such day";
+    EXPECT_FALSE(fromDateKey(u"2023-02-01").isValid());
+    EXPECT_FALSE(fromDateKey(u"").isValid());
+}
+
+TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {90 * 0.7, "63"},          // 62.99999999999999 in binary
+        {63 - 6.3, "56.7"},        // the ideal range's low end
+        {63 + 6.3, "69.3"},        // and its high end
+        {2712.5 - 1000, "1712.5"},
+        {1971.84, "1971.84"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {65.5, "65.5"},
+        {-1832.5, "-1832.5"},
+        {1e12, "1000000000000"},
+        {12.2 * 55.5 + 746, "1423.1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberToText(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},        {"abc", 0},     {"63", 63},      {"56.7", 56.7}, {"12kg", 12},
+        {" 5", 5},      {"5 ", 5},      {"-3.5", -3.5},  {"+2", 2},      {"1e3", 1000},
+        {".5", 0.5},    {"nan", 0},     {"inf", 0},      {"-", 0},       {"７", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(textToNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+    // What is written reads back as the same number.
+    for (double v : {63.0, 56.7, 1712.5, 0.1 + 0.2, 1971.84}) {
+        EXPECT_TRUE(approxEq(textToNumber(numberToText(v)), v)) << v;
+    }
+}
+
+TEST(NumberText, ComparisonsForgiveOneTenMillionth) {
+    const double r = (77.0 - 70.0) / 70.0;  // exactly 10 % above, a hair off in binary
+    EXPECT_TRUE(approxLe(r, 0.1));
+    EXPECT_TRUE(approxGe(r, 0.1));
+    EXPECT_TRUE(approxEq(0.1 + 0.2, 0.3));
+    EXPECT_FALSE(approxLt(0.1 + 0.2, 0.3));
+    EXPECT_FALSE(approxGt(0.1 + 0.2, 0.3));
+    EXPECT_TRUE(approxLt(1.0, 1.0 + 2e-7));
+    EXPECT_TRUE(approxGt(1.0 + 2e-7, 1.0));
+    EXPECT_FALSE(approxGe(std::nan(""), 0.0)) << "not a number compares as nothing";
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Build the shipped food and exercise catalogues.
+
+Reads the two public sources (TFDA food composition table, 2011 Compendium of
+Physical Activities) and the hand-made tables next to this script, and writes
+resources/catalogue/foods.tsv and resources/catalogue/exercises.tsv.
+
+    python3 tools/build_catalogue.py [SOURCE_DIR] [--check]
+
+SOURCE_DIR defaults to ../shared/data relative to the repository root.
+--check writes nothing and exits with 1 when the committed files are stale.
+
+The output is deterministic: the same inputs give byte-identical files.
+"""
+
+import argparse
+import csv
+import re
+import shutil
+import subprocess
+import sys
+from decimal import ROUND_HALF_UP, Decimal
+from pathlib import Path
+
+TOOLS_DIR = Path(__file__).resolve().parent
+REPO_DIR = TOOLS_DIR.parent
+DEFAULT_SOURCE_DIR = REPO_DIR.parent / "shared" / "data"
+OUTPUT_DIR = REPO_DIR / "resources" / "catalogue"
+
+FOOD_SOURCE = "tfda-food-composition-per-100g.csv"
+EXERCISE_SOURCE = "compendium-of-physical-activities-2011.csv"
+NAME_MAP_FILE = TOOLS_DIR / "mainland_names.tsv"
+CATEGORY_FILE = TOOLS_DIR / "food_categories.tsv"
+EXERCISE_NAME_FILE = TOOLS_DIR / "exercise_names.tsv"
+
+FOOD_HEADER = ["编号", "名字", "别名", "热量", "份量", "大类", "小类"]
+EXERCISE_HEADER = ["编号", "名字", "热量", "份量", "分类", "MET", "代码"]
+FOOD_PORTION = "100"          # grams: the source is per 100 g edible portion
+EXERCISE_PORTION = "30"       # minutes
+REFERENCE_WEIGHT_KG = Decimal(60)
+ALIAS_SEPARATOR = "、"
+AVERAGE_MARK = "平均值"
+
+
+class CatalogueError(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- helpers
+
+def format_number(value):
+    """One decimal, half up, without a trailing ".0" (346.7, 52, 0)."""
+    q = Decimal(value).quantize(Decimal("0.1"), rounding=ROUND_HALF_UP)
+    text = format(q, "f")
+    if text.endswith(".0"):
+        text = text[:-2]
+    return "0" if text == "-0" else text
+
+
+def exercise_energy(met):
+    """kcal for the portion at the reference weight: MET x kg x hours."""
+    hours = Decimal(EXERCISE_PORTION) / Decimal(60)
+    return format_number(Decimal(met) * REFERENCE_WEIGHT_KG * hours)
+
+
+def read_table(path):
+    """Hand-made TSV: '#' lines are comments, the first other line the header."""
+    rows = []
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for lineno, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if header is None:
+                header = fields
+                continue
+            if len(fields) != len(header) or any(not x for x in fields):
+                raise CatalogueError(f"{path.name}:{lineno}: expected {len(header)} non-empty fields")
+            rows.append((lineno, fields))
+    return rows
+
+
+def opencc(lines, config):
+    """Convert many lines with one opencc run (starting it per name is far too slow)."""
+    exe = shutil.which("opencc")
+    if exe is None:
+        raise CatalogueError("opencc not found (Debian package opencc)")
+    for line in lines:
+        if "\n" in line:
+            raise CatalogueError(f"line break in text for opencc: {line!r}")
+    result = subprocess.run([exe, "-c", config], input="\n".join(lines) + "\n",
+                            capture_output=True, text=True, encoding="utf-8", check=False)
+    if result.returncode != 0:
+        raise CatalogueError(f"opencc -c {config} failed: {result.stderr.strip()}")
+    out = result.stdout.split("\n")
+    if out and out[-1] == "":
+        out.pop()
+    if len(out) != len(lines):
+        raise CatalogueError(f"opencc -c {config} returned {len(out)} lines for {len(lines)}")
+    return out
+
+
+def split_outside_parens(text, separators):
+    """Split at separators that are not inside (...): 山荇(杏,莧)菜 stays whole."""
+    parts, depth, current = [], 0, []
+    for ch in text:
+        if ch in "(（":
+            depth += 1
+        elif ch in ")）":
+            depth = max(0, depth - 1)
+        if ch in separators and depth == 0:
+            parts.append("".join(current))
+            current = []
+        else:
+            current.append(ch)
+    parts.append("".join(current))
+    return parts
+
+
+def clean_source_name(name):
+    """Tidy typing slips in the source names before conversion."""
+    name = re.sub(r"\s+", "", name)
+    name = name.replace("（", "(").replace("）", ")").replace("％", "%")
+    name = re.sub(r"\(\(+", "(", name)                        # 日本花鱸((3月)
+    name = re.sub(r"\)(\d{4}年取樣\))", r")(\1", name)          # 白芝麻(熟)2022年取樣)
+    return name
+
+
+def alias_items(common_names):
+    items = []
+    for part in split_outside_parens(common_names, ",，、;；"):
+        part = part.replace('"', "").replace("\u00a0", " ").strip()
+        part = re.sub(r"\s+", "", part)
+        if part:
+            items.append(part)
+    return items
+
+
+def displayable(simplified, original):
+    """Simplified text unless that needs characters outside the BMP (甘藷 becomes
+    甘𫉄), which common fonts do not have; then the text as the source gives it."""
+    return original if any(ord(ch) > 0xFFFF for ch in simplified) else simplified
+
+
+def sample_state(description):
+    """The 樣品狀態 part of 內容物描述, used to tell same-named foods apart."""
+    m = re.search(r"樣品狀態:([^;]*)", description)
+    return m.group(1).strip() if m else ""
+
+
+# ---------------------------------------------------------------- names
+
+class NameMap:
+    """Mainland wording on top of opencc's character conversion."""
+
+    def __init__(self, path):
+        self.whole = {}
+        self.terms = {}
+        for lineno, (kind, source, target) in read_table(path):
+            table = {"整名": self.whole, "词": self.terms}.get(kind)
+            if table is None:
+                raise CatalogueError(f"{path.name}:{lineno}: unknown kind {kind!r}")
+            if source in table:
+                raise CatalogueError(f"{path.name}:{lineno}: {source} listed twice")
+            table[source] = target
+        self.used = set()
+        ordered = sorted(self.terms, key=lambda t: (-len(t), t))
+        self._pattern = re.compile("|".join(map(re.escape, ordered))) if ordered else None
+
+    def _apply_terms(self, text):
+        if not self._pattern:
+            return text
+
+        def swap(m):
+            self.used.add(("词", m.group(0)))
+            return self.terms[m.group(0)]
+        return self._pattern.sub(swap, text)
+
+    def convert(self, name):
+        """Whole-name entries match the full name or the part before the first
+        bracket (so qualifiers like (生) or (2021年采样) carry over); all other
+        text gets the term replacements. 平均值 is dropped at the end."""
+        if name in self.whole:
+            self.used.add(("整名", name))
+            result = self.whole[name]
+        else:
+            cut = name.find("(")
+            base, rest = (name, "") if cut < 0 else (name[:cut], name[cut:])
+            for key in (base, base.replace(AVERAGE_MARK, "")):
+                if key in self.whole:
+                    self.used.add(("整名", key))
+                    result = self.whole[key] + self._apply_terms(rest)
+                    break
+            else:
+                result = self._apply_terms(name)
+        return result.replace(AVERAGE_MARK, "")
+
+    def unused(self):
+        entries = [("整名", k) for k in self.whole] + [("词", k) for k in self.terms]
+        return [e for e in entries if e not in self.used]
+
+
+# ---------------------------------------------------------------- categories
+
+class CategoryRules:
+    def __init__(self, path):
+        self.rules = []
+        for lineno, (group, keywords, main, sub) in read_table(path):
+            words = None if keywords == "*" else tuple(k for k in keywords.split("|") if k)
+            self.rules.append((group, words, main, sub))
+
+    def groups_with_default(self):
+        return {g for g, words, _, _ in self.rules if words is None}
+
+    def classify(self, group, *names):
+        text = "|".join(names)
+        for rule_group, words, main, sub in self.rules:
+            if rule_group != group:
+                continue
+            if words is None or any(w in text for w in words):
+                return main, sub
+        raise CatalogueError(f"no category rule for {group} / {names[0]}")
+
+
+# ---------------------------------------------------------------- foods
+
+def read_food_source(path):
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f))
+    if not rows:
+        raise CatalogueError(f"{path}: no rows")
+    return rows
+
+
+def food_energy(row):
+    text = row["修正熱量(kcal)"].strip() or row["熱量(kcal)"].strip()
+    if not text:
+        raise CatalogueError(f"no energy for {row['樣品名稱']}")
+    return format_number(text)
+
+
+def state_qualifiers(foods, common):
+    """Short distinguishing sample states (冬瓜 生,大果 next to 生 gives 大果),
+    or None when the states do not tell the foods apart."""
+    result = []
+    for food in foods:
+        tokens = [t for t in food["state"].split(",") if t and t not in common]
+        text = ",".join(tokens)
+        if not text or len(text) > 8 or "(" in text:
+            return None
+        result.append(text)
+    return result if len(set(result)) == len(result) else None
+
+
+def disambiguate(foods):
+    """Give every food a unique name, deterministically. In a group of equal
+    names the single average (平均值) keeps the plain name; the others get
+    what sets their sample state apart, else 单一样品 or 样品N."""
+    by_name = {}
+    for food in foods:
+        by_name.setdefault(food["name"], []).append(food)
+    taken = set(by_name)
+    changed = 0
+    for name in sorted(by_name, key=lambda n: by_name[n][0]["index"]):
+        group = by_name[name]
+        if len(group) == 1:
+            continue
+        averages = [f for f in group if f["average"]]
+        if len(averages) == 1:
+            rest = [f for f in group if not f["average"]]
+            common = set(averages[0]["state"].split(","))
+        else:
+            rest = group
+            common = set.intersection(*(set(f["state"].split(",")) for f in group))
+        qualifiers = state_qualifiers(rest, common)
+        if qualifiers is None:
+            qualifiers = ["单一样品" if len(rest) == 1 else None] * len(rest)
+        number = 0
+        for food, qualifier in zip(rest, qualifiers):
+            candidate = f"{name}({qualifier})" if qualifier else None
+            while candidate is None or candidate in taken:
+                number += 1
+                candidate = f"{name}(样品{number})"
+            taken.add(candidate)
+            food["name"] = candidate
+            changed += 1
+    return changed
+
+
+def build_foods(source_dir, stats):
+    rows = read_food_source(source_dir / FOOD_SOURCE)
+    names = [clean_source_name(r["樣品名稱"]) for r in rows]
+    aliases = [alias_items(r["俗名"]) for r in rows]
+    states = [re.sub(r"\s+", "", sample_state(r["內容物描述"])) for r in rows]
+
+    mainland = opencc(names, "tw2sp.json")
+    # Aliases keep the Taiwanese wording, only the characters are simplified.
+    flat = names + states + [a for items in aliases for a in items]
+    simple = opencc(flat, "tw2s.json")
+    simple_names = simple[:len(names)]
+    simple_states = simple[len(names):2 * len(names)]
+    rest = iter(simple[2 * len(names):])
+    simple_aliases = [[displayable(next(rest), item) for item in items] for items in aliases]
+
+    name_map = NameMap(NAME_MAP_FILE)
+    rules = CategoryRules(CATEGORY_FILE)
+    missing = sorted({r["食品分類"] for r in rows} - rules.groups_with_default())
+    if missing:
+        raise CatalogueError("food groups without a default category rule: " + ", ".join(missing))
+
+    foods = []
+    for i, row in enumerate(rows):
+        name = name_map.convert(mainland[i])
+        if not name:
+            raise CatalogueError(f"empty name for {row['樣品名稱']}")
+        main, sub = rules.classify(row["食品分類"], name, simple_names[i])
+        alias = []
+        source_name = displayable(simple_names[i], names[i]).replace(AVERAGE_MARK, "")
+        for item in [source_name] + simple_aliases[i]:
+            if item not in alias:
+                alias.append(item)
+        foods.append({
+            "index": i,
+            "name": name,
+            "average": AVERAGE_MARK in names[i],
+            "state": simple_states[i],
+            "alias": ALIAS_SEPARATOR.join(alias),
+            "energy": food_energy(row),
+            "main": main,
+            "sub": sub,
+            "mapped": name != mainland[i].replace(AVERAGE_MARK, ""),
+        })
+    unused = name_map.unused()
+    if unused:
+        raise CatalogueError("mapping entries that match no food: "
+                             + ", ".join(f"{k} {v}" for k, v in unused))
+    stats["foods"] = len(foods)
+    stats["renamed_by_mapping"] = sum(f["mapped"] for f in foods)
+    stats["disambiguated"] = disambiguate(foods)
+    out = [FOOD_HEADER]
+    for number, f in enumerate(foods, 1):
+        out.append([str(number), f["name"], f["alias"], f["energy"], FOOD_PORTION, f["main"], f["sub"]])
+    stats["food_rows"] = out[1:]
+    return out
+
+
+# ---------------------------------------------------------------- exercises
+
+def read_compendium(path):
+    """2011 code -> (MET text, description). Rows without a 2011 code are retired."""
+    activities = {}
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for lineno, line in enumerate(lines[2:], 3):
+        if not line.strip():
+            continue
+        fields = line.split("|")
+        if len(fields) != 8:
+            raise CatalogueError(f"{path.name}:{lineno}: expected 8 fields")
+        code, met, description = fields[4].strip(), fields[5].strip(), fields[6].strip()
+        if not code:
+            continue
+        if code in activities:
+            raise CatalogueError(f"{path.name}:{lineno}: code {code} twice")
+        Decimal(met)  # must be a number
+        activities[code] = (met, description)
+    return activities
+
+
+def build_exercises(source_dir, stats):
+    activities = read_compendium(source_dir / EXERCISE_SOURCE)
+    out = [EXERCISE_HEADER]
+    seen_codes, seen_names = set(), set()
+    for lineno, (code, category, name, original) in read_table(EXERCISE_NAME_FILE):
+        where = f"{EXERCISE_NAME_FILE.name}:{lineno}"
+        if code not in activities:
+            raise CatalogueError(f"{where}: no 2011 code {code} in the Compendium")
+        met, description = activities[code]
+        # The English text guards against a mistyped code pointing elsewhere.
+        if original != description:
+            raise CatalogueError(f"{where}: {code} is {description!r}, not {original!r}")
+        if code in seen_codes or name in seen_names:
+            raise CatalogueError(f"{where}: {code} / {name} listed twice")
+        seen_codes.add(code)
+        seen_names.add(name)
+        out.append([str(len(out)), name, exercise_energy(met), EXERCISE_PORTION, category, met, code])
+    stats["exercises"] = len(out) - 1
+    return out
+
+
+# ---------------------------------------------------------------- output
+
+def to_tsv(rows):
+    for row in rows:
+        for field in row:
+            if not field or "\t" in field or "\n" in field or "\r" in field:
+                raise CatalogueError(f"bad field {field!r} in {row}")
+    return ("\n".join("\t".join(r) for r in rows) + "\n").encode("utf-8")
+
+
+def build(source_dir, stats=None):
+    """Return {file name: bytes} for both catalogue files."""
+    stats = {} if stats is None else stats
+    source_dir = Path(source_dir)
+    return {
+        "foods.tsv": to_tsv(build_foods(source_dir, stats)),
+        "exercises.tsv": to_tsv(build_exercises(source_dir, stats)),
+    }
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("source_dir", nargs="?", default=str(DEFAULT_SOURCE_DIR),
+                        help="directory with the two source files (default: %(default)s)")
+    parser.add_argument("--check", action="store_true",
+                        help="only compare with the committed files")
+    args = parser.parse_args(argv)
+    stats = {}
+    try:
+        files = build(args.source_dir, stats)
+    except (CatalogueError, OSError) as e:
+        print(f"build_catalogue: {e}", file=sys.stderr)
+        return 2
+    stale = []
+    for name, data in files.items():
+        path = OUTPUT_DIR / name
+        if path.exists() and path.read_bytes() == data:
+            continue
+        stale.append(name)
+        if not args.check:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+    if args.check:
+        if stale:
+            print("build_catalogue: out of date: " + ", ".join(stale), file=sys.stderr)
+            return 1
+        return 0
+    print(f"foods: {stats['foods']} (mainland wording for {stats['renamed_by_mapping']}, "
+          f"{stats['disambiguated']} names disambiguated); exercises: {stats['exercises']}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
