@@ -11,6 +11,7 @@ QString orUnset(const QString& value) { return value.isEmpty() ? QStringLiteral(
 AboutWindow::AboutWindow(const Settings& settings, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::AboutWindow>()) {
     ui_->setupUi(this);
+    ui_->标签1->setTextFormat(Qt::RichText);
     ui_->标签1->setText(contactText(settings));
     // The food table's licence asks for this attribution wherever the data is shown.
     ui_->标签3->setText(QStringLiteral(
@@ -21,8 +22,20 @@ AboutWindow::AboutWindow(const Settings& settings, QWidget* parent)
 AboutWindow::~AboutWindow() = default;
 
 QString AboutWindow::contactText(const Settings& settings) {
-    return QStringLiteral("E-mail:%1\n\n网址:%2\n\n软件发布:%3\n\n纤程簿 Tarvelo V1.0\n")
-        .arg(orUnset(settings.contactEmail), orUnset(settings.webSite), orUnset(settings.publisherName));
+    // Four lines with a gap after each. The CJK faces have a taller line than the label was
+    // drawn for, so the gap is a paragraph margin rather than a whole empty line. Settings
+    // are escaped: they are shown, never interpreted.
+    const QString lines[] = {
+        QStringLiteral("E-mail:") + orUnset(settings.contactEmail),
+        QStringLiteral("网址:") + orUnset(settings.webSite),
+        QStringLiteral("软件发布:") + orUnset(settings.publisherName),
+        QStringLiteral("纤程簿 Tarvelo V1.0"),
+    };
+    QString html;
+    for (const QString& line : lines) {
+        html += QStringLiteral("<p style=\"margin:0 0 5px 0\">%1</p>").arg(line.toHtmlEscaped());
+    }
+    return html;
 }
 
 }  // namespace tarvelo

@@ -205,7 +205,7 @@ void MainWindow::onToolbar(int index) {
 }
 
 void MainWindow::toggleProfilePanel() {
-    if (ui_->信息_分组框->isVisible()) {
+    if (!ui_->信息_分组框->isHidden()) {
         ui_->信息_分组框->hide();
         return;
     }

@@ -13,7 +13,7 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(true);
 }
 
-void Grid::reset() {
+void Grid::resetGrid() {
     clear();
     setRowCount(0);
     setColumnCount(0);

@@ -14,9 +14,10 @@ class Grid : public QTableWidget {
 
 public:
     explicit Grid(QWidget* parent = nullptr);
+    using QTableWidget::edit;
 
     // Empties every cell and forgets the layout.
-    void reset();
+    void resetGrid();
     void setFixedRows(int rows);
     int fixedRows() const { return fixedRows_; }
     void setDefaultRowHeight(int pixels);

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QTest>
+
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/CurveChart.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+
+namespace tarvelo {
+namespace {
+
+TEST(Colours, AreBlueGreenRed) {
+    EXPECT_EQ(fromColorRef(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(fromColorRef(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(fromColorRef(0x00E8E5CA), QColor(202, 229, 232));
+}
+
+Grid* ledgerShapedGrid(QWidget* parent) {
+    auto* grid = new Grid(parent);
+    grid->setRowCount(20);
+    grid->setColumnCount(5);
+    grid->setFixedRows(1);
+    grid->setDefaultRowHeight(30);
+    for (int c = 0; c < 5; ++c) grid->setCellText(0, c, QStringLiteral("头%1").arg(c));
+    return grid;
+}
+
+TEST(Grid, CellsReadEmptyUntilWrittenAndRowsMoveUpOnDelete) {
+    QWidget parent;
+    Grid* grid = ledgerShapedGrid(&parent);
+    EXPECT_EQ(grid->cellText(5, 1), QString());
+    EXPECT_EQ(grid->cellText(99, 99), QString());
+    for (int r = 1; r <= 3; ++r) grid->setCellText(r, 1, QStringLiteral("行%1").arg(r));
+
+    grid->deleteRow(2);
+    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("行1"));
+    EXPECT_EQ(grid->cellText(2, 1), QStringLiteral("行3")) << "the row below moves up";
+    EXPECT_EQ(grid->cellText(3, 1), QString());
+    EXPECT_EQ(grid->rowCount(), 20) << "the scans keep their bound";
+    EXPECT_EQ(grid->rowHeight(19), 30);
+
+    grid->deleteRow(0);  // the header row stays
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("头1"));
+
+    grid->setCellPicture(1, 4, QPixmap(17, 17));
+    EXPECT_EQ(grid->cellText(1, 4), QString());
+    EXPECT_FALSE(grid->item(1, 4)->data(Qt::DecorationRole).isNull());
+
+    grid->resetGrid();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->cellText(1, 1), QString());
+}
+
+TEST(Grid, AsksBeforeTheUserEditsACell) {
+    QWidget parent;
+    parent.resize(400, 700);
+    Grid* grid = ledgerShapedGrid(&parent);
+    grid->resize(400, 700);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    grid->setEditQuestion([](int, int column) { return column == 2 || column == 3; });
+
+    auto editorOf = [grid] { return grid->findChild<QLineEdit*>(); };
+    grid->setCurrentCell(1, 1);
+    grid->edit(grid->currentIndex());
+    EXPECT_EQ(editorOf(), nullptr) << "the name column is refused";
+
+    grid->setCurrentCell(1, 2);
+    grid->edit(grid->currentIndex());
+    QLineEdit* editor = editorOf();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits on a queued call
+    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("7"));
+
+    grid->setCurrentCell(0, 2);
+    grid->edit(grid->currentIndex());
+    EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("头2"));
+    EXPECT_TRUE(editorOf() == nullptr || !editorOf()->isVisible()) << "the header is never edited";
+}
+
+TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
+    CurveChart chart;
+    chart.selectSeries(0);
+    chart.setSeriesName(QStringLiteral("总摄入"));
+    chart.selectSeries(1);
+    chart.setSeriesColour(fromColorRef(0xFF0000));
+    chart.setSeriesName(QStringLiteral("总消耗热量"));
+    const double intake[] = {1800, 2100, 1650};
+    const char* labels[] = {"3月5日", "3月6日", "3月5日"};  // the same day of two years
+    for (int n = 1; n <= 3; ++n) {
+        chart.setPointCount(n);
+        chart.selectPoint(n - 1);
+        chart.selectSeries(0);
+        chart.setPointValue(intake[n - 1]);
+        chart.selectSeries(1);
+        chart.setPointValue(intake[n - 1] - 100);
+        chart.setPointLabel(QString::fromUtf8(labels[n - 1]));
+    }
+    EXPECT_EQ(chart.pointCount(), 3);
+    EXPECT_EQ(chart.pointValue(0, 2), 1650);
+    EXPECT_EQ(chart.pointValue(1, 1), 2000);
+    EXPECT_EQ(chart.seriesColour(1), QColor(0, 0, 255));
+    EXPECT_EQ(chart.seriesColour(0), QColor(255, 0, 0)) << "a series keeps the control's red";
+
+    const auto series = chart.chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    auto* line = qobject_cast<QLineSeries*>(series[0]);
+    ASSERT_EQ(line->count(), 3);
+    EXPECT_EQ(line->at(2), QPointF(2, 1650));
+    EXPECT_EQ(line->name(), QStringLiteral("总摄入"));
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->count(), 3) << "no label is dropped";
+}
+
+TEST(ControlCopies, CopyTheLookButStayHiddenAndUntagged) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("模板"), &window);
+    label->resize(112, 20);
+    label->setAlignment(Qt::AlignRight);
+    setTag(label, 5);
+    auto* button = new ImageButton(&window);
+    button->resize(56, 16);
+    button->setFirstPicture(QStringLiteral(":/art/slot_add.svg"));
+    button->setStateColours(Qt::white);
+
+    QLabel* labelCopy = copyControl(label);
+    ImageButton* buttonCopy = copyControl(button);
+    EXPECT_EQ(labelCopy->parentWidget(), &window);
+    EXPECT_EQ(labelCopy->size(), QSize(112, 20));
+    EXPECT_EQ(labelCopy->text(), QStringLiteral("模板"));
+    EXPECT_EQ(labelCopy->alignment(), Qt::AlignRight);
+    EXPECT_TRUE(labelCopy->isHidden());
+    EXPECT_EQ(tagOf(labelCopy), QString()) << "the caller gives the copy its own tag";
+    EXPECT_EQ(buttonCopy->size(), QSize(56, 16));
+    EXPECT_EQ(buttonCopy->firstPicture(), QStringLiteral(":/art/slot_add.svg"));
+    EXPECT_EQ(buttonCopy->stateColour(2), QColor(Qt::white));
+
+    moveControl(buttonCopy, 352, 189);
+    EXPECT_EQ(buttonCopy->geometry(), QRect(352, 189, 56, 16));
+    EXPECT_EQ(findByTag(&window, 5), label);
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/AboutWindow.h"
+#include "app/HelpWindow.h"
+#include "support/TestSupport.h"
+#include "ui/Controls.h"
+#include "ui/ImageButton.h"
+#include "ui_AboutWindow.h"
+#include "ui_HelpWindow.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo {
+namespace {
+
+TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
+    test::WindowFixture f;
+    EXPECT_EQ(f.state().currentUser, QStringLiteral("未登陆"));
+    EXPECT_EQ(f.window().size(), QSize(980, 605));
+    EXPECT_EQ(f.window().pos(), QPoint(50, 50));
+    EXPECT_TRUE(f.window().windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(f.window().palette().color(QPalette::Window), QColor(202, 229, 232));
+    for (QWidget* border : {f.ui().左边, f.ui().右边, f.ui().底边}) {
+        EXPECT_EQ(border->palette().color(QPalette::Window), QColor(0, 103, 107));
+        EXPECT_TRUE(border->autoFillBackground());
+    }
+    const QBrush title = f.ui().标题签->palette().brush(QPalette::Window);
+    ASSERT_NE(title.gradient(), nullptr);
+    EXPECT_EQ(title.gradient()->stops().first().second, QColor(202, 229, 232));
+    EXPECT_EQ(title.gradient()->stops().last().second, QColor(0, 103, 107));
+    for (QWidget* panel : {static_cast<QWidget*>(f.ui().信息_分组框), static_cast<QWidget*>(f.ui().日记_分组框),
+                           static_cast<QWidget*>(f.ui().曲线_分组框3), static_cast<QWidget*>(f.ui().分组框2),
+                           static_cast<QWidget*>(f.ui().记录体重_分组框4)}) {
+        EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.messages().isEmpty());
+}
+
+TEST(MainWindow, ToolbarSwitchesThePanels) {
+    test::WindowFixture f;
+    auto& ui = f.ui();
+
+    f.window().onToolbar(0);
+    EXPECT_TRUE(ui.信息_分组框->isVisibleTo(&f.window()));
+    EXPECT_EQ(ui.信息_分组框->pos(), QPoint(8, 88));
+    EXPECT_TRUE(ui.减肥_单选框1->isChecked());
+    EXPECT_EQ(ui.减肥_组合框1->currentText(), QStringLiteral(">18-30"));
+    EXPECT_EQ(ui.减肥_组合框2->currentText(), QStringLiteral("轻量"));
+    f.window().onToolbar(0);
+    EXPECT_TRUE(ui.信息_分组框->isHidden()) << "a second press goes back to the calculator";
+
+    // The diary needs a user; the panels stay as they are.
+    f.window().onToolbar(0);
+    f.window().onToolbar(1);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆本系统")});
+    EXPECT_TRUE(ui.日记_分组框->isHidden());
+    EXPECT_FALSE(ui.信息_分组框->isHidden());
+
+    // Logged in, the diary opens on today's row, whatever the date box shows.
+    f.state().currentUser = QStringLiteral("O'Neil");
+    ASSERT_TRUE(f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
+                                        {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
+                                         QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
+    ui.日期框1->setDate(QDate(2026, 2, 1));
+    f.window().onToolbar(1);
+    EXPECT_TRUE(ui.信息_分组框->isHidden());
+    EXPECT_FALSE(ui.日记_分组框->isHidden());
+    EXPECT_EQ(ui.日记_分组框->pos(), QPoint(8, 80));
+    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
+    EXPECT_EQ(ui.体重_编辑框->text(), QStringLiteral("71.5"));
+
+    // Unsaved edits are replaced when the diary is opened again; a day without a row
+    // empties the boxes.
+    ui.日记_编辑框->setPlainText(QStringLiteral("没保存"));
+    f.window().onToolbar(1);
+    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
+    f.state().currentUser = QStringLiteral("乙");
+    f.window().onToolbar(1);
+    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QString());
+    EXPECT_EQ(ui.体重_编辑框->text(), QString());
+
+    f.window().onToolbar(0);
+    EXPECT_TRUE(ui.日记_分组框->isHidden()) << "the profile panel replaces the diary";
+    f.window().onToolbar(2);
+    EXPECT_TRUE(ui.日记_分组框->isHidden());
+    EXPECT_TRUE(ui.信息_分组框->isHidden());
+}
+
+TEST(MainWindow, ItemSlotsStandInTwoColumnsFoundByTheirTags) {
+    test::WindowFixture f;
+    const struct {
+        int n;
+        QPoint name, energy, frame, add, list;
+    } cases[] = {
+        {1, {248, 187}, {248, 220}, {232, 175}, {352, 189}, {352, 216}},
+        {2, {448, 187}, {448, 220}, {432, 175}, {552, 189}, {552, 216}},
+        {3, {248, 247}, {248, 280}, {232, 235}, {352, 249}, {352, 276}},
+        {9, {248, 427}, {248, 460}, {232, 415}, {352, 429}, {352, 456}},
+        {10, {448, 427}, {448, 460}, {432, 415}, {552, 429}, {552, 456}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        const ItemSlot& slot = f.window().itemSlot(c.n);
+        EXPECT_EQ(slot.name->pos(), c.name);
+        EXPECT_EQ(slot.energy->pos(), c.energy);
+        EXPECT_EQ(slot.frame->pos(), c.frame);
+        EXPECT_EQ(slot.add->pos(), c.add);
+        EXPECT_EQ(slot.list->pos(), c.list);
+        EXPECT_EQ(slot.name->size(), f.ui().标签1->size()) << "a copy keeps its template's size";
+        EXPECT_EQ(slot.add->firstPicture(), f.ui().超级按钮9->firstPicture());
+        for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.frame),
+                           static_cast<QWidget*>(slot.add), static_cast<QWidget*>(slot.list)}) {
+            EXPECT_FALSE(w->isHidden());
+        }
+        EXPECT_EQ(findByTag(&f.window(), c.n), slot.name);
+        EXPECT_EQ(findByTag(&f.window(), c.n + 30), slot.energy);
+        EXPECT_EQ(findByTag(&f.window(), c.n + 10), slot.add);
+        EXPECT_EQ(findByTag(&f.window(), c.n + 40), slot.list);
+    }
+    EXPECT_EQ(findByTag(&f.window(), 99), nullptr);
+    EXPECT_EQ(findByTag(&f.window(), 0), nullptr);
+    EXPECT_EQ(findByTag<ImageButton>(&f.window(), 21), f.ui().超级按钮1);
+    EXPECT_EQ(findByTag<QLabel>(&f.window(), 21), nullptr) << "found, but not of that kind";
+    for (QWidget* t : {static_cast<QWidget*>(f.ui().标签1), static_cast<QWidget*>(f.ui().标签5),
+                       static_cast<QWidget*>(f.ui().分组框1), static_cast<QWidget*>(f.ui().超级按钮9),
+                       static_cast<QWidget*>(f.ui().超级按钮10)}) {
+        EXPECT_TRUE(t->isHidden()) << "templates stay hidden";
+    }
+}
+
+TEST(MainWindow, ASlotHandlerLearnsWhichCopyWasPressed) {
+    test::WindowFixture f;
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    QSignalSpy add(&f.window(), &MainWindow::slotAddPressed);
+    QSignalSpy list(&f.window(), &MainWindow::slotListPressed);
+    QSignalSpy name(&f.window(), &MainWindow::slotNamePressed);
+
+    QTest::mouseClick(f.window().itemSlot(7).add, Qt::LeftButton);
+    QTest::mouseClick(f.window().itemSlot(3).list, Qt::LeftButton);
+    QTest::mousePress(f.window().itemSlot(10).name, Qt::LeftButton);
+    QTest::mousePress(f.window().itemSlot(10).energy, Qt::LeftButton);  // no tip there
+    QTest::mousePress(f.window().itemSlot(4).name, Qt::RightButton);    // nor for the right button
+
+    ASSERT_EQ(add.size(), 1);
+    EXPECT_EQ(add.first().first().toInt(), 7);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().first().toInt(), 3);
+    ASSERT_EQ(name.size(), 1);
+    EXPECT_EQ(name.first().first().toInt(), 10);
+}
+
+TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
+    test::WindowFixture f;
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+
+    // Dragging by the title moves the whole window; pressing elsewhere does not.
+    const QPoint before = f.window().pos();
+    QWidget* title = f.ui().标题签;
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(100, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(140, 30), title->mapToGlobal(QPointF(140, 30)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(140, 30));
+    EXPECT_EQ(f.window().pos(), before + QPoint(40, 20));
+
+    const QPoint moved = f.window().pos();
+    QTest::mousePress(f.ui().工具条1, Qt::LeftButton, {}, QPoint(600, 10));
+    QTest::mouseRelease(f.ui().工具条1, Qt::LeftButton, {}, QPoint(600, 10));
+    EXPECT_EQ(f.window().pos(), moved);
+
+    QTest::mousePress(f.ui().关闭钮, Qt::LeftButton);
+    EXPECT_EQ(f.programEnds, 1) << "the close label ends the program at once";
+}
+
+TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
+    {
+        test::WindowFixture f;
+        f.window().onToolbar(4);
+        f.window().onToolbar(5);
+        EXPECT_TRUE(f.openedAddresses.isEmpty());
+        ASSERT_EQ(f.messages().size(), 2);
+        EXPECT_TRUE(f.messages()[0].contains(QStringLiteral("尚未设置网址")));
+    }
+    test::TempFolder folder;
+    MessageRecorder messages;
+    QList<QUrl> opened;
+    setWebOpener([&](const QUrl& url) { opened.append(url); });
+    Settings settings = Settings::defaults();
+    settings.webSite = QStringLiteral("https://tarvelo.example/");
+    MainWindow window(settings, folder.path("mcm.db"));
+    window.onToolbar(4);
+    window.onToolbar(5);
+    setWebOpener({});
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
+                                   QUrl(QStringLiteral("https://tarvelo.example/"))}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
+    test::WindowFixture f;
+    f.window().onToolbar(6);
+    auto* about = f.window().findChild<AboutWindow*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
+    const QString contact = about->form().标签1->text();
+    EXPECT_TRUE(contact.contains(QStringLiteral("纤程簿开发组")));
+    EXPECT_TRUE(contact.contains(QStringLiteral("纤程簿 Tarvelo V1.0")));
+    EXPECT_TRUE(about->form().标签3->text().contains(QStringLiteral("食品營養成分資料庫")));
+    // The contact lines fit their label with the installed fonts.
+    EXPECT_LE(about->form().标签1->sizeHint().height(), about->form().标签1->height());
+    about->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.window().findChild<AboutWindow*>(), nullptr) << "closing destroys it";
+
+    for (int i = 0; i < 2; ++i) {
+        f.window().onToolbar(3);
+        auto* help = f.window().findChild<HelpWindow*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->form().标签1->text().startsWith(QStringLiteral("纤程簿 Tarvelo V1.0  使用方法。")));
+        help->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(AboutWindow, SettingsAreShownAsTextNotMarkup) {
+    Settings settings = Settings::defaults();
+    settings.publisherName = QStringLiteral("<b>禾蔚</b> & Co");
+    const QString html = AboutWindow::contactText(settings);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;禾蔚&lt;/b&gt; &amp; Co")));
+    EXPECT_TRUE(html.contains(QStringLiteral("E-mail:（未设置）")));
+}
+
+}  // namespace
+}  // namespace tarvelo
