@@ -27,7 +27,10 @@ BENCHMARK(BM_CreateDatabaseWithCatalogue)->Unit(benchmark::kMillisecond);
 void BM_OpenExistingDatabase(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mcm.db"));
-    { tarvelo::DatabaseConnection first; first.openDatabase(path); }
+    {
+        tarvelo::DatabaseConnection first;
+        first.openDatabase(path);
+    }
     for (auto _ : state) {
         tarvelo::DatabaseConnection db;
         if (!db.openDatabase(path)) state.SkipWithError("not opened");
@@ -36,4 +39,3 @@ void BM_OpenExistingDatabase(benchmark::State& state) {
 BENCHMARK(BM_OpenExistingDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -30,7 +30,9 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     return *this;
 }
 
-RecordSet::~RecordSet() { closeRecordSet(); }
+RecordSet::~RecordSet() {
+    closeRecordSet();
+}
 
 void RecordSet::closeRecordSet() {
     if (statement_) sqlite3_finalize(statement_);
@@ -101,14 +103,24 @@ double fieldNumber(const QVariant& v) {
 }
 }  // namespace
 
-QString RecordSet::text(QStringView name) const { return fieldText(readField(name)); }
-QString RecordSet::text(int column) const { return fieldText(readField(column)); }
-double RecordSet::number(QStringView name) const { return fieldNumber(readField(name)); }
-double RecordSet::number(int column) const { return fieldNumber(readField(column)); }
+QString RecordSet::text(QStringView name) const {
+    return fieldText(readField(name));
+}
+QString RecordSet::text(int column) const {
+    return fieldText(readField(column));
+}
+double RecordSet::number(QStringView name) const {
+    return fieldNumber(readField(name));
+}
+double RecordSet::number(int column) const {
+    return fieldNumber(readField(column));
+}
 
 // ---------------------------------------------------------------- DatabaseConnection
 
-DatabaseConnection::~DatabaseConnection() { close(); }
+DatabaseConnection::~DatabaseConnection() {
+    close();
+}
 
 void DatabaseConnection::close() {
     if (db_) sqlite3_close_v2(db_);
@@ -140,9 +152,8 @@ bool DatabaseConnection::createNew(const QString& path) {
         return false;
     }
     db_ = db;
-    const bool ok = runInTransaction([this] {
-        return createSchema(*this) && insertShippedCatalogue(*this);
-    });
+    const bool ok =
+        runInTransaction([this] { return createSchema(*this) && insertShippedCatalogue(*this); });
     close();
     if (!ok || !QFile::rename(temporary, path)) {
         QFile::remove(temporary);

@@ -38,7 +38,8 @@ double textToNumber(QStringView text) {
 
 QString numberToText(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
 
     QString text = QString::number(value, 'g', 10);

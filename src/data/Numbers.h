@@ -18,10 +18,20 @@ QString numberToText(double value);
 
 // Comparisons that forgive the rounding noise of double arithmetic.
 inline constexpr double kTolerance = 1e-7;
-inline bool approxGe(double a, double b) { return a - b >= -kTolerance; }
-inline bool approxLe(double a, double b) { return a - b <= kTolerance; }
-inline bool approxLt(double a, double b) { return a - b < -kTolerance; }
-inline bool approxGt(double a, double b) { return a - b > kTolerance; }
-inline bool approxEq(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+inline bool approxGe(double a, double b) {
+    return a - b >= -kTolerance;
+}
+inline bool approxLe(double a, double b) {
+    return a - b <= kTolerance;
+}
+inline bool approxLt(double a, double b) {
+    return a - b < -kTolerance;
+}
+inline bool approxGt(double a, double b) {
+    return a - b > kTolerance;
+}
+inline bool approxEq(double a, double b) {
+    return std::fabs(a - b) <= kTolerance;
+}
 
 }  // namespace tarvelo

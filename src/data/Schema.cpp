@@ -36,7 +36,8 @@ constexpr std::array kCreateStatements = {
 // One probe per table naming every column the program reads or writes; it prepares only
 // when the table and all of those columns exist.
 constexpr std::array kProbes = {
-    "SELECT 名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, 基础热量, 热量需求 FROM 用户信息",
+    "SELECT 名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, 基础热量, 热量需求 FROM "
+    "用户信息",
     "SELECT 编号, 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记",
     "SELECT 盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字 FROM 当前盈亏",
     "SELECT 编号, 名字, 别名, 热量, 份量, 大类, 小类 FROM 食物",

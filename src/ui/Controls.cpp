@@ -7,9 +7,13 @@
 
 namespace tarvelo {
 
-void setTag(QWidget* control, int tag) { control->setProperty("tag", QString::number(tag)); }
+void setTag(QWidget* control, int tag) {
+    control->setProperty("tag", QString::number(tag));
+}
 
-QString tagOf(const QWidget* control) { return control->property("tag").toString(); }
+QString tagOf(const QWidget* control) {
+    return control->property("tag").toString();
+}
 
 QWidget* findByTag(const QWidget* window, int tag) {
     const QString wanted = QString::number(tag);
@@ -62,6 +66,8 @@ QWidget* copyControl(const QWidget* original) {
     return copy;
 }
 
-void moveControl(QWidget* control, int left, int top) { control->move(left, top); }
+void moveControl(QWidget* control, int left, int top) {
+    control->move(left, top);
+}
 
 }  // namespace tarvelo

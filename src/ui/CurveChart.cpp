@@ -17,7 +17,8 @@ CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     redraw();
 }
 
-void CurveChart::setTitles(const QString& title, const QString& horizontal, const QString& vertical) {
+void CurveChart::setTitles(const QString& title, const QString& horizontal,
+                           const QString& vertical) {
     chart()->setTitle(title);
     horizontalTitle_ = horizontal;
     verticalTitle_ = vertical;
@@ -34,8 +35,12 @@ CurveChart::Series& CurveChart::current() {
     return series_[selectedSeries_];
 }
 
-void CurveChart::selectSeries(int index) { selectedSeries_ = std::max(0, index); }
-void CurveChart::selectPoint(int index) { selectedPoint_ = std::max(0, index); }
+void CurveChart::selectSeries(int index) {
+    selectedSeries_ = std::max(0, index);
+}
+void CurveChart::selectPoint(int index) {
+    selectedPoint_ = std::max(0, index);
+}
 
 void CurveChart::setSeriesName(const QString& name) {
     current().name = name;

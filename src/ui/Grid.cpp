@@ -42,7 +42,8 @@ void Grid::setDefaultRowHeight(int pixels) {
 }
 
 void Grid::setDefaultColumnWidth(int pixels) {
-    horizontalHeader()->setMinimumSectionSize(qMin(pixels, horizontalHeader()->minimumSectionSize()));
+    horizontalHeader()->setMinimumSectionSize(
+        qMin(pixels, horizontalHeader()->minimumSectionSize()));
     horizontalHeader()->setDefaultSectionSize(pixels);
     for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, pixels);
 }
@@ -51,7 +52,8 @@ QTableWidgetItem* Grid::ensureItem(int row, int column) {
     QTableWidgetItem* cell = item(row, column);
     if (!cell) {
         cell = new QTableWidgetItem();
-        if (row >= fixedRows_) cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        if (row >= fixedRows_)
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         setItem(row, column, cell);
     }
     return cell;
@@ -96,7 +98,8 @@ void Grid::deleteRow(int row) {
 }
 
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged) {
+    if (trigger != QAbstractItemView::NoEditTriggers &&
+        trigger != QAbstractItemView::CurrentChanged) {
         if (!editQuestion_ || !editQuestion_(index.row(), index.column())) return false;
     }
     return QTableWidget::edit(index, trigger, event);

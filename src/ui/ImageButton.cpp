@@ -13,7 +13,8 @@ namespace {
 QPixmap picture(const QString& resource, const QSize& size, qreal ratio) {
     if (resource.isEmpty() || size.isEmpty()) return {};
     const QSize pixels = size * ratio;
-    const QString key = QStringLiteral("imgbtn:%1:%2x%3").arg(resource).arg(pixels.width()).arg(pixels.height());
+    const QString key =
+        QStringLiteral("imgbtn:%1:%2x%3").arg(resource).arg(pixels.width()).arg(pixels.height());
     QPixmap result;
     if (QPixmapCache::find(key, &result)) return result;
     if (resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
@@ -49,7 +50,8 @@ void ImageButton::setSecondPicture(const QString& resource) {
     update();
 }
 
-void ImageButton::setStateColours(const QColor& normal, const QColor& hovered, const QColor& pressed) {
+void ImageButton::setStateColours(const QColor& normal, const QColor& hovered,
+                                  const QColor& pressed) {
     colours_[0] = normal;
     colours_[1] = hovered;
     colours_[2] = pressed;
@@ -69,7 +71,9 @@ void ImageButton::copyLookFrom(const ImageButton& other) {
     update();
 }
 
-QSize ImageButton::sizeHint() const { return {80, 24}; }
+QSize ImageButton::sizeHint() const {
+    return {80, 24};
+}
 
 void ImageButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;

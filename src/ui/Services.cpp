@@ -15,8 +15,12 @@ std::function<void(const QString&)> clipboardWriter;
 std::function<void()> programEnder;
 }  // namespace
 
-MessageRecorder::MessageRecorder() : previous_(recorder) { recorder = this; }
-MessageRecorder::~MessageRecorder() { recorder = previous_; }
+MessageRecorder::MessageRecorder() : previous_(recorder) {
+    recorder = this;
+}
+MessageRecorder::~MessageRecorder() {
+    recorder = previous_;
+}
 
 void showMessage(QWidget* parent, const QString& text) {
     if (recorder) {
@@ -35,7 +39,9 @@ void openWebAddress(const QUrl& address) {
     QDesktopServices::openUrl(address);  // a failure is not reported
 }
 
-void setWebOpener(std::function<void(const QUrl&)> opener) { webOpener = std::move(opener); }
+void setWebOpener(std::function<void(const QUrl&)> opener) {
+    webOpener = std::move(opener);
+}
 
 void putOnClipboard(const QString& text) {
     if (clipboardWriter) {
@@ -58,6 +64,8 @@ void endProgram() {
     std::_Exit(0);
 }
 
-void setProgramEnder(std::function<void()> ender) { programEnder = std::move(ender); }
+void setProgramEnder(std::function<void()> ender) {
+    programEnder = std::move(ender);
+}
 
 }  // namespace tarvelo

@@ -11,10 +11,8 @@ TEST(DateKey, WritesYearMonthDayWithoutLeadingZerosAndReadsBack) {
         QDate date;
         const char* key;
     } cases[] = {
-        {QDate(2006, 3, 5), "2006年3月5日"},
-        {QDate(2006, 12, 15), "2006年12月15日"},
-        {QDate(2007, 1, 1), "2007年1月1日"},
-        {QDate(2006, 10, 31), "2006年10月31日"},
+        {QDate(2006, 3, 5), "2006年3月5日"},   {QDate(2006, 12, 15), "2006年12月15日"},
+        {QDate(2007, 1, 1), "2007年1月1日"},   {QDate(2006, 10, 31), "2006年10月31日"},
         {QDate(2024, 2, 29), "2024年2月29日"},
     };
     for (const auto& c : cases) {
@@ -33,9 +31,9 @@ TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
         double value;
         const char* text;
     } cases[] = {
-        {90 * 0.7, "63"},          // 62.99999999999999 in binary
-        {63 - 6.3, "56.7"},        // the ideal range's low end
-        {63 + 6.3, "69.3"},        // and its high end
+        {90 * 0.7, "63"},    // 62.99999999999999 in binary
+        {63 - 6.3, "56.7"},  // the ideal range's low end
+        {63 + 6.3, "69.3"},  // and its high end
         {2712.5 - 1000, "1712.5"},
         {1971.84, "1971.84"},
         {0.0, "0"},
@@ -45,7 +43,8 @@ TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
         {1e12, "1000000000000"},
         {12.2 * 55.5 + 746, "1423.1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(numberToText(c.value), QString::fromUtf8(c.text)) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(numberToText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
 TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
@@ -53,9 +52,9 @@ TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},        {"abc", 0},     {"63", 63},      {"56.7", 56.7}, {"12kg", 12},
-        {" 5", 5},      {"5 ", 5},      {"-3.5", -3.5},  {"+2", 2},      {"1e3", 1000},
-        {".5", 0.5},    {"nan", 0},     {"inf", 0},      {"-", 0},       {"７", 0},
+        {"", 0},     {"abc", 0}, {"63", 63},     {"56.7", 56.7}, {"12kg", 12},
+        {" 5", 5},   {"5 ", 5},  {"-3.5", -3.5}, {"+2", 2},      {"1e3", 1000},
+        {".5", 0.5}, {"nan", 0}, {"inf", 0},     {"-", 0},       {"７", 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(textToNumber(QString::fromUtf8(c.text)), c.value) << c.text;

@@ -11,7 +11,9 @@ namespace {
 
 class DatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString(); }
+    void SetUp() override {
+        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
+    }
     test::TempFolder folder;
     DatabaseConnection db;
 };
@@ -54,7 +56,8 @@ TEST_F(DatabaseTest, CountsAndEmptyResults) {
     EXPECT_EQ(none.text(1), QStringLiteral("0"));
 
     // A query that matches nothing: past its end at once, every field empty, 0 as number.
-    RecordSet nothing = db.runQuery("SELECT * FROM 用户信息 WHERE 名字 = ?", {QStringLiteral("没有这个人")});
+    RecordSet nothing =
+        db.runQuery("SELECT * FROM 用户信息 WHERE 名字 = ?", {QStringLiteral("没有这个人")});
     nothing.moveFirst();
     EXPECT_TRUE(nothing.isPastEnd());
     EXPECT_FALSE(nothing.readField(u"名字").isValid());
@@ -65,8 +68,9 @@ TEST_F(DatabaseTest, CountsAndEmptyResults) {
 }
 
 TEST_F(DatabaseTest, KeysAreExactTexts) {
-    ASSERT_TRUE(db.executeStatement("INSERT INTO 日记 (日期, 最新体重, 名字) VALUES (?, ?, ?)",
-                                    {toDateKey(QDate(2007, 1, 1)), QStringLiteral("70"), QStringLiteral("甲")}));
+    ASSERT_TRUE(db.executeStatement(
+        "INSERT INTO 日记 (日期, 最新体重, 名字) VALUES (?, ?, ?)",
+        {toDateKey(QDate(2007, 1, 1)), QStringLiteral("70"), QStringLiteral("甲")}));
     RecordSet padded = db.runQuery("SELECT * FROM 日记 WHERE 日期 = ? AND 名字 = ?",
                                    {QStringLiteral("2007年01月01日"), QStringLiteral("甲")});
     padded.moveFirst();
@@ -78,7 +82,8 @@ TEST_F(DatabaseTest, KeysAreExactTexts) {
 }
 
 TEST_F(DatabaseTest, FailuresGiveFalseOrAnEmptyResult) {
-    EXPECT_FALSE(db.executeStatement("INSERT INTO 没有的表 (名字) VALUES (?)", {QStringLiteral("x")}));
+    EXPECT_FALSE(
+        db.executeStatement("INSERT INTO 没有的表 (名字) VALUES (?)", {QStringLiteral("x")}));
     EXPECT_FALSE(db.executeStatement("UPDATE 用户信息 SET 没有的列 = ?", {QStringLiteral("x")}));
     EXPECT_FALSE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {}))
         << "a missing parameter is an error, not a NULL";
@@ -110,9 +115,11 @@ TEST_F(DatabaseTest, SeveralRecordSetsWalkAtOnce) {
     QStringList names;
     RecordSet list = db.runQuery("SELECT * FROM 我的食物库");
     for (list.moveFirst(); !list.isPastEnd(); list.moveNext()) {
-        RecordSet food = db.runQuery("SELECT * FROM 食物 WHERE 编号 = ?", {qint64(list.number(u"编号"))});
+        RecordSet food =
+            db.runQuery("SELECT * FROM 食物 WHERE 编号 = ?", {qint64(list.number(u"编号"))});
         food.moveFirst();
-        names.append(QString::number(list.number(u"编号")) + u':' + QString::number(food.isPastEnd() ? 0 : 1));
+        names.append(QString::number(list.number(u"编号")) + u':' +
+                     QString::number(food.isPastEnd() ? 0 : 1));
     }
     EXPECT_EQ(names.size(), 3);
     // moveFirst again starts over.
@@ -125,7 +132,8 @@ TEST_F(DatabaseTest, DiaryNumbersGrowWithEveryInsert) {
         ASSERT_TRUE(db.executeStatement("INSERT INTO 日记 (日期, 名字) VALUES (?, ?)",
                                         {QString::fromUtf8(day), QStringLiteral("甲")}));
     }
-    RecordSet newest = db.runQuery("SELECT * FROM 日记 WHERE 名字 = ? ORDER BY 编号 DESC", {QStringLiteral("甲")});
+    RecordSet newest =
+        db.runQuery("SELECT * FROM 日记 WHERE 名字 = ? ORDER BY 编号 DESC", {QStringLiteral("甲")});
     newest.moveFirst();
     EXPECT_EQ(newest.text(u"日期"), QStringLiteral("2006年3月9日"));
     EXPECT_EQ(newest.number(u"编号"), 3);
@@ -145,7 +153,8 @@ TEST_F(DatabaseTest, FileIsWrittenAheadAndSyncedFully) {
     RecordSet walked = db.runQuery("SELECT 编号 FROM 运动 LIMIT 1");
     walked.moveFirst();
     walked.moveNext();
-    ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("乙")}));
+    ASSERT_TRUE(
+        db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("乙")}));
     DatabaseConnection other;
     ASSERT_TRUE(other.openDatabase(folder.path("mcm.db")));
     RecordSet seen = other.runQuery("SELECT 名字 FROM 用户信息");
@@ -155,7 +164,8 @@ TEST_F(DatabaseTest, FileIsWrittenAheadAndSyncedFully) {
 
 TEST_F(DatabaseTest, TransactionsKeepAllOrNothing) {
     const bool committed = db.runInTransaction([this] {
-        return db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("丙")}) &&
+        return db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)",
+                                   {QStringLiteral("丙")}) &&
                db.executeStatement("INSERT INTO 没有的表 VALUES (1)");
     });
     EXPECT_FALSE(committed);

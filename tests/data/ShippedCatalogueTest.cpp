@@ -71,9 +71,8 @@ TEST_F(ShippedCatalogue, WellKnownFoodsAreFoundByTheirMainlandNames) {
         const char* name;
         const char* category;
     } cases[] = {
-        {"鸡蛋", "奶蛋"}, {"苹果", "水果"},     {"卷心菜", "蔬菜菌藻"},
-        {"菠萝", "水果"}, {"牛奶", "奶蛋"},     {"猪肉*", "畜禽肉"},
-        {"米饭*", "谷薯类"},
+        {"鸡蛋", "奶蛋"}, {"苹果", "水果"},    {"卷心菜", "蔬菜菌藻"}, {"菠萝", "水果"},
+        {"牛奶", "奶蛋"}, {"猪肉*", "畜禽肉"}, {"米饭*", "谷薯类"},
     };
     // A name ending in * stands for a kind of that food: the first whose name starts so.
     for (const auto& c : cases) {

@@ -40,12 +40,14 @@ TEST(StartupFile, AMissingFileIsCreatedWithTheSchemaAndTheShippedCatalogue) {
     ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
     EXPECT_TRUE(db.created());
     EXPECT_TRUE(db.openProblem().isEmpty());
-    EXPECT_EQ(countRows(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                            "('用户信息', '日记', '当前盈亏', '食物', '运动', '我的食物库')"),
+    EXPECT_EQ(countRows(db,
+                        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                        "('用户信息', '日记', '当前盈亏', '食物', '运动', '我的食物库')"),
               6);
     EXPECT_EQ(countRows(db, "select count(编号) from 食物"), linesOf(":/catalogue/foods.tsv"));
     EXPECT_EQ(countRows(db, "select count(编号) from 运动"), linesOf(":/catalogue/exercises.tsv"));
-    EXPECT_FALSE(QFile::exists(folder.path("mcm.db.new"))) << "the building file is moved into place";
+    EXPECT_FALSE(QFile::exists(folder.path("mcm.db.new")))
+        << "the building file is moved into place";
 
     // The second start opens what the first one made.
     db.close();
@@ -77,7 +79,8 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
         {"an empty file", QByteArray(), {}},
         {"a truncated database", good.left(good.size() / 2), {}},
         {"scrambled pages", scrambled, {}},
-        {"a database missing a table", QByteArray(), [](DatabaseConnection& raw) {
+        {"a database missing a table", QByteArray(),
+         [](DatabaseConnection& raw) {
              ASSERT_TRUE(raw.executeStatement("DROP TABLE 我的食物库"));
              ASSERT_TRUE(raw.executeStatement("PRAGMA journal_mode=DELETE"));
          }},
@@ -102,7 +105,8 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
         EXPECT_FALSE(db.openProblem().isEmpty());
         EXPECT_EQ(bytesOf(path), before) << "the file must not change";
         EXPECT_FALSE(QFile::exists(path + "-wal"));
-        EXPECT_FALSE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("甲")}));
+        EXPECT_FALSE(
+            db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("甲")}));
     }
 }
 
@@ -119,7 +123,8 @@ TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("不是数据库文件")));
     EXPECT_EQ(window.state().currentUser, QStringLiteral("未登陆"));
     EXPECT_EQ(window.form().列表框1->count() <= 1, true) << "every list stays empty";
-    EXPECT_FALSE(window.database().executeStatement("INSERT INTO 日记 (名字) VALUES (?)", {QStringLiteral("甲")}));
+    EXPECT_FALSE(window.database().executeStatement("INSERT INTO 日记 (名字) VALUES (?)",
+                                                    {QStringLiteral("甲")}));
     EXPECT_EQ(bytesOf(path), before);
 }
 

@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <ostream>
-#include <string>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +16,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
@@ -28,18 +27,19 @@
 #include "ui_MainWindow.h"
 
 // Readable geometry in failure messages.
-static void PrintTo(const QRect &r, std::ostream *os)
-{
+static void PrintTo(const QRect& r, std::ostream* os) {
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
-static void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << 'x' << s.height(); }
+static void PrintTo(const QSize& s, std::ostream* os) {
+    *os << s.width() << 'x' << s.height();
+}
 
 namespace {
 
 struct ControlRow {
-    const char *name;
-    const char *className;
-    const char *parent;  // "MainWindow" for controls placed on the window itself
+    const char* name;
+    const char* className;
+    const char* parent;  // "MainWindow" for controls placed on the window itself
     QRect rect;          // relative to the parent
     bool hiddenAtStart;
 };
@@ -176,86 +176,71 @@ const ControlRow kControls[] = {
 };
 
 struct FontRow {
-    const char *name;
-    const char *family;  // the family the form asks for; substitutions map it to a CJK face
+    const char* name;
+    const char* family;  // the family the form asks for; substitutions map it to a CJK face
     int pixelSize;
     bool bold;
 };
 
 // Controls with a font of their own; every other control keeps the application font.
 const FontRow kFonts[] = {
-    {"标题签", "SimSun", 14, true},
-    {"最小化钮", "SimHei", 14, true},
-    {"关闭钮", "SimHei", 14, true},
-    {"列表框1", "SimSun", 16, false},
-    {"标签15", "SimSun", 16, false},
-    {"标签17", "SimSun", 16, false},
-    {"透明标签1", "SimSun", 16, false},
-    {"分组框3", "SimSun", 16, false},
-    {"透明标签2", "SimSun", 16, true},
-    {"透明标签3", "SimSun", 16, true},
-    {"透明标签4", "SimSun", 16, true},
-    {"标签7", "SimSun", 14, false},
-    {"标签6", "SimSun", 14, false},
-    {"标签9", "SimSun", 14, false},
-    {"标签8", "SimSun", 14, false},
-    {"减肥_标签16", "SimSun", 14, false},
-    {"减肥_标签12", "SimSun", 14, false},
-    {"减肥_标签1", "SimSun", 14, false},
-    {"减肥_标签2", "SimSun", 14, false},
-    {"减肥_标签11", "SimSun", 14, false},
-    {"减肥_标签14", "SimSun", 14, false},
-    {"减肥_标签3", "SimSun", 14, false},
-    {"减肥_标签4", "SimSun", 14, false},
-    {"减肥_标签5", "SimSun", 14, false},
-    {"减肥_标签7", "SimSun", 14, false},
-    {"减肥_标签17", "SimSun", 14, false},
-    {"减肥_标签19", "SimSun", 14, false},
-    {"减肥_标签21", "SimSun", 14, false},
-    {"减肥_标签24", "SimSun", 14, false},
-    {"减肥_标签18", "SimSun", 14, false},
-    {"减肥_标签20", "SimSun", 14, false},
-    {"减肥_标签10", "SimSun", 14, false},
-    {"减肥_标签22", "SimSun", 14, false},
-    {"减肥_标签9", "SimSun", 14, false},
-    {"减肥_标签6", "SimSun", 14, false},
-    {"减肥_标签8", "SimSun", 14, false},
-    {"标签16", "SimSun", 14, false},
-    {"体重_标签", "SimSun", 14, false},
-    {"体重_标签1", "SimSun", 14, false},
-    {"标签10", "SimSun", 14, false},
-    {"标签11", "SimSun", 14, false},
-    {"标签12", "SimSun", 14, false},
-    {"标签13", "SimSun", 14, false},
-    {"标签14", "SimSun", 14, false},
+    {"标题签", "SimSun", 14, true},       {"最小化钮", "SimHei", 14, true},
+    {"关闭钮", "SimHei", 14, true},       {"列表框1", "SimSun", 16, false},
+    {"标签15", "SimSun", 16, false},      {"标签17", "SimSun", 16, false},
+    {"透明标签1", "SimSun", 16, false},   {"分组框3", "SimSun", 16, false},
+    {"透明标签2", "SimSun", 16, true},    {"透明标签3", "SimSun", 16, true},
+    {"透明标签4", "SimSun", 16, true},    {"标签7", "SimSun", 14, false},
+    {"标签6", "SimSun", 14, false},       {"标签9", "SimSun", 14, false},
+    {"标签8", "SimSun", 14, false},       {"减肥_标签16", "SimSun", 14, false},
+    {"减肥_标签12", "SimSun", 14, false}, {"减肥_标签1", "SimSun", 14, false},
+    {"减肥_标签2", "SimSun", 14, false},  {"减肥_标签11", "SimSun", 14, false},
+    {"减肥_标签14", "SimSun", 14, false}, {"减肥_标签3", "SimSun", 14, false},
+    {"减肥_标签4", "SimSun", 14, false},  {"减肥_标签5", "SimSun", 14, false},
+    {"减肥_标签7", "SimSun", 14, false},  {"减肥_标签17", "SimSun", 14, false},
+    {"减肥_标签19", "SimSun", 14, false}, {"减肥_标签21", "SimSun", 14, false},
+    {"减肥_标签24", "SimSun", 14, false}, {"减肥_标签18", "SimSun", 14, false},
+    {"减肥_标签20", "SimSun", 14, false}, {"减肥_标签10", "SimSun", 14, false},
+    {"减肥_标签22", "SimSun", 14, false}, {"减肥_标签9", "SimSun", 14, false},
+    {"减肥_标签6", "SimSun", 14, false},  {"减肥_标签8", "SimSun", 14, false},
+    {"标签16", "SimSun", 14, false},      {"体重_标签", "SimSun", 14, false},
+    {"体重_标签1", "SimSun", 14, false},  {"标签10", "SimSun", 14, false},
+    {"标签11", "SimSun", 14, false},      {"标签12", "SimSun", 14, false},
+    {"标签13", "SimSun", 14, false},      {"标签14", "SimSun", 14, false},
     {"列表框2", "SimSun", 14, false},
 };
 
 // Later siblings are drawn on top: the slot templates over their frame, the plan text over the
 // banner, the panels over the calculator view and the progress texts over the progress bar.
-const std::pair<const char *, const char *> kStacking[] = {
-    {"分组框1", "标签1"},          {"分组框1", "标签5"},       {"分组框1", "超级按钮9"},
-    {"分组框1", "超级按钮10"},     {"超级按钮8", "透明标签1"}, {"高级表格", "分组框2"},
-    {"列表框1", "信息_分组框"},    {"分组框2", "信息_分组框"}, {"信息_分组框", "日记_分组框"},
-    {"日记_分组框", "曲线_分组框3"}, {"曲线_分组框3", "记录体重_分组框4"},
-    {"分组框3", "标签19"},         {"图片框1", "透明标签2"},   {"图片框2", "透明标签3"},
-    {"图片框1", "图片框3"},        {"分组框3", "透明标签4"},
+const std::pair<const char*, const char*> kStacking[] = {
+    {"分组框1", "标签1"},
+    {"分组框1", "标签5"},
+    {"分组框1", "超级按钮9"},
+    {"分组框1", "超级按钮10"},
+    {"超级按钮8", "透明标签1"},
+    {"高级表格", "分组框2"},
+    {"列表框1", "信息_分组框"},
+    {"分组框2", "信息_分组框"},
+    {"信息_分组框", "日记_分组框"},
+    {"日记_分组框", "曲线_分组框3"},
+    {"曲线_分组框3", "记录体重_分组框4"},
+    {"分组框3", "标签19"},
+    {"图片框1", "透明标签2"},
+    {"图片框2", "透明标签3"},
+    {"图片框1", "图片框3"},
+    {"分组框3", "透明标签4"},
 };
 
-QString rectText(const QRect &r)
-{
+QString rectText(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 struct MainForm {
-    MainForm()
-    {
+    MainForm() {
         tarvelo::registerFontSubstitutions();
         ui.setupUi(&window);
     }
-    QWidget *control(const char *name) const
-    {
-        return window.findChild<QWidget *>(QString::fromUtf8(name));
+    QWidget* control(const char* name) const {
+        return window.findChild<QWidget*>(QString::fromUtf8(name));
     }
     Ui::MainWindow ui;
     QWidget window;
@@ -267,45 +252,43 @@ struct Caption {
     int room = 0;
 };
 
-Caption captionOf(QWidget *c)
-{
-    if (auto *label = qobject_cast<QLabel *>(c))
+Caption captionOf(QWidget* c) {
+    if (auto* label = qobject_cast<QLabel*>(c))
         return {label->text(), label->contentsRect().width()};
-    if (auto *radio = qobject_cast<QRadioButton *>(c)) {
-        const int indicator = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
-                              radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+    if (auto* radio = qobject_cast<QRadioButton*>(c)) {
+        const int indicator =
+            radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
+            radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
         return {radio->text(), radio->width() - indicator};
     }
-    if (auto *button = qobject_cast<QPushButton *>(c))
-        return {button->text(), button->width() - 4};
-    if (auto *box = qobject_cast<QGroupBox *>(c))
-        return {box->title(), box->width() - 16};
-    if (auto *image = qobject_cast<ImageButton *>(c))
-        return {image->text(), image->width() - 4};
+    if (auto* button = qobject_cast<QPushButton*>(c)) return {button->text(), button->width() - 4};
+    if (auto* box = qobject_cast<QGroupBox*>(c)) return {box->title(), box->width() - 16};
+    if (auto* image = qobject_cast<ImageButton*>(c)) return {image->text(), image->width() - 4};
     return {};
 }
 
 // Appends a line to `failures` when the caption of `c` does not fit; word-wrapped labels are
 // measured by the height of the wrapped text.
-void checkCaptionFits(QWidget *c, QStringList &failures)
-{
+void checkCaptionFits(QWidget* c, QStringList& failures) {
     const Caption caption = captionOf(c);
-    if (caption.text.isEmpty())
-        return;
+    if (caption.text.isEmpty()) return;
     const QString who = c->window()->objectName() + QLatin1Char('/') + c->objectName();
     const QFontMetrics fm(c->font());
-    auto *label = qobject_cast<QLabel *>(c);
+    auto* label = qobject_cast<QLabel*>(c);
     if (label && label->wordWrap()) {
         const QRect room = label->contentsRect();
-        const int needed =
-            fm.boundingRect(QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, caption.text)
-                .height();
+        const int needed = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                           int(label->alignment()) | Qt::TextWordWrap, caption.text)
+                               .height();
         if (needed > room.height())
-            failures << QStringLiteral("%1: wrapped text %2 px high, room %3").arg(who).arg(needed).arg(room.height());
+            failures << QStringLiteral("%1: wrapped text %2 px high, room %3")
+                            .arg(who)
+                            .arg(needed)
+                            .arg(room.height());
         return;
     }
     int needed = 0;
-    for (const QString &line : caption.text.split(QLatin1Char('\n')))
+    for (const QString& line : caption.text.split(QLatin1Char('\n')))
         needed = std::max(needed, fm.horizontalAdvance(line));
     if (needed > caption.room)
         failures << QStringLiteral("%1 \"%2\": %3 px wide, room %4 (%5 %6px)")
@@ -316,68 +299,69 @@ void checkCaptionFits(QWidget *c, QStringList &failures)
                         .arg(QFontInfo(c->font()).pixelSize());
 }
 
-void polishAll(QWidget &root)
-{
+void polishAll(QWidget& root) {
     root.ensurePolished();
-    for (QWidget *child : root.findChildren<QWidget *>())
-        child->ensurePolished();
+    for (QWidget* child : root.findChildren<QWidget*>()) child->ensurePolished();
 }
 
-TEST(FormLayout, EveryControlHasItsKindPlaceParentAndStartState)
-{
+TEST(FormLayout, EveryControlHasItsKindPlaceParentAndStartState) {
     MainForm form;
     QStringList failures;
-    for (const ControlRow &row : kControls) {
+    for (const ControlRow& row : kControls) {
         const QString name = QString::fromUtf8(row.name);
-        QWidget *c = form.control(row.name);
+        QWidget* c = form.control(row.name);
         if (!c) {
             failures << name + QStringLiteral(": missing");
             continue;
         }
         if (qstrcmp(c->metaObject()->className(), row.className) != 0)
-            failures << QStringLiteral("%1: class %2, expected %3").arg(name, c->metaObject()->className(), row.className);
+            failures << QStringLiteral("%1: class %2, expected %3")
+                            .arg(name, c->metaObject()->className(), row.className);
         const QString parent = c->parentWidget() == &form.window ? QStringLiteral("MainWindow")
-                               : c->parentWidget()             ? c->parentWidget()->objectName()
-                                                               : QString();
+                               : c->parentWidget()               ? c->parentWidget()->objectName()
+                                                                 : QString();
         if (parent != QString::fromUtf8(row.parent))
-            failures << QStringLiteral("%1: parent %2, expected %3").arg(name, parent, QString::fromUtf8(row.parent));
+            failures << QStringLiteral("%1: parent %2, expected %3")
+                            .arg(name, parent, QString::fromUtf8(row.parent));
         if (c->geometry() != row.rect)
-            failures << QStringLiteral("%1: geometry %2, expected %3").arg(name, rectText(c->geometry()), rectText(row.rect));
+            failures << QStringLiteral("%1: geometry %2, expected %3")
+                            .arg(name, rectText(c->geometry()), rectText(row.rect));
         if (c->isHidden() != row.hiddenAtStart)
             failures << QStringLiteral("%1: hidden %2 at start").arg(name).arg(c->isHidden());
         // The weight box of the diary panel only displays; everything else takes input.
         if (c->isEnabled() != (name != QStringLiteral("体重_编辑框")))
             failures << QStringLiteral("%1: enabled %2").arg(name).arg(c->isEnabled());
     }
-    for (const auto &[lower, upper] : kStacking) {
-        QWidget *below = form.control(lower);
-        QWidget *above = form.control(upper);
+    for (const auto& [lower, upper] : kStacking) {
+        QWidget* below = form.control(lower);
+        QWidget* above = form.control(upper);
         if (!below || !above || below->parentWidget() != above->parentWidget())
             continue;  // reported above
-        const QObjectList &siblings = below->parentWidget()->children();
+        const QObjectList& siblings = below->parentWidget()->children();
         if (siblings.indexOf(below) >= siblings.indexOf(above))
-            failures << QStringLiteral("%1 is not above %2").arg(QString::fromUtf8(upper), QString::fromUtf8(lower));
+            failures << QStringLiteral("%1 is not above %2")
+                            .arg(QString::fromUtf8(upper), QString::fromUtf8(lower));
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(FormLayout, CaptionsFitWithTheShippedFonts)
-{
+TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
     MainForm form;
     polishAll(form.window);
     QStringList failures;
 
-    for (const FontRow &row : kFonts) {
-        QWidget *c = form.control(row.name);
+    for (const FontRow& row : kFonts) {
+        QWidget* c = form.control(row.name);
         if (!c) {
             failures << QString::fromUtf8(row.name) + QStringLiteral(": missing");
             continue;
         }
         const QFont f = c->font();
         const QString actual = QFontInfo(f).family();
-        if (f.family() != QLatin1String(row.family) || f.pixelSize() != row.pixelSize || f.bold() != row.bold ||
-            !actual.contains(QLatin1String("CJK")))
-            failures << QStringLiteral("%1: font %2 %3px bold %4 shown as %5, expected %6 %7px bold %8")
+        if (f.family() != QLatin1String(row.family) || f.pixelSize() != row.pixelSize ||
+            f.bold() != row.bold || !actual.contains(QLatin1String("CJK")))
+            failures << QStringLiteral(
+                            "%1: font %2 %3px bold %4 shown as %5, expected %6 %7px bold %8")
                             .arg(c->objectName(), f.family())
                             .arg(f.pixelSize())
                             .arg(f.bold())
@@ -387,21 +371,21 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts)
     }
     // The rest keep the application font: the stylesheet must not leak onto them.
     const QFont appFont = QApplication::font();
-    for (const ControlRow &row : kControls) {
-        const bool styled = std::any_of(std::begin(kFonts), std::end(kFonts),
-                                        [&](const FontRow &f) { return qstrcmp(f.name, row.name) == 0; });
-        QWidget *c = form.control(row.name);
-        if (!c || styled)
-            continue;
-        if (c->font().family() != appFont.family() || c->font().pixelSize() != appFont.pixelSize() || c->font().bold())
+    for (const ControlRow& row : kControls) {
+        const bool styled =
+            std::any_of(std::begin(kFonts), std::end(kFonts),
+                        [&](const FontRow& f) { return qstrcmp(f.name, row.name) == 0; });
+        QWidget* c = form.control(row.name);
+        if (!c || styled) continue;
+        if (c->font().family() != appFont.family() ||
+            c->font().pixelSize() != appFont.pixelSize() || c->font().bold())
             failures << QStringLiteral("%1: font %2 %3px, expected the application font")
                             .arg(c->objectName(), c->font().family())
                             .arg(c->font().pixelSize());
         checkCaptionFits(c, failures);
     }
-    for (const FontRow &row : kFonts)
-        if (QWidget *c = form.control(row.name))
-            checkCaptionFits(c, failures);
+    for (const FontRow& row : kFonts)
+        if (QWidget* c = form.control(row.name)) checkCaptionFits(c, failures);
 
     Ui::AboutWindow about;
     QDialog aboutDialog;
@@ -418,28 +402,32 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents)
-{
+TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents) {
     MainForm form;
 
-    QToolBar *bar = form.ui.工具条1;
+    QToolBar* bar = form.ui.工具条1;
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(bar->iconSize(), QSize(32, 32));
     EXPECT_FALSE(bar->isMovable());
-    const QStringList captions = {"个人信息", "纤程簿", "计算器", "帮助", "禾蔚论坛", "禾蔚网", "关于"};
-    const QList<QAction *> actions = bar->actions();
+    const QStringList captions = {"个人信息", "纤程簿", "计算器", "帮助",
+                                  "禾蔚论坛", "禾蔚网", "关于"};
+    const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), captions.size());
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        EXPECT_EQ(actions[i]->text().toStdString(), captions[i].toStdString()) << "toolbar button " << i;
-        EXPECT_FALSE(actions[i]->icon().pixmap(32, 32).isNull()) << "toolbar button " << i << " has no picture";
+        EXPECT_EQ(actions[i]->text().toStdString(), captions[i].toStdString())
+            << "toolbar button " << i;
+        EXPECT_FALSE(actions[i]->icon().pixmap(32, 32).isNull())
+            << "toolbar button " << i << " has no picture";
     }
 
     // The class tabs are found by their tags when a meal class is chosen.
-    const std::pair<ImageButton *, const char *> tabs[] = {
-        {form.ui.超级按钮1, "早餐"}, {form.ui.超级按钮2, "午餐"}, {form.ui.超级按钮3, "晚餐"},
-        {form.ui.超级按钮4, "点心"}, {form.ui.超级按钮5, "运动"}};
+    const std::pair<ImageButton*, const char*> tabs[] = {{form.ui.超级按钮1, "早餐"},
+                                                         {form.ui.超级按钮2, "午餐"},
+                                                         {form.ui.超级按钮3, "晚餐"},
+                                                         {form.ui.超级按钮4, "点心"},
+                                                         {form.ui.超级按钮5, "运动"}};
     int tag = 21;
-    for (const auto &[tab, caption] : tabs) {
+    for (const auto& [tab, caption] : tabs) {
         EXPECT_EQ(tab->text().toStdString(), caption);
         EXPECT_EQ(tab->property("tag").toString().toStdString(), std::to_string(tag++)) << caption;
     }
@@ -460,8 +448,7 @@ TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents)
     EXPECT_FALSE(form.ui.图片框2->pixmap().isNull());
 }
 
-TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts)
-{
+TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     Ui::AboutWindow about;
     QDialog aboutDialog;
     about.setupUi(&aboutDialog);
@@ -475,9 +462,10 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts)
     EXPECT_EQ(about.标签1->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签2->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签3->parentWidget(), &aboutDialog);
-    EXPECT_EQ(about.标签2->text().toStdString(),
-              "声明:本软件内容和数据仅供参考,不能适用于每个人的具体身体健康状况,不适合医疗用途,"
-              "不适合食物营养的依据,如果你想制定您个人减肥计划请务必咨询当地的专业医生和营养专家的意见.");
+    EXPECT_EQ(
+        about.标签2->text().toStdString(),
+        "声明:本软件内容和数据仅供参考,不能适用于每个人的具体身体健康状况,不适合医疗用途,"
+        "不适合食物营养的依据,如果你想制定您个人减肥计划请务必咨询当地的专业医生和营养专家的意见.");
     EXPECT_TRUE(about.标签1->wordWrap() && about.标签2->wordWrap() && about.标签3->wordWrap());
 
     Ui::HelpWindow help;
@@ -490,18 +478,23 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts)
     EXPECT_EQ(help.标签1->geometry(), QRect(24, 32, 584, 530));
     EXPECT_EQ(help.标签1->parentWidget(), help.分组框1);
     EXPECT_TRUE(help.标签1->wordWrap());
-    EXPECT_EQ(help.标签1->alignment() & (Qt::AlignLeft | Qt::AlignTop), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(help.标签1->alignment() & (Qt::AlignLeft | Qt::AlignTop),
+              Qt::AlignLeft | Qt::AlignTop);
 
     const QString text = help.标签1->text();
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
     const QStringList lines = text.chopped(1).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 27);
     EXPECT_EQ(lines[0].toStdString(), "纤程簿 Tarvelo V1.0  使用方法。");
-    EXPECT_EQ(lines[3].toStdString(), "纤程簿可以供多人使用， 因此使用前先登记,使用前在“个人信息”里登记一个自己喜欢的名字， "
-                        "然后每次使用登录这个名字。");
+    EXPECT_EQ(
+        lines[3].toStdString(),
+        "纤程簿可以供多人使用， 因此使用前先登记,使用前在“个人信息”里登记一个自己喜欢的名字， "
+        "然后每次使用登录这个名字。");
     EXPECT_EQ(lines[11].toStdString(), "  ");
-    EXPECT_EQ(lines[18].toStdString(), "基础热量JR    ：   是指人在从事轻量活动消耗的热量 + 基本代谢消耗热量。");
-    EXPECT_EQ(lines[26].toStdString(), "          这样如果你开始运动减肥计划， 只要记录你额外运动消耗的热量就可以了。");
+    EXPECT_EQ(lines[18].toStdString(),
+              "基础热量JR    ：   是指人在从事轻量活动消耗的热量 + 基本代谢消耗热量。");
+    EXPECT_EQ(lines[26].toStdString(),
+              "          这样如果你开始运动减肥计划， 只要记录你额外运动消耗的热量就可以了。");
     for (int empty : {1, 4, 6, 7, 9, 14, 16, 19, 21, 24})
         EXPECT_TRUE(lines[empty].isEmpty()) << "line " << empty + 1;
 }

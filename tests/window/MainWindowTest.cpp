@@ -33,9 +33,10 @@ TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
     ASSERT_NE(title.gradient(), nullptr);
     EXPECT_EQ(title.gradient()->stops().first().second, QColor(202, 229, 232));
     EXPECT_EQ(title.gradient()->stops().last().second, QColor(0, 103, 107));
-    for (QWidget* panel : {static_cast<QWidget*>(f.ui().信息_分组框), static_cast<QWidget*>(f.ui().日记_分组框),
-                           static_cast<QWidget*>(f.ui().曲线_分组框3), static_cast<QWidget*>(f.ui().分组框2),
-                           static_cast<QWidget*>(f.ui().记录体重_分组框4)}) {
+    for (QWidget* panel :
+         {static_cast<QWidget*>(f.ui().信息_分组框), static_cast<QWidget*>(f.ui().日记_分组框),
+          static_cast<QWidget*>(f.ui().曲线_分组框3), static_cast<QWidget*>(f.ui().分组框2),
+          static_cast<QWidget*>(f.ui().记录体重_分组框4)}) {
         EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     }
     EXPECT_TRUE(f.messages().isEmpty());
@@ -63,9 +64,10 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
 
     // Logged in, the diary opens on today's row, whatever the date box shows.
     f.state().currentUser = QStringLiteral("O'Neil");
-    ASSERT_TRUE(f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
-                                        {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
-                                         QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
+    ASSERT_TRUE(
+        f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
+                                {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
+                                 QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
     ui.日期框1->setDate(QDate(2026, 2, 1));
     f.window().onToolbar(1);
     EXPECT_TRUE(ui.信息_分组框->isHidden());
@@ -126,9 +128,10 @@ TEST(MainWindow, ItemSlotsStandInTwoColumnsFoundByTheirTags) {
     EXPECT_EQ(findByTag(&f.window(), 0), nullptr);
     EXPECT_EQ(findByTag<ImageButton>(&f.window(), 21), f.ui().超级按钮1);
     EXPECT_EQ(findByTag<QLabel>(&f.window(), 21), nullptr) << "found, but not of that kind";
-    for (QWidget* t : {static_cast<QWidget*>(f.ui().标签1), static_cast<QWidget*>(f.ui().标签5),
-                       static_cast<QWidget*>(f.ui().分组框1), static_cast<QWidget*>(f.ui().超级按钮9),
-                       static_cast<QWidget*>(f.ui().超级按钮10)}) {
+    for (QWidget* t :
+         {static_cast<QWidget*>(f.ui().标签1), static_cast<QWidget*>(f.ui().标签5),
+          static_cast<QWidget*>(f.ui().分组框1), static_cast<QWidget*>(f.ui().超级按钮9),
+          static_cast<QWidget*>(f.ui().超级按钮10)}) {
         EXPECT_TRUE(t->isHidden()) << "templates stay hidden";
     }
 }
@@ -225,7 +228,8 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
         f.window().onToolbar(3);
         auto* help = f.window().findChild<HelpWindow*>();
         ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->form().标签1->text().startsWith(QStringLiteral("纤程簿 Tarvelo V1.0  使用方法。")));
+        EXPECT_TRUE(help->form().标签1->text().startsWith(
+            QStringLiteral("纤程簿 Tarvelo V1.0  使用方法。")));
         help->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
