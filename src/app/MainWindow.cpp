@@ -7,6 +7,7 @@
 #include "app/AboutWindow.h"
 #include "app/Clock.h"
 #include "app/HelpWindow.h"
+#include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "profile/ProfilePanel.h"
 #include "data/DateKey.h"
@@ -47,7 +48,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     openDatabase(databasePath);
     createItemSlots();
     profile_ = new ProfilePanel(*this);
+    new Login(*this);  // owned as a QObject child
     catalogue_ = new CatalogueBrowser(*this);
+    catalogue_->fillFoodCategories();
     state_.currentUser = kLoggedOut;
 
     ui_->日期框1->setDate(clock::today());
@@ -248,6 +251,9 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool isMouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                         event->type() == QEvent::MouseButtonRelease;
+    if (!isMouse) return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool leftPress = event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
     if (watched == ui_->标题签) {
@@ -286,7 +292,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !activated_) {
+    // The first activation normally follows the first show at once; where no window
+    // manager ever activates the window, its first show stands in for it.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && !activated_) {
         activated_ = true;
         emit firstActivated();
     }

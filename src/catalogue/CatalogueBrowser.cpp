@@ -1,9 +1,248 @@
 #include "catalogue/CatalogueBrowser.h"
 
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolTip>
+
 #include "app/MainWindow.h"
+#include "catalogue/CatalogueQueries.h"
+#include "ui/Controls.h"
+#include "ui/ImageButton.h"
+#include "ui_MainWindow.h"
 
 namespace tarvelo {
 
-CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), window_(window) {}
+namespace {
+const QString kTabOn = QStringLiteral(":/art/tab_on.svg");
+const QString kTabOff = QStringLiteral(":/art/tab_off.svg");
+constexpr int kFirstTabTag = 21;  // 超级按钮1..5 carry the tags 21..25
+constexpr int kLastTabTag = 25;
+}  // namespace
+
+CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), window_(window) {
+    Ui::MainWindow& ui = window_.form();
+    for (ImageButton* tab : {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4}) {
+        connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
+    }
+    connect(ui.超级按钮5, &QAbstractButton::clicked, this, &CatalogueBrowser::pressExerciseTab);
+    connect(ui.超级按钮6, &QAbstractButton::clicked, this, &CatalogueBrowser::showMyFoodList);
+    connect(ui.超级按钮7, &QAbstractButton::clicked, this, &CatalogueBrowser::search);
+    connect(ui.按钮2, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
+    connect(ui.按钮3, &QAbstractButton::clicked, this, [this] { turnPage(+1); });
+    connect(ui.按钮4, &QAbstractButton::clicked, this, &CatalogueBrowser::jumpToPage);
+
+    // A choice is a click, or Enter on the current item; rebuilding a list fires neither.
+    connect(ui.列表框1, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseCategory);
+    connect(ui.列表框1, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseCategory);
+    connect(ui.列表框2, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseSubCategory);
+    connect(ui.列表框2, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseSubCategory);
+
+    connect(&window_, &MainWindow::slotNamePressed, this, &CatalogueBrowser::showItemTip);
+    // The catalogue starts on the breakfast tab, as if the user had pressed it.
+    connect(&window_, &MainWindow::firstActivated, this,
+            [this] { pressFoodTab(window_.form().超级按钮1); });
+}
+
+// ---------------------------------------------------------------- categories
+
+void CatalogueBrowser::fillFoodCategories() {
+    QListWidget* list = window_.form().列表框1;
+    const QStringList categories = foodCategories(window_.database());
+    list->clear();
+    list->addItem(kAllItems);
+    list->addItems(categories);
+
+    // Callers have switched search and exercise mode off: all foods from pageOffset.
+    QString column;
+    QString value;
+    fillItemSlots(column, value);
+    QString countColumn;
+    QString countValue;
+    showRecordCount(countColumn, countValue);
+}
+
+void CatalogueBrowser::fillSubCategories(const QString& category) {
+    window_.form().列表框2->addItems(foodSubCategories(window_.database(), category));
+}
+
+void CatalogueBrowser::pressExerciseTab() {
+    AppState& state = window_.state();
+    Ui::MainWindow& ui = window_.form();
+    state.myFoodListMode = 0;
+    hideCustomFoodPanel();
+    state.searchMode = 0;
+    ui.列表框1->clear();
+    state.exerciseMode = 1;
+
+    ui.列表框1->addItem(kAllItems);
+    ui.列表框1->addItems(exerciseCategories(window_.database()));
+
+    QString column;
+    QString value;
+    fillItemSlots(column, value);
+    QString countColumn;
+    QString countValue;
+    showRecordCount(countColumn, countValue);
+    highlightTab(ui.超级按钮5->text());
+}
+
+void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
+    if (!item) return;
+    AppState& state = window_.state();
+    const QString text = item->text();
+    state.myFoodListMode = 0;
+    window_.form().列表框2->clear();
+    state.pageOffset = 0;
+
+    // Looked up in both modes: under the exercise catalogue it normally finds nothing.
+    fillSubCategories(text);
+    QString countColumn = kMainCategory;
+    QString countValue = text;
+    showRecordCount(countColumn, countValue);
+    state.filterColumn = kMainCategory;
+    state.filterValue = text;
+    // The stored filter itself: "全部" empties it, so paging goes through all rows.
+    fillItemSlots(state.filterColumn, state.filterValue);
+}
+
+void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
+    if (!item) return;
+    AppState& state = window_.state();
+    const QString text = item->text();
+    state.myFoodListMode = 0;
+    state.pageOffset = 0;
+
+    QString countColumn = kSubCategory;
+    QString countValue = text;
+    showRecordCount(countColumn, countValue);
+    state.filterColumn = kSubCategory;
+    state.filterValue = text;
+    fillItemSlots(state.filterColumn, state.filterValue);
+}
+
+// ---------------------------------------------------------------- listing
+
+void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
+    AppState& state = window_.state();
+    Ui::MainWindow& ui = window_.form();
+    state.listShowsCatalogue = 1;
+    hideCustomFoodPanel();
+
+    // The search text is read afresh: what the box holds now, not what was searched for.
+    const ListingSource source =
+        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
+    if (source.kind == ListingSource::Kind::MyFoodList) state.listShowsCatalogue = 0;
+
+    const CataloguePage page = listPage(window_.database(), source, state.pageOffset);
+    ui.按钮2->setEnabled(page.previousEnabled);
+    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
+        const ItemSlot& slot = window_.itemSlot(n);
+        if (n <= page.items.size()) {
+            const SlotItem& item = page.items.at(n - 1);
+            slot.name->setText(item.name);
+            slot.energy->setText(energyCaption(item.energy));
+        } else {
+            slot.name->clear();
+            slot.energy->clear();
+        }
+    }
+    ui.按钮3->setEnabled(page.nextEnabled);
+}
+
+void CatalogueBrowser::showRecordCount(QString& column, QString& value) {
+    const AppState& state = window_.state();
+    Ui::MainWindow& ui = window_.form();
+    const ListingSource source =
+        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
+    ui.标签2->setText(recordCountCaption(countRecords(window_.database(), source)));
+}
+
+void CatalogueBrowser::highlightTab(const QString& caption) {
+    for (int tag = kFirstTabTag; tag <= kLastTabTag; ++tag) {
+        auto* tab = findByTag<ImageButton>(&window_, tag);
+        if (!tab) continue;
+        if (tab->text() == caption) {
+            tab->setFirstPicture(kTabOn);
+            tab->setSecondPicture(kTabOn);
+            window_.state().currentMealClass = tab->text();
+        } else {
+            tab->setFirstPicture(kTabOff);
+            tab->setSecondPicture(kTabOn);
+        }
+    }
+}
+
+void CatalogueBrowser::hideCustomFoodPanel() {
+    window_.form().分组框2->hide();
+}
+
+// ---------------------------------------------------------------- tabs, list, search
+
+void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
+    AppState& state = window_.state();
+    state.myFoodListMode = 0;
+    state.exerciseMode = 0;
+    state.searchMode = 0;
+    hideCustomFoodPanel();
+    // pageOffset and the stored filter stay: paging afterwards follows the last category.
+    fillFoodCategories();
+    highlightTab(tab->text());
+}
+
+void CatalogueBrowser::showMyFoodList() {
+    window_.state().myFoodListMode = 1;
+    QString column;
+    QString value = kMyFoodList;
+    fillItemSlots(column, value);
+    QString countColumn;
+    QString countValue = kMyFoodList;
+    showRecordCount(countColumn, countValue);
+}
+
+void CatalogueBrowser::search() {
+    window_.state().searchMode = 1;
+    QString column;
+    QString value;
+    fillItemSlots(column, value);
+    QString countColumn;
+    QString countValue;
+    showRecordCount(countColumn, countValue);
+}
+
+// ---------------------------------------------------------------- paging
+
+void CatalogueBrowser::turnPage(int step) {
+    AppState& state = window_.state();
+    QLineEdit* pageBox = window_.form().编辑框1;
+    state.pageOffset = steppedOffset(state.pageOffset, step);
+    pageBox->setText(steppedPageText(pageBox->text(), step));
+    listForPaging();
+}
+
+void CatalogueBrowser::jumpToPage() {
+    window_.state().pageOffset = jumpOffset(window_.form().编辑框1->text());
+    listForPaging();
+}
+
+void CatalogueBrowser::listForPaging() {
+    AppState& state = window_.state();
+    if (state.myFoodListMode == 1) {
+        QString column;
+        QString value = kMyFoodList;
+        fillItemSlots(column, value);
+    } else {
+        fillItemSlots(state.filterColumn, state.filterValue);
+    }
+}
+
+// ---------------------------------------------------------------- details tip
+
+void CatalogueBrowser::showItemTip(int n) {
+    if (n < 1 || n > MainWindow::kSlotCount) return;
+    QLabel* label = window_.itemSlot(n).name;
+    lastTip_ = itemTipText(window_.database(), window_.state().exerciseMode, label->text());
+    QToolTip::showText(QCursor::pos(), lastTip_, label);
+}
 
 }  // namespace tarvelo

@@ -1,11 +1,216 @@
 #include "profile/ProfilePanel.h"
 
+#include <QMovie>
+
+#include "app/Clock.h"
 #include "app/MainWindow.h"
+#include "data/DateKey.h"
+#include "data/Numbers.h"
+#include "profile/BodyMetrics.h"
+#include "profile/ProfileData.h"
+#include "ui/Services.h"
+#include "ui_MainWindow.h"
 
 namespace tarvelo {
 
-ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(window) {}
+namespace {
 
-void ProfilePanel::fillOnOpening() {}
+Sex formSex(Ui::MainWindow& ui) {
+    return sexFromButtons(ui.减肥_单选框1->isChecked(), ui.减肥_单选框2->isChecked());
+}
+
+ProfileForm readForm(Ui::MainWindow& ui) {
+    return {ui.减肥_编辑框1->text(), ui.减肥_编辑框2->text(), ui.减肥_组合框1->currentText(),
+            ui.减肥_编辑框6->text(), ui.减肥_编辑框4->text()};
+}
+
+// Shows a stored text in a fixed-list combo box. Selecting the item (rather than only
+// showing the text) keeps the shown text and the selected position in step: the
+// requirement reads a man's level by the text and a woman's by the position. A text not
+// in the list shows nothing and selects nothing.
+void showInList(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+}
+
+}  // namespace
+
+ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(window) {
+    Ui::MainWindow& ui = window_.form();
+    auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui.图片框3);
+    ui.图片框3->setMovie(marker);
+    marker->start();
+
+    connect(ui.减肥_按钮5, &QPushButton::clicked, this, &ProfilePanel::registerUser);
+    connect(ui.减肥_按钮6, &QPushButton::clicked, this, &ProfilePanel::updateProfile);
+    connect(ui.减肥_按钮1, &QPushButton::clicked, this, &ProfilePanel::runMetrics);
+    connect(ui.减肥_按钮4, &QPushButton::clicked, this, &ProfilePanel::storeFigures);
+}
+
+void ProfilePanel::fillOnOpening() {
+    loadProfile();
+    showWeightProgress();
+    const QString weight = latestWeight(window_.database(), window_.state().currentUser);
+    showStandardWeight(weight);
+    computeBasalMetabolicRate(weight);
+    computeDailyRequirement();
+}
+
+void ProfilePanel::loadProfile() {
+    Ui::MainWindow& ui = window_.form();
+    RecordSet rs =
+        window_.database().runQuery(statements::kUserByName, {window_.state().currentUser});
+    for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) {
+        ui.减肥_编辑框1->setText(rs.text(u"名字"));
+        ui.减肥_编辑框2->setText(rs.text(u"身高"));
+        ui.减肥_编辑框6->setText(rs.text(u"初始体重"));
+        ui.减肥_编辑框4->setText(rs.text(u"目标体重"));
+        showInList(ui.减肥_组合框1, rs.text(u"年龄"));
+        showInList(ui.减肥_组合框2, rs.text(u"运动"));
+        // Anything but "男" counts as a woman, an empty sex included. The button to check
+        // goes first: a checked radio button cannot simply be unchecked.
+        const bool male = rs.text(u"姓别") == QStringLiteral("男");
+        QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
+        QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
+        on->setChecked(true);
+        off->setChecked(false);
+    }
+}
+
+void ProfilePanel::refreshProfileFigures() {
+    Ui::MainWindow& ui = window_.form();
+    DatabaseConnection& db = window_.database();
+    const QString& user = window_.state().currentUser;
+
+    loadProfile();
+    const QString weight = latestWeight(db, user);
+    showStandardWeight(weight);
+    computeBasalMetabolicRate(weight);
+    computeDailyRequirement();
+    // Not checked: a failed store leaves the plan of the requirement stored before.
+    db.executeStatement(statements::kStoreFigures,
+                        {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
+    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, user)))));
+    showWeightProgress();
+}
+
+void ProfilePanel::showWeightProgress() {
+    Ui::MainWindow& ui = window_.form();
+    DatabaseConnection& db = window_.database();
+    const QString& user = window_.state().currentUser;
+
+    RecordSet profile = db.runQuery(statements::kUserByName, {user});
+    profile.moveFirst();
+    const QString initial = profile.text(u"初始体重");
+    const QString target = profile.text(u"目标体重");
+    profile.closeRecordSet();
+    const QString latest = latestWeight(db, user);
+
+    ui.减肥_标签23->setText(latest.isEmpty() ? ui.减肥_编辑框6->text() : latest);
+    ui.透明标签2->setText(initial + QStringLiteral(" kg"));
+    ui.透明标签3->setText(target + QStringLiteral(" kg"));
+
+    const MarkerPlacement placement = markerPlacement(initial, target, latest);
+    ui.透明标签4->setText(placement.labelText);
+    ui.图片框3->move(placement.markerX, ui.图片框3->y());
+    ui.透明标签4->move(placement.labelX, ui.透明标签4->y());
+}
+
+void ProfilePanel::showStandardWeight(const QString& weight) {
+    Ui::MainWindow& ui = window_.form();
+    if (ui.减肥_编辑框1->text().isEmpty() && ui.减肥_编辑框2->text().isEmpty()) return;
+    const StandardWeight result =
+        standardWeight(textToNumber(ui.减肥_编辑框2->text()), formSex(ui), weight);
+    ui.减肥_标签13->setText(result.weightClass);
+    ui.减肥_标签15->setText(result.range);
+}
+
+void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
+    if (weight.isEmpty()) return;
+    Ui::MainWindow& ui = window_.form();
+    AppState& state = window_.state();
+    if (const auto rate = basalMetabolicRate(formSex(ui), ui.减肥_组合框1->currentText(), weight)) {
+        state.basalMetabolicRate = *rate;
+    }
+    ui.减肥_编辑框3->setText(numberToText(state.basalMetabolicRate));
+}
+
+void ProfilePanel::computeDailyRequirement() {
+    Ui::MainWindow& ui = window_.form();
+    const DailyRequirement result = dailyRequirement(
+        window_.state().basalMetabolicRate, formSex(ui), ui.减肥_组合框2->currentText(),
+        ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
+    if (result.requirement) ui.减肥_编辑框10->setText(*result.requirement);
+    if (result.intakeRange) ui.减肥_编辑框12->setText(*result.intakeRange);
+}
+
+void ProfilePanel::registerUser() {
+    Ui::MainWindow& ui = window_.form();
+    DatabaseConnection& db = window_.database();
+    const QString sex = sexText(formSex(ui));
+    const DateKey registered = toDateKey(clock::today());
+    const ProfileForm form = readForm(ui);
+
+    if (const FormProblem problem = checkProfileForm(form, true); problem != FormProblem::None) {
+        showMessage(&window_, formProblemMessage(problem));
+        return;
+    }
+    RecordSet existing = db.runQuery(statements::kUserByName, {form.name});
+    existing.moveFirst();
+    const bool exists = !existing.isPastEnd() && existing.text(u"名字") == form.name;
+    existing.closeRecordSet();
+    if (exists) {
+        showMessage(&window_, QStringLiteral("用户已存在"));
+        return;
+    }
+    const bool saved = db.executeStatement(
+        statements::kInsertUser,
+        {form.name, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
+         form.initialWeight, form.targetWeight, registered});
+    showMessage(&window_, saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
+}
+
+void ProfilePanel::updateProfile() {
+    Ui::MainWindow& ui = window_.form();
+    const QString sex = sexText(formSex(ui));
+    const QString& user = window_.state().currentUser;
+    if (user == kLoggedOut) {
+        showMessage(&window_, QStringLiteral("请先登陆"));
+        return;
+    }
+    const ProfileForm form = readForm(ui);
+    // The name is not changed by an update, so only the numbers are checked after it.
+    if (const FormProblem problem = checkProfileForm(form, false); problem != FormProblem::None) {
+        showMessage(&window_, formProblemMessage(problem));
+        return;
+    }
+    const bool updated = window_.database().executeStatement(
+        statements::kUpdateUser,
+        {user, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
+         form.initialWeight, form.targetWeight, user});
+    showMessage(&window_, updated ? QStringLiteral("更新成功") : QStringLiteral("更新失败"));
+}
+
+void ProfilePanel::runMetrics() {
+    Ui::MainWindow& ui = window_.form();
+    showStandardWeight(ui.减肥_标签23->text());
+    computeBasalMetabolicRate(ui.减肥_标签23->text());
+    computeDailyRequirement();
+}
+
+void ProfilePanel::storeFigures() {
+    Ui::MainWindow& ui = window_.form();
+    const QString& user = window_.state().currentUser;
+    if (user == kLoggedOut) {
+        showMessage(&window_, QStringLiteral("您现在没有登陆,不能保存"));
+        return;
+    }
+    if (ui.减肥_编辑框3->text().isEmpty()) {
+        showMessage(&window_, QStringLiteral("请先计算您的基本代谢率"));
+        return;
+    }
+    const bool stored = window_.database().executeStatement(
+        statements::kStoreFigures, {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
+    showMessage(&window_, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
+}
 
 }  // namespace tarvelo

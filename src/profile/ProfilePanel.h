@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace tarvelo {
 
@@ -14,9 +15,28 @@ public:
     explicit ProfilePanel(MainWindow& window);
 
     // Fills the preset panel for the logged-in user; runs each time the panel opens.
+    // Stores nothing.
     void fillOnOpening();
 
+    // Fills the form from the logged-in user's row; a missing row leaves it as it is.
+    void loadProfile();
+    // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan
+    // and the progress bar. Called after a login and after a weight has been recorded.
+    void refreshProfileFigures();
+    // The latest weight and the progress bar between the initial and the target weight.
+    void showWeightProgress();
+
+    // The three body-metric computations, reading their inputs from the form.
+    void showStandardWeight(const QString& weight);
+    void computeBasalMetabolicRate(const QString& weight);
+    void computeDailyRequirement();
+
 private:
+    void registerUser();
+    void updateProfile();
+    void runMetrics();
+    void storeFigures();
+
     MainWindow& window_;
 };
 

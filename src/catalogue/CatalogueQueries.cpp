@@ -1,0 +1,231 @@
+#include "catalogue/CatalogueQueries.h"
+
+#include <QVariantList>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "data/Database.h"
+#include "data/Numbers.h"
+
+namespace tarvelo {
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+//
+// A listing fetches one page with LIMIT/OFFSET and the same ORDER BY for every page, so
+// paging is consistent. The orders are those the tables' keys and indexes already give:
+// no statement here needs a sort step. The search is instr(), not LIKE, so that % and _
+// typed by the user match themselves.
+
+struct Statements {
+    const char* page;   // parameters: [text,] limit, offset
+    const char* count;  // parameters: [text]
+    bool hasText;
+};
+
+constexpr Statements kFoodSearch = {
+    "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", true};
+constexpr Statements kExerciseSearch = {
+    "SELECT 名字, 热量 FROM 运动 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT count(编号) FROM 运动 WHERE instr(名字, ?) > 0", true};
+// The page is cut from the list before the join, so skipped entries cost no lookup. An
+// entry whose food is gone still takes its slot, with an empty name and energy.
+constexpr Statements kMyFoodListStatements = {
+    "SELECT f.名字, f.热量 FROM (SELECT rowid AS entry, 编号 FROM 我的食物库 ORDER BY rowid "
+    "LIMIT ? OFFSET ?) AS m LEFT JOIN 食物 AS f ON f.编号 = m.编号 ORDER BY m.entry",
+    "SELECT count(编号) FROM 我的食物库", false};
+constexpr Statements kAllExercises = {"SELECT 名字, 热量 FROM 运动 ORDER BY 编号 LIMIT ? OFFSET ?",
+                                      "SELECT count(编号) FROM 运动", false};
+constexpr Statements kExerciseCategory = {
+    "SELECT 名字, 热量 FROM 运动 WHERE 分类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT count(编号) FROM 运动 WHERE 分类 = ?", true};
+constexpr Statements kAllFoods = {"SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
+                                  "SELECT count(编号) FROM 食物", false};
+constexpr Statements kFoodMainCategory = {
+    "SELECT 名字, 热量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT count(编号) FROM 食物 WHERE 大类 = ?", true};
+constexpr Statements kFoodSubCategory = {
+    "SELECT 名字, 热量 FROM 食物 WHERE 小类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT count(编号) FROM 食物 WHERE 小类 = ?", true};
+
+constexpr const char* kFoodCategories = "SELECT DISTINCT 大类 FROM 食物";
+constexpr const char* kExerciseCategories = "SELECT DISTINCT 分类 FROM 运动";
+constexpr const char* kFoodSubCategories = "SELECT DISTINCT 小类 FROM 食物 WHERE 大类 = ?";
+
+// In 编号 order, so that "the last matching row" is the same row every time.
+constexpr const char* kFoodTip = "SELECT 别名, 热量, 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号";
+constexpr const char* kExerciseTip =
+    "SELECT 名字, 热量, 份量 FROM 运动 WHERE 名字 = ? ORDER BY 编号";
+
+const Statements* statementsFor(ListingSource::Kind kind) {
+    using Kind = ListingSource::Kind;
+    switch (kind) {
+        case Kind::FoodSearch:
+            return &kFoodSearch;
+        case Kind::ExerciseSearch:
+            return &kExerciseSearch;
+        case Kind::MyFoodList:
+            return &kMyFoodListStatements;
+        case Kind::AllExercises:
+            return &kAllExercises;
+        case Kind::ExerciseCategory:
+            return &kExerciseCategory;
+        case Kind::AllFoods:
+            return &kAllFoods;
+        case Kind::FoodMainCategory:
+            return &kFoodMainCategory;
+        case Kind::FoodSubCategory:
+            return &kFoodSubCategory;
+        case Kind::Nothing:
+            break;
+    }
+    return nullptr;
+}
+
+QStringList firstColumn(const DatabaseConnection& db, const char* sql, const QVariantList& params,
+                        bool keepEmpty) {
+    QStringList values;
+    RecordSet rows = db.runQuery(sql, params);
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const QString value = rows.text(1);
+        if (keepEmpty || !value.isEmpty()) values.append(value);
+    }
+    rows.closeRecordSet();
+    return values;
+}
+
+// Beyond any real catalogue, yet far enough from the int limits for the paging buttons.
+constexpr double kOffsetLimit = 1e9;
+
+}  // namespace
+
+// ---------------------------------------------------------------- choosing the rows
+
+ListingSource chooseListing(int searchMode, int exerciseMode, QString& column, QString& value,
+                            const QString& searchText) {
+    using Kind = ListingSource::Kind;
+    if (searchMode == 1) {
+        return {exerciseMode == 1 ? Kind::ExerciseSearch : Kind::FoodSearch, searchText};
+    }
+    if (value == kMyFoodList) return {Kind::MyFoodList, {}};
+
+    if (value == kAllItems) {
+        column.clear();
+        value.clear();
+    }
+    const bool all = column.isEmpty() && value.isEmpty();
+    if (exerciseMode == 1) {
+        // Exercises have one category column, whatever column the filter names.
+        return all ? ListingSource{Kind::AllExercises, {}}
+                   : ListingSource{Kind::ExerciseCategory, value};
+    }
+    if (all) return {Kind::AllFoods, {}};
+    // The column is one of two fixed names; the statement is chosen, never composed.
+    if (column == kMainCategory) return {Kind::FoodMainCategory, value};
+    if (column == kSubCategory) return {Kind::FoodSubCategory, value};
+    return {Kind::Nothing, value};
+}
+
+// ---------------------------------------------------------------- listing and counting
+
+CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset) {
+    CataloguePage page;
+    page.previousEnabled = pageOffset > 0;
+    if (const Statements* statements = statementsFor(source.kind)) {
+        QVariantList params;
+        if (statements->hasText) params.append(source.text);
+        params.append(kPageSize);
+        params.append(std::max(pageOffset, 0));
+        RecordSet rows = db.runQuery(statements->page, params);
+        for (rows.moveFirst(); !rows.isPastEnd() && page.items.size() < kPageSize;
+             rows.moveNext()) {
+            page.items.append({rows.text(1), rows.text(2)});
+        }
+        rows.closeRecordSet();
+    }
+    page.nextEnabled = page.items.size() == kPageSize;
+    return page;
+}
+
+qint64 countRecords(const DatabaseConnection& db, const ListingSource& source) {
+    const Statements* statements = statementsFor(source.kind);
+    if (!statements) return 0;
+    QVariantList params;
+    if (statements->hasText) params.append(source.text);
+    RecordSet rows = db.runQuery(statements->count, params);
+    rows.moveFirst();
+    const qint64 count = rows.readField(1).toLongLong();
+    rows.closeRecordSet();
+    return count;
+}
+
+QString recordCountCaption(qint64 count) {
+    return QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录");
+}
+
+QString energyCaption(const QString& energy) {
+    return energy + QStringLiteral(" 大卡");
+}
+
+// ---------------------------------------------------------------- categories
+
+QStringList foodCategories(const DatabaseConnection& db) {
+    return firstColumn(db, kFoodCategories, {}, false);
+}
+
+QStringList exerciseCategories(const DatabaseConnection& db) {
+    return firstColumn(db, kExerciseCategories, {}, true);
+}
+
+QStringList foodSubCategories(const DatabaseConnection& db, const QString& category) {
+    return firstColumn(db, kFoodSubCategories, {category}, true);
+}
+
+// ---------------------------------------------------------------- page arithmetic
+
+int jumpOffset(const QString& pageText) {
+    const double offset = std::trunc((textToNumber(pageText) - 1) * kPageSize);
+    return static_cast<int>(std::clamp(offset, -kOffsetLimit, kOffsetLimit));
+}
+
+QString steppedPageText(const QString& pageText, int step) {
+    return numberToText(textToNumber(pageText) + step);
+}
+
+int steppedOffset(int pageOffset, int step) {
+    const qint64 moved = static_cast<qint64>(pageOffset) + static_cast<qint64>(step) * kPageSize;
+    return static_cast<int>(std::clamp<qint64>(moved, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+// ---------------------------------------------------------------- details tip
+
+QString composeItemTip(bool exercise, const QString& firstLine, const QString& energy,
+                       const QString& portion) {
+    const QString heading = exercise ? QStringLiteral("描述:") : QStringLiteral("别名: ");
+    const QString lineBreak = QStringLiteral("\r\n");
+    return heading + firstLine + lineBreak + QStringLiteral("热量: ") + energy +
+           QStringLiteral("卡") + QString(10, u' ') + lineBreak + QStringLiteral("重量: ") +
+           portion;
+}
+
+QString itemTipText(const DatabaseConnection& db, int exerciseMode, const QString& name) {
+    const bool exercise = exerciseMode == 1;
+    QString firstLine;
+    QString energy;
+    QString portion;
+    RecordSet rows = db.runQuery(exercise ? kExerciseTip : kFoodTip, {name});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        firstLine = rows.text(1);
+        energy = rows.text(2);
+        portion = rows.text(3);
+    }
+    rows.closeRecordSet();
+    return composeItemTip(exercise, firstLine, energy, portion);
+}
+
+}  // namespace tarvelo

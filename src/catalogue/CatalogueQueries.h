@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The catalogue browser's reads, without any widget: which rows a listing or a count
+// covers, one page of them, the category lists, the page arithmetic and the details tip.
+// Every statement of the browser lives in CatalogueQueries.cpp.
+
+inline constexpr int kPageSize = 10;
+inline const QString kAllItems = QStringLiteral("全部");      // the "no filter" category
+inline const QString kMyFoodList = QStringLiteral("食物库");  // filter value of the personal list
+inline const QString kMainCategory = QStringLiteral("大类");
+inline const QString kSubCategory = QStringLiteral("小类");
+
+// The rows a listing or a count covers.
+struct ListingSource {
+    enum class Kind {
+        FoodSearch,        // 食物 rows whose 名字 contains text
+        ExerciseSearch,    // 运动 rows whose 名字 contains text
+        MyFoodList,        // the entries of 我的食物库, each shown as its 食物 row
+        AllExercises,      // every 运动 row
+        ExerciseCategory,  // 运动 rows whose 分类 equals text
+        AllFoods,          // every 食物 row
+        FoodMainCategory,  // 食物 rows whose 大类 equals text
+        FoodSubCategory,   // 食物 rows whose 小类 equals text
+        Nothing,           // a filter on a column the catalogue does not have
+    };
+    Kind kind = Kind::Nothing;
+    QString text;  // the search text or the filter value
+
+    bool operator==(const ListingSource&) const = default;
+};
+
+// Decides the rows from the catalogue state; the first case that applies wins: a search,
+// the personal list (value "食物库"), the exercise catalogue, the food catalogue. In the
+// last two cases a value of "全部" empties both column and value, which is how a caller
+// passing the stored filter itself gets it cleared.
+ListingSource chooseListing(int searchMode, int exerciseMode, QString& column, QString& value,
+                            const QString& searchText);
+
+// What one item slot shows.
+struct SlotItem {
+    QString name;
+    QString energy;  // 热量 as text, without the unit
+
+    bool operator==(const SlotItem&) const = default;
+};
+
+struct CataloguePage {
+    QList<SlotItem> items;  // at most kPageSize; the slots after them stay empty
+    bool previousEnabled = false;
+    bool nextEnabled = false;  // exactly when the last slot received an item
+};
+
+// The page of rows that stepping over pageOffset rows would reach (a negative offset
+// counts as 0). Rows come in 编号 order (entry order for the personal list), the same
+// for every page, so consecutive pages neither repeat nor skip a row.
+CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset);
+
+// How many rows the source covers, whatever page is shown.
+qint64 countRecords(const DatabaseConnection& db, const ListingSource& source);
+
+QString recordCountCaption(qint64 count);      // 共有25条记录
+QString energyCaption(const QString& energy);  // "116 大卡"
+
+// Category lists, in the order the database gives them.
+QStringList foodCategories(const DatabaseConnection& db);      // non-empty 大类 values
+QStringList exerciseCategories(const DatabaseConnection& db);  // every 分类, empty included
+QStringList foodSubCategories(const DatabaseConnection& db, const QString& category);
+
+// Paging by the page number box: the offset a jump to pageText gives, and the box's text
+// after the previous (-1) or next (+1) button.
+int jumpOffset(const QString& pageText);
+QString steppedPageText(const QString& pageText, int step);
+// pageOffset moved by a previous or next press, held inside int.
+int steppedOffset(int pageOffset, int step);
+
+// The three-line details tip of a catalogue item.
+QString composeItemTip(bool exercise, const QString& firstLine, const QString& energy,
+                       const QString& portion);
+// Looks the name up in the catalogue of the mode (运动 when exerciseMode is 1, else 食物);
+// when several rows match the last one wins, and with none the values stay empty.
+QString itemTipText(const DatabaseConnection& db, int exerciseMode, const QString& name);
+
+}  // namespace tarvelo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "data/Database.h"
+
+namespace tarvelo {
+
+// Every statement of the profile, the login and the body metrics. Values are always bound.
+namespace statements {
+
+inline constexpr const char* kUserByName = "SELECT * FROM 用户信息 WHERE 名字 = ?";
+// Insertion order: the order the users registered in.
+inline constexpr const char* kAllUsers = "SELECT * FROM 用户信息 ORDER BY rowid";
+inline constexpr const char* kInsertUser =
+    "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* kUpdateUser =
+    "UPDATE 用户信息 SET 名字 = ?, 身高 = ?, 姓别 = ?, 年龄 = ?, 运动 = ?, 初始体重 = ?, "
+    "目标体重 = ? WHERE 名字 = ?";
+inline constexpr const char* kStoreFigures =
+    "UPDATE 用户信息 SET 基础热量 = ?, 热量需求 = ? WHERE 名字 = ?";
+// The weight of the user's latest weighed day. 日期 keys (2026年3月5日) do not sort as
+// text, so the day is ordered by its year, month and day as numbers: CAST takes the
+// leading digits of the text after 年 and after 月.
+inline constexpr const char* kLatestWeight =
+    "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
+    "ORDER BY CAST(日期 AS INTEGER) DESC, "
+    "CAST(substr(日期, instr(日期, '年') + 1) AS INTEGER) DESC, "
+    "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER) DESC, 编号 DESC LIMIT 1";
+
+}  // namespace statements
+
+// The user's latest recorded weight as stored, or empty when no day has a weight.
+QString latestWeight(const DatabaseConnection& db, const QString& user);
+
+// The stored 热量需求 of the user as text; empty when none is stored or there is no row.
+QString storedRequirement(const DatabaseConnection& db, const QString& user);
+
+}  // namespace tarvelo

@@ -1,0 +1,279 @@
+// The browser's reads without the window: which rows a state selects, that a page fetched
+// with LIMIT/OFFSET is what stepping over the rows would show, and the page arithmetic.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+#include "catalogue/CatalogueQueries.h"
+#include "data/Database.h"
+#include "support/TestSupport.h"
+
+namespace tarvelo {
+
+static void PrintTo(const SlotItem& item, std::ostream* os) {
+    *os << '{' << item.name.toStdString() << ", " << item.energy.toStdString() << '}';
+}
+
+namespace {
+
+using Kind = ListingSource::Kind;
+
+TEST(ChooseListing, FirstApplicableCaseDecidesAndAllClearsTheFilter) {
+    struct Case {
+        const char* name;
+        int searchMode;
+        int exerciseMode;
+        QString column;
+        QString value;
+        Kind kind;
+        QString text;
+        QString columnAfter;
+        QString valueAfter;
+    };
+    const Case cases[] = {
+        {"a search wins over a filter", 1, 0, "大类", "水果", Kind::FoodSearch, "奶", "大类",
+         "水果"},
+        {"a search wins over the personal list", 1, 1, "", "食物库", Kind::ExerciseSearch, "奶", "",
+         "食物库"},
+        {"a search leaves 全部 alone", 1, 0, "大类", "全部", Kind::FoodSearch, "奶", "大类",
+         "全部"},
+        {"the personal list wins over the exercise catalogue", 0, 1, "", "食物库", Kind::MyFoodList,
+         "", "", "食物库"},
+        {"全部 among exercises", 0, 1, "小类", "全部", Kind::AllExercises, "", "", ""},
+        {"exercises ignore the column", 0, 1, "小类", "米饭", Kind::ExerciseCategory, "米饭",
+         "小类", "米饭"},
+        {"an empty value is still a filter", 0, 1, "大类", "", Kind::ExerciseCategory, "", "大类",
+         ""},
+        {"no filter", 0, 0, "", "", Kind::AllFoods, "", "", ""},
+        {"全部 among foods", 0, 0, "大类", "全部", Kind::AllFoods, "", "", ""},
+        {"main category", 0, 0, "大类", "水果", Kind::FoodMainCategory, "水果", "大类", "水果"},
+        {"empty sub-category", 0, 0, "小类", "", Kind::FoodSubCategory, "", "小类", ""},
+        {"any other column selects nothing", 0, 0, "名字", "米饭", Kind::Nothing, "米饭", "名字",
+         "米饭"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString column = c.column;
+        QString value = c.value;
+        const ListingSource source =
+            chooseListing(c.searchMode, c.exerciseMode, column, value, "奶");
+        EXPECT_EQ(source.kind, c.kind);
+        EXPECT_EQ(source.text, c.text);
+        EXPECT_EQ(column, c.columnAfter);
+        EXPECT_EQ(value, c.valueAfter);
+    }
+}
+
+TEST(PageArithmetic, JumpTruncatesTowardZeroAndStepsFollowTheBox) {
+    const std::pair<const char*, int> jumps[] = {
+        {"1", 0},
+        {"2", 10},
+        {"0", -10},
+        {"-1", -20},
+        {"abc", -10},
+        {"", -10},
+        {"2.5", 15},
+        {" 3", 20},
+        {"0.95", 0},
+        {"1.05", 0},
+        {"4页", 30},
+        {"-0.5", -15},
+        {"1e12", 1'000'000'000},
+        {"-1e12", -1'000'000'000},
+    };
+    for (const auto& [text, offset] : jumps) EXPECT_EQ(jumpOffset(text), offset) << text;
+
+    EXPECT_EQ(steppedPageText("1", +1), "2");
+    EXPECT_EQ(steppedPageText("1", -1), "0");
+    EXPECT_EQ(steppedPageText("abc", +1), "1");
+    EXPECT_EQ(steppedPageText("2.5", -1), "1.5");
+
+    EXPECT_EQ(steppedOffset(-20, +1), -10);
+    EXPECT_EQ(steppedOffset(0, -1), -10);
+    EXPECT_EQ(steppedOffset(std::numeric_limits<int>::max() - 3, +1),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(steppedOffset(std::numeric_limits<int>::min() + 3, -1),
+              std::numeric_limits<int>::min());
+}
+
+// ---------------------------------------------------------------- pages against stepping
+
+struct FoodRow {
+    qint64 id;
+    std::optional<QString> name;
+    QString energy;
+    std::optional<QString> mainCategory;
+    QString subCategory;
+};
+
+struct ExerciseRow {
+    qint64 id;
+    QString name;
+    QString energy;
+    QString category;
+};
+
+// 27 foods and 14 exercises with names holding % and _, one food without a name, empty and
+// missing categories; a personal list out of order, with a repeat and two gone foods.
+QList<FoodRow> fixtureFoods() {
+    QList<FoodRow> foods;
+    for (int i = 1; i <= 27; ++i) {
+        std::optional<QString> name;
+        if (i != 7) {
+            name = i % 4 == 0   ? QStringLiteral("米饭%1").arg(i)
+                   : i % 4 == 1 ? QStringLiteral("面%_%1").arg(i)
+                                : QStringLiteral("果%1").arg(i);
+        }
+        std::optional<QString> main;
+        if (i % 3 == 0) main = QStringLiteral("主食");
+        if (i % 3 == 1) main = QStringLiteral("水果");
+        if (i % 3 == 2 && i % 2 == 1) main = QString("");
+        foods.append({i, name, QString::number(i * 10 + 0.5), main,
+                      i % 2 == 1 ? QString("") : QStringLiteral("小")});
+    }
+    return foods;
+}
+
+QList<ExerciseRow> fixtureExercises() {
+    QList<ExerciseRow> exercises;
+    for (int i = 1; i <= 14; ++i) {
+        exercises.append({i, (i % 2 ? QStringLiteral("跑%1") : QStringLiteral("球%1")).arg(i),
+                          QString::number(200 + i),
+                          i % 3 == 0 ? QString("") : QStringLiteral("跑步")});
+    }
+    return exercises;
+}
+
+const QList<qint64> kMyFoodList = {5, 999, 5, 1, 27, 3, 12, 40, 2, 8, 9, 10, 11, 4};
+
+class CataloguePages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db_.openDatabase(folder_.path("mcm.db")));
+        ASSERT_TRUE(db_.executeStatement("DELETE FROM 食物"));
+        ASSERT_TRUE(db_.executeStatement("DELETE FROM 运动"));
+        ASSERT_TRUE(db_.executeStatement("DELETE FROM 我的食物库"));
+        // Inserted from the highest number down: the pages follow 编号, not insertion.
+        QList<FoodRow> foods = fixtureFoods();
+        std::reverse(foods.begin(), foods.end());
+        for (const FoodRow& f : foods) {
+            ASSERT_TRUE(db_.executeStatement(
+                "INSERT INTO 食物 (编号, 名字, 热量, 大类, 小类) VALUES (?, ?, ?, ?, ?)",
+                {f.id, f.name ? QVariant(*f.name) : QVariant(), f.energy,
+                 f.mainCategory ? QVariant(*f.mainCategory) : QVariant(), f.subCategory}));
+        }
+        for (const ExerciseRow& e : fixtureExercises()) {
+            ASSERT_TRUE(db_.executeStatement(
+                "INSERT INTO 运动 (编号, 名字, 热量, 分类) VALUES (?, ?, ?, ?)",
+                {e.id, e.name, e.energy, e.category}));
+        }
+        for (qint64 id : kMyFoodList) {
+            ASSERT_TRUE(db_.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
+        }
+    }
+
+    test::TempFolder folder_;
+    DatabaseConnection db_;
+};
+
+// Every row a source covers, in listing order, worked out from the fixture by hand.
+QList<SlotItem> expectedRows(const ListingSource& source) {
+    QList<SlotItem> rows;
+    const auto foodIf = [&](const std::function<bool(const FoodRow&)>& keep) {
+        for (const FoodRow& f : fixtureFoods()) {
+            if (keep(f)) rows.append({f.name.value_or(QString()), f.energy});
+        }
+    };
+    const auto exerciseIf = [&](const std::function<bool(const ExerciseRow&)>& keep) {
+        for (const ExerciseRow& e : fixtureExercises()) {
+            if (keep(e)) rows.append({e.name, e.energy});
+        }
+    };
+    switch (source.kind) {
+        case Kind::FoodSearch:
+            foodIf([&](const FoodRow& f) { return f.name && f.name->contains(source.text); });
+            break;
+        case Kind::ExerciseSearch:
+            exerciseIf([&](const ExerciseRow& e) { return e.name.contains(source.text); });
+            break;
+        case Kind::MyFoodList:
+            for (qint64 id : kMyFoodList) {
+                const QList<FoodRow> foods = fixtureFoods();
+                const auto food = std::find_if(foods.begin(), foods.end(),
+                                               [&](const FoodRow& f) { return f.id == id; });
+                rows.append(food == foods.end()
+                                ? SlotItem{}
+                                : SlotItem{food->name.value_or(QString()), food->energy});
+            }
+            break;
+        case Kind::AllExercises:
+            exerciseIf([](const ExerciseRow&) { return true; });
+            break;
+        case Kind::ExerciseCategory:
+            exerciseIf([&](const ExerciseRow& e) { return e.category == source.text; });
+            break;
+        case Kind::AllFoods:
+            foodIf([](const FoodRow&) { return true; });
+            break;
+        case Kind::FoodMainCategory:
+            foodIf([&](const FoodRow& f) { return f.mainCategory == source.text; });
+            break;
+        case Kind::FoodSubCategory:
+            foodIf([&](const FoodRow& f) { return f.subCategory == source.text; });
+            break;
+        case Kind::Nothing:
+            break;
+    }
+    return rows;
+}
+
+TEST_F(CataloguePages, EveryPageIsWhatSteppingOverTheRowsShows) {
+    const ListingSource sources[] = {
+        {Kind::AllFoods, {}},         {Kind::FoodMainCategory, "主食"},
+        {Kind::FoodMainCategory, ""}, {Kind::FoodMainCategory, "没有"},
+        {Kind::FoodSubCategory, ""},  {Kind::FoodSubCategory, "小"},
+        {Kind::FoodSearch, "%"},      {Kind::FoodSearch, "_"},
+        {Kind::FoodSearch, ""},       {Kind::FoodSearch, "米饭"},
+        {Kind::ExerciseSearch, "跑"}, {Kind::AllExercises, {}},
+        {Kind::ExerciseCategory, ""}, {Kind::ExerciseCategory, "跑步"},
+        {Kind::MyFoodList, {}},       {Kind::Nothing, "主食"},
+    };
+    const int offsets[] = {-25, -10, -1, 0, 1, 3, 9, 10, 11, 13, 15, 19, 20, 21, 26, 27, 30, 1000};
+    for (const ListingSource& source : sources) {
+        SCOPED_TRACE(static_cast<int>(source.kind));
+        SCOPED_TRACE(source.text.toStdString());
+        const QList<SlotItem> rows = expectedRows(source);
+        for (int offset : offsets) {
+            SCOPED_TRACE(offset);
+            // Stepping: from the first row, over `offset` rows, then up to ten into the slots.
+            const qsizetype first = std::max(offset, 0);
+            const QList<SlotItem> shown =
+                first < rows.size() ? rows.mid(first, 10) : QList<SlotItem>{};
+            const CataloguePage page = listPage(db_, source, offset);
+            EXPECT_EQ(page.items, shown);
+            EXPECT_EQ(page.previousEnabled, offset > 0);
+            EXPECT_EQ(page.nextEnabled, shown.size() == 10);
+        }
+        EXPECT_EQ(countRecords(db_, source), rows.size());
+    }
+}
+
+TEST_F(CataloguePages, ClosedConnectionGivesEmptyPagesAndNoRecords) {
+    db_.close();
+    const CataloguePage page = listPage(db_, {Kind::AllFoods, {}}, 20);
+    EXPECT_TRUE(page.items.isEmpty());
+    EXPECT_TRUE(page.previousEnabled);
+    EXPECT_FALSE(page.nextEnabled);
+    EXPECT_EQ(countRecords(db_, {Kind::MyFoodList, {}}), 0);
+    EXPECT_TRUE(foodCategories(db_).isEmpty());
+    EXPECT_EQ(itemTipText(db_, 0, "果2"), "别名: \r\n热量: 卡          \r\n重量: ");
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,0 +1,756 @@
+// The catalogue browser on the real window: tabs, categories, listing, search, paging and
+// the details tip, driven by clicks on a database seeded before the window opens.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/Clock.h"
+#include "catalogue/CatalogueBrowser.h"
+#include "support/TestSupport.h"
+#include "ui/ImageButton.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo {
+namespace {
+
+struct Food {
+    qint64 id;
+    std::optional<QString> name;  // nullopt: a row without a name
+    QString alias;
+    QString energy;
+    QString portion;
+    std::optional<QString> mainCategory;
+    QString subCategory;
+};
+
+struct Exercise {
+    qint64 id;
+    QString name;
+    QString energy;
+    QString portion;
+    QString category;
+};
+
+QVariant orNull(const std::optional<QString>& text) {
+    return text ? QVariant(*text) : QVariant();
+}
+
+// The real window on a database that holds exactly the given catalogue and personal list.
+class CatalogueWindow {
+public:
+    CatalogueWindow(const QList<Food>& foods, const QList<Exercise>& exercises,
+                    const QList<qint64>& myFoodList = {}) {
+        clock::setFixedToday(QDate(2026, 3, 5));
+        {
+            DatabaseConnection db;
+            db.openDatabase(path());
+            EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
+            EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
+            EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
+            for (const Food& f : foods) {
+                EXPECT_TRUE(db.executeStatement(
+                    "INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {f.id, orNull(f.name), f.alias, f.energy, f.portion, orNull(f.mainCategory),
+                     f.subCategory}));
+            }
+            for (const Exercise& e : exercises) {
+                EXPECT_TRUE(db.executeStatement(
+                    "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
+                    {e.id, e.name, e.energy, e.portion, e.category}));
+            }
+            for (qint64 id : myFoodList) {
+                EXPECT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
+            }
+        }
+        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
+    }
+    // A window on a file that is not a database: every query comes back empty.
+    explicit CatalogueWindow(const QByteArray& fileContent) {
+        clock::setFixedToday(QDate(2026, 3, 5));
+        QFile file(path());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fileContent);
+        file.close();
+        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
+    }
+    ~CatalogueWindow() {
+        window_.reset();
+        clock::useSystemClock();
+    }
+
+    MainWindow& window() { return *window_; }
+    Ui::MainWindow& ui() { return window_->form(); }
+    AppState& state() { return window_->state(); }
+    CatalogueBrowser& browser() { return window_->catalogue(); }
+    const MessageRecorder& messages() const { return messages_; }
+
+    // ---- what a user does
+    void activate() {
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(window_.get(), &activation);
+    }
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void tab(int n) {
+        const std::array tabs = {ui().超级按钮1, ui().超级按钮2, ui().超级按钮3, ui().超级按钮4,
+                                 ui().超级按钮5};
+        click(tabs.at(n - 1));
+    }
+    void chooseIn(QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        QListWidgetItem* item = found.first();
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    }
+    void category(const QString& text) { chooseIn(ui().列表框1, text); }
+    void subCategory(const QString& text) { chooseIn(ui().列表框2, text); }
+    void myFoodList() { click(ui().超级按钮6); }
+    void search(const QString& text) {
+        ui().编辑框2->setText(text);
+        click(ui().超级按钮7);
+    }
+    void next() { click(ui().按钮3); }
+    void previous() { click(ui().按钮2); }
+    void jump(const QString& page) {
+        ui().编辑框1->setText(page);
+        click(ui().按钮4);
+    }
+
+    // ---- what the slots show
+    QStringList slotNames() const {
+        QStringList names;
+        for (int n = 1; n <= MainWindow::kSlotCount; ++n)
+            names << window_->itemSlot(n).name->text();
+        return names;
+    }
+    QStringList slotEnergies() const {
+        QStringList energies;
+        for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
+            energies << window_->itemSlot(n).energy->text();
+        }
+        return energies;
+    }
+    QString countCaption() { return ui().标签2->text(); }
+    bool previousEnabled() { return ui().按钮2->isEnabled(); }
+    bool nextEnabled() { return ui().按钮3->isEnabled(); }
+    QStringList listItems(QListWidget* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+        return items;
+    }
+
+private:
+    QString path() const { return folder_.path(QStringLiteral("mcm.db")); }
+
+    test::TempFolder folder_;
+    MessageRecorder messages_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// "米饭", 1, 3 gives 米饭01, 米饭02, 米饭03.
+QStringList seq(const QString& prefix, int from, int to) {
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names << prefix + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
+    return names;
+}
+
+QStringList padded(QStringList names) {
+    while (names.size() < MainWindow::kSlotCount) names << QString();
+    return names;
+}
+
+// ------------------------------------------------------------------ the browsing fixture
+//
+// Foods 1-8 主食/米饭 (米饭01..08), 9-14 主食/面食 (面条01..06), 15-18 水果/苹果 (苹果01..04);
+// exercises 1-11 球类 (篮球01..11) and 12 跑步 (慢跑); the personal list holds foods 3 and 15
+// and the number 999 of a food that is gone.
+
+QList<Food> browsingFoods() {
+    QList<Food> foods;
+    qint64 id = 1;
+    for (const QString& name : seq(QStringLiteral("米饭"), 1, 8)) {
+        foods.append({id,
+                      name,
+                      {},
+                      QString::number(100 + id),
+                      QStringLiteral("100"),
+                      QStringLiteral("主食"),
+                      QStringLiteral("米饭")});
+        ++id;
+    }
+    for (const QString& name : seq(QStringLiteral("面条"), 1, 6)) {
+        foods.append({id,
+                      name,
+                      {},
+                      QString::number(100 + id),
+                      QStringLiteral("100"),
+                      QStringLiteral("主食"),
+                      QStringLiteral("面食")});
+        ++id;
+    }
+    for (const QString& name : seq(QStringLiteral("苹果"), 1, 4)) {
+        foods.append({id,
+                      name,
+                      {},
+                      QStringLiteral("52.5"),
+                      QStringLiteral("100"),
+                      QStringLiteral("水果"),
+                      QStringLiteral("苹果")});
+        ++id;
+    }
+    return foods;
+}
+
+QList<Exercise> browsingExercises() {
+    QList<Exercise> exercises;
+    qint64 id = 1;
+    for (const QString& name : seq(QStringLiteral("篮球"), 1, 11)) {
+        exercises.append(
+            {id, name, QString::number(200 + id), QStringLiteral("30"), QStringLiteral("球类")});
+        ++id;
+    }
+    exercises.append({id, QStringLiteral("慢跑"), QStringLiteral("300"), QStringLiteral("30"),
+                      QStringLiteral("跑步")});
+    return exercises;
+}
+
+const QString kGone = QStringLiteral("<gone>");  // a personal-list entry whose food is gone
+
+QStringList allFoods() {
+    return seq(QStringLiteral("米饭"), 1, 8) + seq(QStringLiteral("面条"), 1, 6) +
+           seq(QStringLiteral("苹果"), 1, 4);
+}
+
+struct CatalogueState {
+    int exerciseMode;
+    int searchMode;
+    int myFoodListMode;
+    int pageOffset;
+    QString filterColumn;
+    QString filterValue;
+    int listShowsCatalogue;
+    QString currentMealClass;
+};
+
+struct ActionRow {
+    const char* name;
+    std::function<void(CatalogueWindow&)> before;  // brings the window to a known state
+    std::function<void(CatalogueWindow&)> action;
+    QStringList shown;  // names in slots 1.. (kGone: empty name, energy " 大卡")
+    QString count;
+    bool previous;
+    bool next;
+    CatalogueState state;
+    QString pageBox;
+};
+
+using W = CatalogueWindow;
+const auto nothing = [](W&) {};
+
+TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
+    const QString main = QStringLiteral("主食");
+    const QString fruit = QStringLiteral("水果");
+    const QString noodles = QStringLiteral("面食");
+    const QString big = QStringLiteral("大类");
+    const QString small = QStringLiteral("小类");
+    const QString c18 = QStringLiteral("共有18条记录");
+    const QStringList foods = allFoods();
+    const QStringList balls = seq(QStringLiteral("篮球"), 1, 11);
+
+    // clang-format off
+    const ActionRow rows[] = {
+        // name, before, action,
+        // slots, count caption, 按钮2, 按钮3,
+        // {exerciseMode, searchMode, myFoodListMode, pageOffset, filterColumn, filterValue,
+        //  listShowsCatalogue, currentMealClass}, page box
+        {"start-up lists all foods", nothing, nothing,
+         foods.mid(0, 10), c18, false, true,
+         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+        {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
+         foods.mid(0, 10), c18, false, true,
+         {0, 0, 0, 0, {}, {}, 1, "早餐"}, "1"},
+        {"a second activation does nothing",
+         [&](W& w) { w.activate(); w.category(fruit); },
+         [](W& w) { w.activate(); },
+         seq("苹果", 1, 4), "共有4条记录", false, false,
+         {0, 0, 0, 0, big, fruit, 1, "早餐"}, "1"},
+        {"food tab keeps the offset and the stored filter",
+         [&](W& w) { w.category(main); w.next(); },
+         [](W& w) { w.tab(2); },
+         foods.mid(10, 10), c18, true, false,
+         {0, 0, 0, 10, big, main, 1, "午餐"}, "2"},
+        {"food tab ends a search",
+         [](W& w) { w.tab(5); w.search("01"); },
+         [](W& w) { w.tab(3); },
+         foods.mid(0, 10), c18, false, true,
+         {0, 0, 0, 0, {}, {}, 1, "晚餐"}, "1"},
+        {"exercise tab",
+         [&](W& w) { w.category(fruit); },
+         [](W& w) { w.tab(5); },
+         balls.mid(0, 10), "共有12条记录", false, true,
+         {1, 0, 0, 0, big, fruit, 1, "运动"}, "1"},
+        {"category chosen starts at its first record",
+         [](W& w) { w.next(); },
+         [&](W& w) { w.category(fruit); },
+         seq("苹果", 1, 4), "共有4条记录", false, false,
+         {0, 0, 0, 0, big, fruit, 1, {}}, "2"},
+        {"category chosen leaves the personal list",
+         [](W& w) { w.myFoodList(); },
+         [&](W& w) { w.category(fruit); },
+         seq("苹果", 1, 4), "共有4条记录", false, false,
+         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
+        {"全部 chosen empties the stored filter",
+         [&](W& w) { w.category(fruit); },
+         [](W& w) { w.category("全部"); },
+         foods.mid(0, 10), c18, false, true,
+         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+        {"sub-category chosen",
+         [&](W& w) { w.category(main); },
+         [&](W& w) { w.subCategory(noodles); },
+         seq("面条", 1, 6), "共有6条记录", false, false,
+         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+        {"category chosen during a search still shows the search",
+         [](W& w) { w.search("01"); },
+         [&](W& w) { w.category(fruit); },
+         {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
+         {0, 1, 0, 0, big, fruit, 1, {}}, "1"},
+        {"personal list",
+         nothing,
+         [](W& w) { w.myFoodList(); },
+         {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
+         {0, 0, 1, 0, {}, {}, 0, {}}, "1"},
+        {"personal list during a search still shows the search",
+         [](W& w) { w.search("01"); },
+         [](W& w) { w.myFoodList(); },
+         {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
+         {0, 1, 1, 0, {}, {}, 1, {}}, "1"},
+        {"search covers the exercise catalogue",
+         [](W& w) { w.tab(5); },
+         [](W& w) { w.search("篮球"); },
+         balls.mid(0, 10), "共有11条记录", false, true,
+         {1, 1, 0, 0, {}, {}, 1, "运动"}, "1"},
+        {"paging during a search reads the search box afresh",
+         [](W& w) { w.search("0"); w.next(); w.ui().编辑框2->setText("米饭"); },
+         [](W& w) { w.previous(); },
+         seq("米饭", 1, 8), c18, false, false,
+         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
+        {"next after a tab press pages the stored filter",
+         [&](W& w) { w.category(main); w.tab(1); },
+         [](W& w) { w.next(); },
+         seq("面条", 3, 6), c18, true, false,
+         {0, 0, 0, 10, big, main, 1, "早餐"}, "2"},
+        {"previous",
+         [&](W& w) { w.category(main); w.next(); },
+         [](W& w) { w.previous(); },
+         foods.mid(0, 10), "共有14条记录", false, true,
+         {0, 0, 0, 0, big, main, 1, {}}, "1"},
+        {"next during a search",
+         [](W& w) { w.tab(5); w.search("篮球"); },
+         [](W& w) { w.next(); },
+         {"篮球11"}, "共有11条记录", true, false,
+         {1, 1, 0, 10, {}, {}, 1, "运动"}, "2"},
+        {"jump",
+         [&](W& w) { w.category(main); },
+         [](W& w) { w.jump("2"); },
+         seq("面条", 3, 6), "共有14条记录", true, false,
+         {0, 0, 0, 10, big, main, 1, {}}, "2"},
+        {"jump in personal-list mode pages the personal list",
+         [](W& w) { w.myFoodList(); },
+         [](W& w) { w.jump("2"); },
+         {}, "共有3条记录", true, false,
+         {0, 0, 1, 10, {}, {}, 0, {}}, "2"},
+    };
+    // clang-format on
+
+    std::map<QString, QString> energyOf;
+    for (const Food& f : browsingFoods()) energyOf[*f.name] = f.energy + " 大卡";
+    for (const Exercise& e : browsingExercises()) energyOf[e.name] = e.energy + " 大卡";
+
+    for (const ActionRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatalogueWindow w(browsingFoods(), browsingExercises(), {3, 15, 999});
+        row.before(w);
+        row.action(w);
+
+        QStringList names;
+        QStringList energies;
+        for (const QString& name : padded(row.shown)) {
+            names << (name == kGone ? QString() : name);
+            energies << (name == kGone    ? QStringLiteral(" 大卡")
+                         : name.isEmpty() ? QString()
+                                          : energyOf.at(name));
+        }
+        EXPECT_EQ(w.slotNames(), names);
+        EXPECT_EQ(w.slotEnergies(), energies);
+        EXPECT_EQ(w.countCaption(), row.count);
+        EXPECT_EQ(w.previousEnabled(), row.previous);
+        EXPECT_EQ(w.nextEnabled(), row.next);
+        EXPECT_EQ(w.ui().编辑框1->text(), row.pageBox);
+
+        const AppState& s = w.state();
+        EXPECT_EQ(s.exerciseMode, row.state.exerciseMode);
+        EXPECT_EQ(s.searchMode, row.state.searchMode);
+        EXPECT_EQ(s.myFoodListMode, row.state.myFoodListMode);
+        EXPECT_EQ(s.pageOffset, row.state.pageOffset);
+        EXPECT_EQ(s.filterColumn, row.state.filterColumn);
+        EXPECT_EQ(s.filterValue, row.state.filterValue);
+        EXPECT_EQ(s.listShowsCatalogue, row.state.listShowsCatalogue);
+        EXPECT_EQ(s.currentMealClass, row.state.currentMealClass);
+        EXPECT_TRUE(w.messages().texts().isEmpty());
+    }
+}
+
+// ------------------------------------------------------------------ paging
+
+QList<Food> numberedFoods(int count) {
+    QList<Food> foods;
+    const QStringList names = seq(QStringLiteral("食物"), 1, count);
+    for (int i = 0; i < count; ++i) {
+        foods.append({i + 1, names[i], {}, QString::number(i + 1), "100", "类", "小"});
+    }
+    return foods;
+}
+
+TEST(CatalogueWindow, PagesThroughEmptyFullAndPartialCatalogues) {
+    struct Case {
+        int records;
+        int pages;  // pages reached by pressing next while it is enabled
+    };
+    for (const Case c : {Case{0, 1}, Case{10, 2}, Case{23, 3}}) {
+        SCOPED_TRACE(c.records);
+        CatalogueWindow w(numberedFoods(c.records), {});
+        w.activate();
+        const QStringList all = seq(QStringLiteral("食物"), 1, c.records);
+        const QString caption = QStringLiteral("共有%1条记录").arg(c.records);
+
+        const auto expectPage = [&](int page) {
+            SCOPED_TRACE(page);
+            const QStringList shown = all.mid((page - 1) * 10, 10);
+            EXPECT_EQ(w.slotNames(), padded(shown));
+            EXPECT_EQ(w.previousEnabled(), page > 1);
+            EXPECT_EQ(w.nextEnabled(), shown.size() == 10);
+            EXPECT_EQ(w.countCaption(), caption);
+            EXPECT_EQ(w.ui().编辑框1->text(), QString::number(page));
+        };
+
+        int page = 1;
+        expectPage(page);
+        while (w.nextEnabled()) {
+            w.next();
+            expectPage(++page);
+        }
+        EXPECT_EQ(page, c.pages);
+        while (w.previousEnabled()) {
+            w.previous();
+            expectPage(--page);
+        }
+        EXPECT_EQ(page, 1);
+    }
+}
+
+TEST(CatalogueWindow, JumpsToAnyPageText) {
+    struct Case {
+        const char* page;
+        int offset;
+        int first;  // number of the first food shown; 0: none
+        int shown;
+        bool previous;
+        bool next;
+    };
+    const Case cases[] = {
+        {"1", 0, 1, 10, false, true},    {"0", -10, 1, 10, false, true},
+        {"-1", -20, 1, 10, false, true}, {"abc", -10, 1, 10, false, true},
+        {"2.5", 15, 16, 8, true, false}, {"3", 20, 21, 3, true, false},
+        {"9", 80, 0, 0, true, false},    {"0.95", 0, 1, 10, false, true},
+    };
+    CatalogueWindow w(numberedFoods(23), {});
+    w.activate();
+    const QStringList all = seq(QStringLiteral("食物"), 1, 23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        w.jump(c.page);
+        EXPECT_EQ(w.state().pageOffset, c.offset);
+        EXPECT_EQ(w.slotNames(), padded(all.mid(c.first - 1, c.shown)));
+        EXPECT_EQ(w.previousEnabled(), c.previous);
+        EXPECT_EQ(w.nextEnabled(), c.next);
+        EXPECT_EQ(w.ui().编辑框1->text(), c.page);  // a jump never rewrites the box
+    }
+
+    // From a negative offset, next adds 10 and stays on the first page until it passes 0.
+    w.jump("-1");
+    w.next();
+    EXPECT_EQ(w.state().pageOffset, -10);
+    EXPECT_EQ(w.ui().编辑框1->text(), "0");
+    EXPECT_FALSE(w.previousEnabled());
+    w.next();
+    EXPECT_EQ(w.state().pageOffset, 0);
+    EXPECT_EQ(w.slotNames(), padded(all.mid(0, 10)));
+    EXPECT_FALSE(w.previousEnabled());
+    w.next();
+    EXPECT_EQ(w.state().pageOffset, 10);
+    EXPECT_EQ(w.slotNames(), padded(all.mid(10, 10)));
+    EXPECT_TRUE(w.previousEnabled());
+    EXPECT_EQ(w.ui().编辑框1->text(), "2");
+}
+
+// ------------------------------------------------------------------ search
+
+TEST(CatalogueWindow, SearchMatchesPercentAndUnderscoreLiterally) {
+    const QList<Food> foods = {
+        {1, "50%脱脂奶", {}, "35", "100", "奶类", "牛奶"},
+        {2, "低脂_酸奶", {}, "63", "100", "奶类", "酸奶"},
+        {3, "全脂奶", {}, "54", "100", "奶类", "牛奶"},
+        {4, std::nullopt, {}, "10", "100", "奶类", "牛奶"},
+    };
+    struct Case {
+        const char* text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"%", {"50%脱脂奶"}},
+        {"_", {"低脂_酸奶"}},
+        {"%脱", {"50%脱脂奶"}},
+        {"脂_酸", {"低脂_酸奶"}},
+        {"0%", {"50%脱脂奶"}},
+        {"奶", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},
+        {"", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},  // every food that has a name
+        {"豆", {}},
+    };
+    CatalogueWindow w(foods, {});
+    w.activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.search(c.text);
+        EXPECT_EQ(w.slotNames(), padded(c.found));
+        EXPECT_EQ(w.countCaption(), QStringLiteral("共有%1条记录").arg(c.found.size()));
+    }
+}
+
+// ------------------------------------------------------------------ personal list
+
+TEST(CatalogueWindow, PersonalListEntryOfAGoneFoodShowsAnEmptyName) {
+    const QList<Food> foods = {{1, "燕麦", {}, "367", "100", "谷类", "燕麦"},
+                               {2, "鸡蛋", {}, "144", "50", "蛋类", "鸡蛋"}};
+    CatalogueWindow w(foods, {}, {7, 2, 1, 2});
+    w.activate();
+    w.myFoodList();
+    EXPECT_EQ(w.slotNames(), padded({"", "鸡蛋", "燕麦", "鸡蛋"}));
+    EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144 大卡", "367 大卡", "144 大卡"}));
+    EXPECT_EQ(w.countCaption(), "共有4条记录");
+    EXPECT_EQ(w.state().listShowsCatalogue, 0);
+    EXPECT_FALSE(w.nextEnabled());
+}
+
+// ------------------------------------------------------------------ categories
+
+TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
+    const QList<Food> foods = {
+        {1, "米饭", {}, "116", "100", "主食", "米饭"},
+        {2, "馒头", {}, "221", "100", "主食", "面食"},
+        {3, "无类", {}, "1", "100", "", ""},
+        {4, "空类", {}, "1", "100", std::nullopt, ""},
+        {5, "糙米", {}, "348", "100", "主食", ""},
+    };
+    const QList<Exercise> exercises = {{1, "慢跑", "300", "30", "跑步"},
+                                       {2, "打坐", "40", "30", ""},
+                                       {3, "快跑", "500", "30", "跑步"}};
+    CatalogueWindow w(foods, exercises);
+    QListWidget* categories = w.ui().列表框1;
+    QListWidget* subCategories = w.ui().列表框2;
+
+    // Foods: "全部" first, empty and missing categories left out; nothing selected.
+    EXPECT_EQ(w.listItems(categories), QStringList({"全部", "主食"}));
+    EXPECT_TRUE(categories->selectedItems().isEmpty());
+
+    // A category brings its sub-categories, the empty one included, and no "全部".
+    w.category("主食");
+    QStringList subs = w.listItems(subCategories);
+    subs.sort();
+    EXPECT_EQ(subs, QStringList({"", "米饭", "面食"}));
+    // A sub-category filters on 小类 alone, whatever the main category.
+    w.subCategory("");
+    EXPECT_EQ(w.slotNames(), padded({"无类", "空类", "糙米"}));
+
+    // Exercises: the empty category is offered and lists the exercises without one. The
+    // sub-categories stay from the food side.
+    w.tab(5);
+    QStringList offered = w.listItems(categories);
+    EXPECT_EQ(offered.takeFirst(), "全部");
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"", "跑步"}));
+    EXPECT_TRUE(categories->selectedItems().isEmpty());
+    EXPECT_EQ(w.listItems(subCategories).size(), 3);
+    w.category("");
+    EXPECT_EQ(w.slotNames(), padded({"打坐"}));
+    EXPECT_EQ(w.countCaption(), "共有1条记录");
+    // The sub-categories are looked up among the foods even here: food 3 has an empty 大类.
+    EXPECT_EQ(w.listItems(subCategories), QStringList({""}));
+
+    // A food sub-category chosen under the exercise tab looks for that 分类: none.
+    w.tab(1);
+    w.category("主食");
+    w.tab(5);
+    w.subCategory("米饭");
+    EXPECT_EQ(w.slotNames(), padded({}));
+    EXPECT_EQ(w.countCaption(), "共有0条记录");
+    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().exerciseMode, 1);
+}
+
+TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
+    CatalogueWindow w(browsingFoods(), browsingExercises());
+    // Moving through the list alone chooses nothing.
+    w.ui().列表框1->setCurrentRow(w.listItems(w.ui().列表框1).indexOf("水果"));
+    EXPECT_TRUE(w.state().filterValue.isEmpty());
+    QTest::keyClick(w.ui().列表框1, Qt::Key_Return);
+    EXPECT_EQ(w.state().filterValue, "水果");
+    EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
+    w.ui().列表框2->setCurrentRow(0);
+    QTest::keyClick(w.ui().列表框2, Qt::Key_Enter);
+    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterValue, "苹果");
+}
+
+TEST(CatalogueWindow, CategoryWithAnApostropheIsMatchedLikeAnyOther) {
+    const QList<Food> foods = {
+        {1, "Tom's 曲奇", {}, "500", "100", "Tom's 零食", "it's 饼干"},
+        {2, "薯片", {}, "548", "100", "Tom's 零食", "膨化'食品"},
+        {3, "米饭", {}, "116", "100", "主食", "米饭"},
+    };
+    CatalogueWindow w(foods, {});
+    w.activate();
+    w.category("Tom's 零食");
+    EXPECT_EQ(w.slotNames(), padded({"Tom's 曲奇", "薯片"}));
+    EXPECT_EQ(w.countCaption(), "共有2条记录");
+    QStringList subs = w.listItems(w.ui().列表框2);
+    subs.sort();
+    EXPECT_EQ(subs, QStringList({"it's 饼干", "膨化'食品"}));
+    w.subCategory("膨化'食品");
+    EXPECT_EQ(w.slotNames(), padded({"薯片"}));
+    EXPECT_EQ(w.countCaption(), "共有1条记录");
+    EXPECT_EQ(w.state().filterValue, "膨化'食品");
+}
+
+// ------------------------------------------------------------------ tabs and panel
+
+TEST(CatalogueWindow, HighlightedTabShowsTheOnPictureTwice) {
+    CatalogueWindow w(browsingFoods(), browsingExercises());
+    const std::array tabs = {w.ui().超级按钮1, w.ui().超级按钮2, w.ui().超级按钮3, w.ui().超级按钮4,
+                             w.ui().超级按钮5};
+    const QString on = ":/art/tab_on.svg";
+    const QString off = ":/art/tab_off.svg";
+    for (int pressed = 1; pressed <= 5; ++pressed) {
+        SCOPED_TRACE(pressed);
+        w.tab(pressed);
+        for (int t = 1; t <= 5; ++t) {
+            EXPECT_EQ(tabs[t - 1]->firstPicture(), t == pressed ? on : off);
+            EXPECT_EQ(tabs[t - 1]->secondPicture(), on);
+        }
+        EXPECT_EQ(w.state().currentMealClass, tabs[pressed - 1]->text());
+    }
+
+    // A caption that no tab has: every tab plain, the meal class as it was.
+    w.browser().highlightTab("夜宵");
+    for (ImageButton* t : tabs) EXPECT_EQ(t->firstPicture(), off);
+    EXPECT_EQ(w.state().currentMealClass, "运动");
+}
+
+TEST(CatalogueWindow, EveryListingClosesTheCustomFoodPanel) {
+    CatalogueWindow w(browsingFoods(), browsingExercises(), {3});
+    const std::function<void(W&)> listings[] = {
+        [](W& w) { w.tab(2); },           [](W& w) { w.tab(5); },
+        [](W& w) { w.category("全部"); }, [](W& w) { w.myFoodList(); },
+        [](W& w) { w.search("米"); },     [](W& w) { w.jump("1"); },
+    };
+    for (const auto& listing : listings) {
+        w.ui().分组框2->show();
+        listing(w);
+        EXPECT_TRUE(w.ui().分组框2->isHidden());
+    }
+}
+
+TEST(CatalogueWindow, UnusableDatabaseLeavesTheBrowserEmpty) {
+    CatalogueWindow w(QByteArray("this is not a database file"));
+    w.activate();
+    EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部"}));
+    EXPECT_EQ(w.slotNames(), padded({}));
+    EXPECT_EQ(w.countCaption(), "共有0条记录");
+    EXPECT_FALSE(w.previousEnabled());
+    EXPECT_FALSE(w.nextEnabled());
+    w.tab(5);
+    w.search("跑");
+    EXPECT_EQ(w.slotNames(), padded({}));
+    EXPECT_EQ(w.countCaption(), "共有0条记录");
+}
+
+// ------------------------------------------------------------------ details tip
+
+TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
+    const QList<Food> foods = {
+        {1, "米饭", "白米饭", "116", "100", "主食", "米饭"},
+        {2, "豆浆", "", "30", "250", "饮料", "豆浆"},
+        {3, "豆浆", "甜豆浆", "57", "250", "饮料", "豆浆"},
+    };
+    const QList<Exercise> exercises = {{1, "慢跑", "400", "60", "跑步"}};
+    const QString spaces(10, u' ');
+    struct Case {
+        const char* name;
+        std::function<void(W&)> show;
+        int slot;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"a food", [](W& w) { w.tab(1); }, 1,
+         "别名: 白米饭\r\n热量: 116卡" + spaces + "\r\n重量: 100"},
+        {"two foods of one name: the last row wins", [](W& w) { w.tab(1); }, 2,
+         "别名: 甜豆浆\r\n热量: 57卡" + spaces + "\r\n重量: 250"},
+        {"an exercise", [](W& w) { w.tab(5); }, 1,
+         "描述:慢跑\r\n热量: 400卡" + spaces + "\r\n重量: 60"},
+        {"an empty slot", [](W& w) { w.tab(1); }, 10, "别名: \r\n热量: 卡" + spaces + "\r\n重量: "},
+        {"an empty slot under the exercise tab", [](W& w) { w.tab(5); }, 2,
+         "描述:\r\n热量: 卡" + spaces + "\r\n重量: "},
+        {"a food of the personal list looked up among the exercises",
+         [](W& w) {
+             w.tab(5);
+             w.myFoodList();
+         },
+         1, "描述:\r\n热量: 卡" + spaces + "\r\n重量: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueWindow w(foods, exercises, {1});
+        c.show(w);
+        QTest::mouseClick(w.window().itemSlot(c.slot).name, Qt::LeftButton);
+        EXPECT_EQ(w.browser().lastTipText(), c.tip);
+        EXPECT_EQ(QToolTip::text(), c.tip);
+    }
+}
+
+TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
+    CatalogueWindow w({{1, "米饭", "白米饭", "116", "100", "主食", "米饭"}}, {});
+    w.activate();
+    const ItemSlot& slot = w.window().itemSlot(1);
+    QTest::mouseClick(slot.energy, Qt::LeftButton);
+    QTest::mouseClick(slot.frame, Qt::LeftButton);
+    QTest::mouseClick(slot.name, Qt::RightButton);
+    EXPECT_TRUE(w.browser().lastTipText().isEmpty());
+    QTest::mouseClick(slot.name, Qt::LeftButton);
+    EXPECT_TRUE(w.browser().lastTipText().startsWith("别名: 白米饭"));
+}
+
+}  // namespace
+}  // namespace tarvelo

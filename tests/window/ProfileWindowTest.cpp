@@ -1,0 +1,315 @@
+// The profile panel in the real window: registration, update, the panel's opening, the
+// body-metric buttons and the weight progress bar.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "profile/ProfilePanel.h"
+#include "support/TestSupport.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo::test {
+namespace {
+
+const QString kNotANumber = QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数");
+
+struct UserRow {
+    explicit UserRow(const QString& user) : name(user) {}
+    QString name;
+    QString height = QStringLiteral("170");
+    QString sex = QStringLiteral("男");
+    QString age = QStringLiteral(">18-30");
+    QString activity = QStringLiteral("轻量");
+    QString initial = QStringLiteral("80");
+    QString target = QStringLiteral("60");
+    QString requirement;
+};
+
+class ProfileWindow : public testing::Test {
+protected:
+    void addUser(const UserRow& u) {
+        ASSERT_TRUE(f.db().executeStatement(
+            "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, "
+            "热量需求) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, '2026年1月1日', ?)",
+            {u.name, u.height, u.sex, u.age, u.activity, u.initial, u.target, u.requirement}));
+    }
+    void addDiary(const QString& user, const QString& day, const QString& weight,
+                  const QString& text = {}) {
+        ASSERT_TRUE(f.db().executeStatement(
+            "INSERT INTO 日记 (日期, 名字, 日记, 最新体重) VALUES (?, ?, ?, ?)",
+            {day, user, text, weight.isNull() ? QVariant() : QVariant(weight)}));
+    }
+    void logIn(const QString& name) {
+        f.ui().组合框1->setEditText(name);
+        f.ui().按钮6->click();
+        ASSERT_EQ(f.state().currentUser, name) << f.messages().join(u'|').toStdString();
+        f.clearMessages();
+    }
+    // Opens the profile panel from the calculator view.
+    void openPanel() {
+        f.window().onToolbar(2);
+        f.window().onToolbar(0);
+    }
+    void fillForm(const QString& name, const QString& height, const QString& initial,
+                  const QString& target) {
+        f.ui().减肥_编辑框1->setText(name);
+        f.ui().减肥_编辑框2->setText(height);
+        f.ui().减肥_编辑框6->setText(initial);
+        f.ui().减肥_编辑框4->setText(target);
+    }
+    QString count(const QString& name) {
+        return queryText(f.db(), "SELECT COUNT(*) FROM 用户信息 WHERE 名字 = ?", {name});
+    }
+    QString column(const QString& name, const char* sql) { return queryText(f.db(), sql, {name}); }
+
+    WindowFixture f;
+};
+
+TEST_F(ProfileWindow, RegistrationStoresTheFormAsTyped) {
+    openPanel();  // presets 男, >18-30, 轻量
+    fillForm(QStringLiteral("张三"), QStringLiteral("172.5"), QStringLiteral("81"),
+             QStringLiteral("65"));
+    f.ui().减肥_单选框2->setChecked(true);
+    f.ui().减肥_组合框2->setCurrentIndex(1);
+    f.ui().减肥_按钮5->click();
+
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    RecordSet row =
+        f.db().runQuery("SELECT * FROM 用户信息 WHERE 名字 = ?", {QStringLiteral("张三")});
+    row.moveFirst();
+    ASSERT_FALSE(row.isPastEnd());
+    EXPECT_EQ(row.text(u"身高"), QStringLiteral("172.5"));
+    EXPECT_EQ(row.text(u"姓别"), QStringLiteral("女"));
+    EXPECT_EQ(row.text(u"年龄"), QStringLiteral(">18-30"));
+    EXPECT_EQ(row.text(u"运动"), QStringLiteral("中量"));
+    EXPECT_EQ(row.text(u"初始体重"), QStringLiteral("81"));
+    EXPECT_EQ(row.text(u"目标体重"), QStringLiteral("65"));
+    EXPECT_EQ(row.text(u"日期"), QStringLiteral("2026年3月5日"));
+    EXPECT_EQ(row.text(u"热量需求"), QString());
+    // Registering does not log in.
+    EXPECT_EQ(f.state().currentUser, kLoggedOut);
+}
+
+TEST_F(ProfileWindow, RegistrationWithoutSexOrActivity) {
+    openPanel();
+    fillForm(QStringLiteral("Lee"), QStringLiteral("165"), QStringLiteral("70"),
+             QStringLiteral("60"));
+    f.ui().减肥_单选框1->setAutoExclusive(false);
+    f.ui().减肥_单选框1->setChecked(false);
+    f.ui().减肥_组合框2->setCurrentIndex(-1);
+    f.ui().减肥_按钮5->click();
+
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(
+        column(QStringLiteral("Lee"), "SELECT 姓别 || '|' || 运动 FROM 用户信息 WHERE 名字 = ?"),
+        QStringLiteral("|"));
+}
+
+TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
+    addUser(UserRow(QStringLiteral("王五")));
+    struct Case {
+        const char* name;
+        const char* height;
+        const char* initial;
+        const char* target;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", "170", "80", "60", QStringLiteral("信息未填写完整")},
+        {"李四", "", "80", "60", QStringLiteral("信息未填写完整")},
+        {"李四", "170", "", "60", QStringLiteral("信息未填写完整")},
+        {"李四", "170", "80", "", QStringLiteral("信息未填写完整")},
+        {"王五", "170", "80", "60", QStringLiteral("用户已存在")},
+        {"未登陆", "170", "80", "60", QStringLiteral("“未登陆”不能用作名字，请换一个名字")},
+        {"李四", "一米七", "80", "60", kNotANumber},
+        {"李四", "170", "80kg", "60", kNotANumber},
+        {"李四", "170", "80", "0", kNotANumber},
+    };
+    openPanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " / " << c.height << " / " << c.initial << " / " << c.target);
+        f.clearMessages();
+        fillForm(QString::fromUtf8(c.name), QString::fromUtf8(c.height),
+                 QString::fromUtf8(c.initial), QString::fromUtf8(c.target));
+        f.ui().减肥_按钮5->click();
+        EXPECT_EQ(f.messages(), QStringList{c.message});
+        EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 用户信息"), QStringLiteral("1"));
+    }
+    // An empty age bracket is incomplete too.
+    f.clearMessages();
+    fillForm(QStringLiteral("李四"), QStringLiteral("170"), QStringLiteral("80"),
+             QStringLiteral("60"));
+    f.ui().减肥_组合框1->setCurrentIndex(-1);
+    f.ui().减肥_按钮5->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("信息未填写完整")});
+    EXPECT_EQ(count(QStringLiteral("李四")), QStringLiteral("0"));
+}
+
+TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆")});
+    f.clearMessages();
+
+    addUser(UserRow(QStringLiteral("张三")));
+    logIn(QStringLiteral("张三"));
+    openPanel();
+    fillForm(QStringLiteral("别人"), QStringLiteral("175"), QStringLiteral("85"),
+             QStringLiteral("70"));
+    f.ui().减肥_单选框2->setChecked(true);
+    f.ui().减肥_组合框1->setCurrentIndex(4);
+    f.ui().减肥_组合框2->setCurrentIndex(2);
+
+    f.ui().减肥_编辑框6->setText(QStringLiteral("八十五"));
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(f.messages(), QStringList{kNotANumber});
+    EXPECT_EQ(column(QStringLiteral("张三"), "SELECT 初始体重 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("80"));
+    f.clearMessages();
+
+    f.ui().减肥_编辑框6->setText(QStringLiteral("85"));
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("更新成功")});
+    EXPECT_EQ(count(QStringLiteral("别人")), QStringLiteral("0"));
+    EXPECT_EQ(column(QStringLiteral("张三"),
+                     "SELECT 身高 || '|' || 姓别 || '|' || 年龄 || '|' || 运动 || '|' || 初始体重 "
+                     "|| '|' || 目标体重 || '|' || 日期 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
+}
+
+TEST_F(ProfileWindow, LoadedActivityIsSeenByTextAndByPosition) {
+    // A woman's level is read by position, a man's by text: both must see "大量".
+    UserRow woman{QStringLiteral("Mary")};
+    woman.sex = QString();  // an empty sex loads as 女
+    woman.activity = QStringLiteral("大量");
+    woman.age = QStringLiteral(">60");
+    addUser(woman);
+    logIn(QStringLiteral("Mary"));
+    openPanel();
+    EXPECT_TRUE(f.ui().减肥_单选框2->isChecked());
+    EXPECT_FALSE(f.ui().减肥_单选框1->isChecked());
+    EXPECT_EQ(f.ui().减肥_组合框1->currentText(), QStringLiteral(">60"));
+    EXPECT_EQ(f.ui().减肥_组合框2->currentText(), QStringLiteral("大量"));
+    EXPECT_EQ(f.ui().减肥_组合框2->currentIndex(), 2);
+}
+
+TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
+    addUser(UserRow(QStringLiteral("张三")));
+    logIn(QStringLiteral("张三"));
+    openPanel();
+    const Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(ui.减肥_编辑框1->text(), QStringLiteral("张三"));
+    EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("80"));        // the initial weight
+    EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重瘦弱"));  // weight counted as 0
+    EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("56.7～69.3"));
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QString());  // no weight: no basal rate
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("0"));
+    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1100"));
+    // No weight at all: the marker stands at the left end with the initial weight.
+    EXPECT_EQ(ui.图片框3->x(), 124);
+    EXPECT_EQ(ui.透明标签4->x(), 174);
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("80 kg"));
+}
+
+TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
+    const QString user = QStringLiteral("张三");
+    addUser(UserRow(user));
+    addDiary(user, QStringLiteral("2026年2月9日"), QStringLiteral("77"));
+    addDiary(user, QStringLiteral("2026年2月10日"), QStringLiteral("70"));  // sorts first as text
+    addDiary(user, QStringLiteral("2025年12月31日"), QStringLiteral("90"), QStringLiteral("补记"));
+    addDiary(user, QStringLiteral("2026年3月5日"), QStringLiteral(""), QStringLiteral("今天"));
+    addDiary(user, QStringLiteral("2026年3月4日"), QString());
+    addDiary(QStringLiteral("别人"), QStringLiteral("2026年3月5日"), QStringLiteral("50"));
+    logIn(user);
+    openPanel();
+
+    const Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("70"));
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1750"));
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2712.5"));
+    EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重过重"));
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("70 kg"));
+    EXPECT_EQ(ui.图片框3->x(), 484);
+}
+
+TEST_F(ProfileWindow, ProgressMarkerWorkedExample) {
+    const QString user = QStringLiteral("张三");
+    addUser(UserRow(user));
+    addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("75"));
+    logIn(user);
+    openPanel();
+
+    const Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(ui.透明标签2->text(), QStringLiteral("80 kg"));
+    EXPECT_EQ(ui.透明标签3->text(), QStringLiteral("60 kg"));
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("75 kg"));
+    EXPECT_EQ(ui.图片框3->x(), 304);
+    EXPECT_EQ(ui.图片框3->y(), 432);
+    EXPECT_EQ(ui.透明标签4->x(), 354);
+    EXPECT_EQ(ui.透明标签4->y(), 448);
+    ASSERT_NE(ui.图片框3->movie(), nullptr);
+    EXPECT_EQ(ui.图片框3->movie()->state(), QMovie::Running);
+}
+
+TEST_F(ProfileWindow, TargetEqualToInitialPutsTheMarkerAtTheLeftEnd) {
+    const QString user = QStringLiteral("张三");
+    UserRow row{user};
+    row.target = row.initial;
+    addUser(row);
+    addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("75"));
+    logIn(user);
+    EXPECT_EQ(f.ui().图片框3->x(), 124);
+    EXPECT_EQ(f.ui().透明标签4->x(), 174);
+    EXPECT_EQ(f.ui().透明标签4->text(), QStringLiteral("75 kg"));
+}
+
+TEST_F(ProfileWindow, TestButtonComputesFromTheShownLatestWeight) {
+    openPanel();
+    fillForm(QStringLiteral("x"), QStringLiteral("180"), QStringLiteral("80"),
+             QStringLiteral("60"));
+    f.ui().减肥_标签23->setText(QStringLiteral("70"));
+    f.ui().减肥_按钮1->click();
+    EXPECT_EQ(f.ui().减肥_标签13->text(), QStringLiteral("体重正常"));
+    EXPECT_EQ(f.ui().减肥_编辑框3->text(), QStringLiteral("1750"));
+    EXPECT_EQ(f.ui().减肥_编辑框10->text(), QStringLiteral("2712.5"));
+    EXPECT_EQ(f.ui().减肥_编辑框12->text(), QStringLiteral("1712.5～2212.5"));
+
+    // An empty latest weight keeps the basal rate; the requirement uses it again.
+    f.ui().减肥_标签23->clear();
+    f.ui().减肥_组合框2->setCurrentIndex(2);
+    f.ui().减肥_按钮1->click();
+    EXPECT_EQ(f.ui().减肥_编辑框3->text(), QStringLiteral("1750"));
+    EXPECT_EQ(f.ui().减肥_编辑框10->text(), QStringLiteral("3675"));
+    EXPECT_TRUE(f.messages().isEmpty());
+}
+
+TEST_F(ProfileWindow, SaveButtonStoresTheShownFigures) {
+    f.ui().减肥_按钮4->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("您现在没有登陆,不能保存")});
+    f.clearMessages();
+
+    const QString user = QStringLiteral("张三");
+    addUser(UserRow(user));
+    logIn(user);  // no weight: the basal rate box stays empty
+    f.ui().减肥_编辑框3->clear();
+    f.ui().减肥_按钮4->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先计算您的基本代谢率")});
+    f.clearMessages();
+
+    f.ui().减肥_编辑框3->setText(QStringLiteral("1500"));
+    f.ui().减肥_编辑框10->setText(QStringLiteral("手填"));
+    f.ui().减肥_按钮4->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(column(user, "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("1500|手填"));
+}
+
+}  // namespace
+}  // namespace tarvelo::test
