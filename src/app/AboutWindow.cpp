@@ -17,9 +17,8 @@ AboutWindow::AboutWindow(const Settings& settings, QWidget* parent)
     ui_->标签1->setText(contactText(settings));
     // The food table's licence asks for this attribution wherever the data is shown.
     ui_->标签3->setText(
-        QStringLiteral("食物数据 資料來源：衛生福利部食品藥物管理署 "
-                       "食品營養成分資料庫（政府資料開放授權條款-第1版）；"
-                       "运动数据：2011 Compendium of Physical Activities（Ainsworth 等, 2011）"));
+        QStringLiteral("食物：資料來源：衛生福利部食品藥物管理署 食品營養成分資料庫\n"
+                       "运动：2011 Compendium of Physical Activities（Ainsworth 等）"));
 }
 
 AboutWindow::~AboutWindow() = default;

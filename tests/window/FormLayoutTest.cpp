@@ -458,7 +458,7 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     EXPECT_EQ(about.分组框1->geometry(), QRect(16, 16, 392, 216));
     EXPECT_EQ(about.标签1->geometry(), QRect(80, 24, 248, 96));
     EXPECT_EQ(about.标签2->geometry(), QRect(56, 120, 296, 72));
-    EXPECT_EQ(about.标签3->geometry(), QRect(16, 238, 392, 32));
+    EXPECT_EQ(about.标签3->geometry(), QRect(16, 236, 392, 40));
     EXPECT_EQ(about.标签1->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签2->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签3->parentWidget(), &aboutDialog);

@@ -218,7 +218,9 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_TRUE(contact.contains(QStringLiteral("纤程簿 Tarvelo V1.0")));
     EXPECT_TRUE(about->form().标签3->text().contains(QStringLiteral("食品營養成分資料庫")));
     // The contact lines fit their label with the installed fonts.
-    EXPECT_LE(about->form().标签1->sizeHint().height(), about->form().标签1->height());
+    for (QLabel* label : {about->form().标签1, about->form().标签3}) {
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    }
     about->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
