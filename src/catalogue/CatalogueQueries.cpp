@@ -16,9 +16,9 @@ namespace {
 // ---------------------------------------------------------------- statements
 //
 // A listing fetches one page with LIMIT/OFFSET and the same ORDER BY for every page, so
-// paging is consistent. The orders are those the tables' keys and indexes already give:
-// no statement here needs a sort step. The search is instr(), not LIKE, so that % and _
-// typed by the user match themselves.
+// paging is consistent. The orders are those the tables' keys and indexes already give, so
+// no listing sorts more than the ten rows of its page. The search is instr(), not LIKE, so
+// that % and _ typed by the user match themselves.
 
 struct Statements {
     const char* page;   // parameters: [text,] limit, offset
@@ -52,7 +52,13 @@ constexpr Statements kFoodSubCategory = {
     "SELECT 名字, 热量 FROM 食物 WHERE 小类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 食物 WHERE 小类 = ?", true};
 
-constexpr const char* kFoodCategories = "SELECT DISTINCT 大类 FROM 食物";
+// The distinct 大类 values in index order, found by hopping from one value to the next in
+// the index instead of reading every food: a tab press then costs the number of categories,
+// not of foods. Missing (NULL) categories are skipped, as the list leaves them out anyway.
+constexpr const char* kFoodCategories =
+    "WITH RECURSIVE c(v) AS (SELECT min(大类) FROM 食物 UNION ALL "
+    "SELECT (SELECT min(大类) FROM 食物 WHERE 大类 > c.v) FROM c WHERE c.v IS NOT NULL) "
+    "SELECT v FROM c WHERE v IS NOT NULL";
 constexpr const char* kExerciseCategories = "SELECT DISTINCT 分类 FROM 运动";
 constexpr const char* kFoodSubCategories = "SELECT DISTINCT 小类 FROM 食物 WHERE 大类 = ?";
 

@@ -564,6 +564,9 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
         {3, "无类", {}, "1", "100", "", ""},
         {4, "空类", {}, "1", "100", std::nullopt, ""},
         {5, "糙米", {}, "348", "100", "主食", ""},
+        {6, "香蕉", {}, "93", "100", "水果", "香蕉"},
+        {7, "薯片", {}, "548", "100", "零食", "膨化"},
+        {8, "苹果", {}, "52", "100", "水果", "苹果"},
     };
     const QList<Exercise> exercises = {{1, "慢跑", "300", "30", "跑步"},
                                        {2, "打坐", "40", "30", ""},
@@ -573,7 +576,10 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     QListWidget* subCategories = w.ui().列表框2;
 
     // Foods: "全部" first, empty and missing categories left out; nothing selected.
-    EXPECT_EQ(w.listItems(categories), QStringList({"全部", "主食"}));
+    QStringList offered = w.listItems(categories);
+    EXPECT_EQ(offered.takeFirst(), "全部");
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"主食", "水果", "零食"}));
     EXPECT_TRUE(categories->selectedItems().isEmpty());
 
     // A category brings its sub-categories, the empty one included, and no "全部".
@@ -588,7 +594,7 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     // Exercises: the empty category is offered and lists the exercises without one. The
     // sub-categories stay from the food side.
     w.tab(5);
-    QStringList offered = w.listItems(categories);
+    offered = w.listItems(categories);
     EXPECT_EQ(offered.takeFirst(), "全部");
     offered.sort();
     EXPECT_EQ(offered, QStringList({"", "跑步"}));
