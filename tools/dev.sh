@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools
-          qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev sqlite3 libgtest-dev
+          libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev
+          sqlite3 libgtest-dev
           libbenchmark-dev fonts-noto-cjk opencc xvfb xauth)
 
 install_missing() {
