@@ -97,13 +97,7 @@ void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
     fillSubCategories(text);
-    QString countColumn = kMainCategory;
-    QString countValue = text;
-    showRecordCount(countColumn, countValue);
-    state.filterColumn = kMainCategory;
-    state.filterValue = text;
-    // The stored filter itself: "全部" empties it, so paging goes through all rows.
-    fillItemSlots(state.filterColumn, state.filterValue);
+    applyFilter(kMainCategory, text);
 }
 
 void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
@@ -112,12 +106,17 @@ void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     const QString text = item->text();
     state.myFoodListMode = 0;
     state.pageOffset = 0;
+    applyFilter(kSubCategory, text);
+}
 
-    QString countColumn = kSubCategory;
-    QString countValue = text;
+void CatalogueBrowser::applyFilter(const QString& column, const QString& value) {
+    AppState& state = window_.state();
+    QString countColumn = column;  // fresh copies: the count must not change the filter
+    QString countValue = value;
     showRecordCount(countColumn, countValue);
-    state.filterColumn = kSubCategory;
-    state.filterValue = text;
+    state.filterColumn = column;
+    state.filterValue = value;
+    // The stored filter itself: "全部" empties it, so paging goes through all rows.
     fillItemSlots(state.filterColumn, state.filterValue);
 }
 

@@ -40,6 +40,8 @@ private:
     void pressExerciseTab();
     void chooseCategory(QListWidgetItem* item);
     void chooseSubCategory(QListWidgetItem* item);
+    // Counts, stores and lists a category or sub-category choice.
+    void applyFilter(const QString& column, const QString& value);
     void showMyFoodList();
     void search();
     void turnPage(int step);
