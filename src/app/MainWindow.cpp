@@ -3,14 +3,15 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/AboutWindow.h"
 #include "app/Clock.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
-#include "profile/ProfilePanel.h"
 #include "data/DateKey.h"
+#include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
@@ -72,11 +73,13 @@ MainWindow::~MainWindow() = default;
 void MainWindow::openDatabase(const QString& path) {
     db_.openDatabase(path);
     if (!db_.openProblem().isEmpty()) {
-        const QString text = db_.isOpen()
-            ? QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openProblem())
-            : QStringLiteral("无法使用数据库文件“%1”：%2。\n程序将照常打开，但不会显示或保存任何数据，"
-                             "该文件保持原样未被改动。")
-                  .arg(path, db_.openProblem());
+        const QString text =
+            db_.isOpen()
+                ? QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openProblem())
+                : QStringLiteral(
+                      "无法使用数据库文件“%1”：%2。\n程序将照常打开，但不会显示或保存任何数据，"
+                      "该文件保持原样未被改动。")
+                      .arg(path, db_.openProblem());
         showMessage(nullptr, text);
     }
 }
@@ -99,13 +102,15 @@ void MainWindow::applyFrameColours() {
 void MainWindow::blendIntoWindow() {
     // Panels lie over the calculator view, so they paint their own (window-coloured)
     // background; everything else inherits the window palette.
-    for (QWidget* w : {static_cast<QWidget*>(ui_->分组框2), static_cast<QWidget*>(ui_->日记_分组框),
-                       static_cast<QWidget*>(ui_->信息_分组框), static_cast<QWidget*>(ui_->曲线_分组框3),
-                       static_cast<QWidget*>(ui_->工具条1)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->分组框2), static_cast<QWidget*>(ui_->日记_分组框),
+          static_cast<QWidget*>(ui_->信息_分组框), static_cast<QWidget*>(ui_->曲线_分组框3),
+          static_cast<QWidget*>(ui_->工具条1)}) {
         setBackground(w, kWindowColour);
     }
-    for (QWidget* w : {static_cast<QWidget*>(ui_->记录体重_分组框4), static_cast<QWidget*>(ui_->体重_标签),
-                       static_cast<QWidget*>(ui_->体重_标签1)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_->记录体重_分组框4), static_cast<QWidget*>(ui_->体重_标签),
+          static_cast<QWidget*>(ui_->体重_标签1)}) {
         setBackground(w, Qt::white);
     }
     for (ImageButton* b : {ui_->超级按钮1, ui_->超级按钮2, ui_->超级按钮3, ui_->超级按钮4,
@@ -113,8 +118,8 @@ void MainWindow::blendIntoWindow() {
         b->setStateColours(kWindowColour);
     }
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
-    ui_->工具条1->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: none; }")
-                                    .arg(kWindowColour.name()));
+    ui_->工具条1->setStyleSheet(
+        QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
 }
 
 void MainWindow::createItemSlots() {
@@ -142,6 +147,9 @@ void MainWindow::createItemSlots() {
         slot.frame->stackUnder(ui_->分组框1);
         slot.add->stackUnder(ui_->超级按钮9);
         slot.list->stackUnder(ui_->超级按钮10);
+        // The add button covers the right end of the name label: long names end in "…"
+        // before it instead of running under it.
+        slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
 
         for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
                            static_cast<QWidget*>(slot.frame)}) {
@@ -243,7 +251,8 @@ void MainWindow::showDiaryPanel() {
 
 void MainWindow::openWebPage(const QString& address) {
     if (address.isEmpty()) {
-        showMessage(this, QStringLiteral("尚未设置网址：请在设置文件 tarvelo.ini 的 [web] site 中填写。"));
+        showMessage(
+            this, QStringLiteral("尚未设置网址：请在设置文件 tarvelo.ini 的 [web] site 中填写。"));
         return;
     }
     ui_->超级链接框1->setText(address);
@@ -251,11 +260,13 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    const bool isMouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+    const bool isMouse = event->type() == QEvent::MouseButtonPress ||
+                         event->type() == QEvent::MouseMove ||
                          event->type() == QEvent::MouseButtonRelease;
     if (!isMouse) return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool leftPress = event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
+    const bool leftPress =
+        event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
     if (watched == ui_->标题签) {
         if (leftPress) {
             // The system moves the window as if its own title bar were pressed; where the

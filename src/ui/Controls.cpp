@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 
 namespace tarvelo {
@@ -46,7 +47,8 @@ QWidget* copyControl(const QWidget* original) {
         c->copyLookFrom(*button);
         copy = c;
     } else if (const auto* label = qobject_cast<const QLabel*>(original)) {
-        auto* c = new QLabel(parent);
+        QLabel* c = qobject_cast<const ElidingLabel*>(original) ? new ElidingLabel(parent)
+                                                                : new QLabel(parent);
         copyCommon(original, c);
         c->setText(label->text());
         c->setAlignment(label->alignment());

@@ -11,6 +11,7 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/CurveChart.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 
@@ -149,6 +150,23 @@ TEST(ControlCopies, CopyTheLookButStayHiddenAndUntagged) {
     moveControl(buttonCopy, 352, 189);
     EXPECT_EQ(buttonCopy->geometry(), QRect(352, 189, 56, 16));
     EXPECT_EQ(findByTag(&window, 5), label);
+}
+
+TEST(ElidingLabel, DrawsLongCaptionsShortenedButKeepsThemWhole) {
+    QWidget window;
+    auto* label = new ElidingLabel(&window);
+    label->resize(112, 20);
+    label->setContentsMargins(0, 0, 8, 0);
+    const QString name = QStringLiteral("散步(很慢,<3.2公里/小时)");
+    label->setText(name);
+    EXPECT_EQ(label->text(), name) << "the caption is the item's key";
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), 104);
+    label->setText(QStringLiteral("米饭"));
+    EXPECT_EQ(label->shownText(), QStringLiteral("米饭"));
+
+    QLabel* copy = copyControl(static_cast<QLabel*>(label));
+    EXPECT_NE(qobject_cast<ElidingLabel*>(copy), nullptr) << "a copy keeps the kind";
 }
 
 }  // namespace

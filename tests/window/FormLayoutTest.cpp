@@ -77,7 +77,7 @@ const ControlRow kControls[] = {
     {"分组框2", "QGroupBox", "MainWindow", {232, 168, 400, 336}, true},
     {"分组框1", "QGroupBox", "MainWindow", {240, 175, 192, 72}, true},
     {"列表框2", "QListWidget", "MainWindow", {148, 184, 80, 321}, false},
-    {"标签1", "QLabel", "MainWindow", {248, 187, 112, 20}, true},
+    {"标签1", "tarvelo::ElidingLabel", "MainWindow", {248, 187, 112, 20}, true},
     {"超级按钮9", "tarvelo::ImageButton", "MainWindow", {363, 189, 56, 16}, true},
     {"超级按钮10", "tarvelo::ImageButton", "MainWindow", {373, 216, 23, 23}, true},
     {"标签5", "QLabel", "MainWindow", {252, 220, 100, 15}, true},
