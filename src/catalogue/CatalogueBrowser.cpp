@@ -54,12 +54,7 @@ void CatalogueBrowser::fillFoodCategories() {
     list->addItems(categories);
 
     // Callers have switched search and exercise mode off: all foods from pageOffset.
-    QString column;
-    QString value;
-    fillItemSlots(column, value);
-    QString countColumn;
-    QString countValue;
-    showRecordCount(countColumn, countValue);
+    listAndCount({});
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {
@@ -78,12 +73,7 @@ void CatalogueBrowser::pressExerciseTab() {
     ui.列表框1->addItem(kAllItems);
     ui.列表框1->addItems(exerciseCategories(window_.database()));
 
-    QString column;
-    QString value;
-    fillItemSlots(column, value);
-    QString countColumn;
-    QString countValue;
-    showRecordCount(countColumn, countValue);
+    listAndCount({});
     highlightTab(ui.超级按钮5->text());
 }
 
@@ -107,6 +97,16 @@ void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     state.myFoodListMode = 0;
     state.pageOffset = 0;
     applyFilter(kSubCategory, text);
+}
+
+void CatalogueBrowser::listAndCount(const QString& value) {
+    // Fresh texts for each call: the "全部" rule may empty them, and nothing stored changes.
+    QString column;
+    QString listValue = value;
+    fillItemSlots(column, listValue);
+    QString countColumn;
+    QString countValue = value;
+    showRecordCount(countColumn, countValue);
 }
 
 void CatalogueBrowser::applyFilter(const QString& column, const QString& value) {
@@ -191,22 +191,12 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 
 void CatalogueBrowser::showMyFoodList() {
     window_.state().myFoodListMode = 1;
-    QString column;
-    QString value = kMyFoodList;
-    fillItemSlots(column, value);
-    QString countColumn;
-    QString countValue = kMyFoodList;
-    showRecordCount(countColumn, countValue);
+    listAndCount(kMyFoodList);
 }
 
 void CatalogueBrowser::search() {
     window_.state().searchMode = 1;
-    QString column;
-    QString value;
-    fillItemSlots(column, value);
-    QString countColumn;
-    QString countValue;
-    showRecordCount(countColumn, countValue);
+    listAndCount({});
 }
 
 // ---------------------------------------------------------------- paging

@@ -40,6 +40,9 @@ private:
     void pressExerciseTab();
     void chooseCategory(QListWidgetItem* item);
     void chooseSubCategory(QListWidgetItem* item);
+    // Lists and counts with no column and the given value (empty: the whole catalogue of
+    // the mode, or the search results).
+    void listAndCount(const QString& value);
     // Counts, stores and lists a category or sub-category choice.
     void applyFilter(const QString& column, const QString& value);
     void showMyFoodList();
