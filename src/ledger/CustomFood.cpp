@@ -1,0 +1,97 @@
+#include "ledger/CustomFood.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+#include "data/Database.h"
+#include "data/Numbers.h"
+
+namespace tarvelo {
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+
+constexpr const char* kFoodByName = "SELECT 编号 FROM 食物 WHERE 名字 = ? ORDER BY 编号 LIMIT 1";
+constexpr const char* kLargestFoodNumber = "SELECT MAX(编号) FROM 食物";
+constexpr const char* kInsertFood = "INSERT INTO 食物 (编号, 名字, 热量, 份量) VALUES (?, ?, ?, ?)";
+constexpr const char* kInsertMyFood = "INSERT INTO 我的食物库 (编号) VALUES (?)";
+constexpr const char* kDeleteMyFood = "DELETE FROM 我的食物库 WHERE 编号 = ?";
+
+const QString kNameTaken = QStringLiteral("食物名称已存在");
+const QString kAddFailed = QStringLiteral("添加失败");
+
+// A plain decimal number and nothing else, so that what is stored reads back as the
+// number that was checked.
+bool isPositiveNumber(const QString& text) {
+    static const QRegularExpression plain(
+        QStringLiteral("^[ \\t]*\\+?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?[ \\t]*$"));
+    if (!plain.match(text).hasMatch()) return false;
+    const double value = textToNumber(text);
+    return std::isfinite(value) && approxGt(value, 0.0);
+}
+
+std::optional<qint64> firstFoodNumber(const DatabaseConnection& db, const QString& name) {
+    RecordSet row = db.runQuery(kFoodByName, {name});
+    row.moveFirst();
+    if (row.isPastEnd()) return std::nullopt;
+    const qint64 number = row.readField(1).toLongLong();
+    row.closeRecordSet();
+    return number;
+}
+
+}  // namespace
+
+QString customFoodProblem(const CustomFood& food) {
+    if (food.name.isEmpty()) return kNameTaken;
+    if (!isPositiveNumber(food.quantity)) return QStringLiteral("数量必须是大于0的数字");
+    if (!isPositiveNumber(food.energy)) return QStringLiteral("总热量必须是大于0的数字");
+    return {};
+}
+
+CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
+    if (QString problem = customFoodProblem(food); !problem.isEmpty()) {
+        return {CustomFoodOutcome::Refused, problem, 0};
+    }
+    CustomFoodResult result{CustomFoodOutcome::Failed, kAddFailed, 0};
+    // The name test and the number are taken inside the write transaction, so another copy
+    // of the program cannot slip the same name or number in between.
+    const bool stored = db.runInTransaction([&] {
+        if (firstFoodNumber(db, food.name)) {
+            result = {CustomFoodOutcome::Refused, kNameTaken, 0};
+            return false;
+        }
+        RecordSet largest = db.runQuery(kLargestFoodNumber);
+        largest.moveFirst();
+        if (largest.isPastEnd()) return false;
+        const qint64 number = largest.readField(1).toLongLong() + 1;  // NULL when empty: 1
+        largest.closeRecordSet();
+        if (!db.executeStatement(kInsertFood, {number, food.name, food.energy, food.quantity}) ||
+            !db.executeStatement(kInsertMyFood, {number})) {
+            return false;
+        }
+        result = {CustomFoodOutcome::Added, {}, number};
+        return true;
+    });
+    if (!stored && result.outcome == CustomFoodOutcome::Added) {
+        result = {CustomFoodOutcome::Failed, kAddFailed, 0};  // the commit itself failed
+    }
+    return result;
+}
+
+MyFoodOutcome addToMyFoodList(DatabaseConnection& db, const QString& name) {
+    const std::optional<qint64> number = firstFoodNumber(db, name);
+    if (!number) return MyFoodOutcome::NoSuchFood;
+    return db.executeStatement(kInsertMyFood, {*number}) ? MyFoodOutcome::Done
+                                                         : MyFoodOutcome::Failed;
+}
+
+MyFoodOutcome removeFromMyFoodList(DatabaseConnection& db, const QString& name) {
+    const std::optional<qint64> number = firstFoodNumber(db, name);
+    if (!number) return MyFoodOutcome::NoSuchFood;
+    return db.executeStatement(kDeleteMyFood, {*number}) ? MyFoodOutcome::Done
+                                                         : MyFoodOutcome::Failed;
+}
+
+}  // namespace tarvelo

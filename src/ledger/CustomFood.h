@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// Foods the user adds to the catalogue, and the personal food list 我的食物库.
+
+// A food as typed into the custom-food panel. The unit box is only shown, never stored.
+struct CustomFood {
+    QString name;      // 名字
+    QString quantity;  // 份量: the portion the energy refers to
+    QString energy;    // 热量: kilocalories of that portion
+};
+
+// Why the typed food cannot be stored, as the message the user sees; empty when it can.
+// Checks what needs no database: the name is not empty, and the quantity and the energy are
+// numbers greater than 0.
+QString customFoodProblem(const CustomFood& food);
+
+enum class CustomFoodOutcome {
+    Added,    // stored in 食物 and put on the personal list
+    Refused,  // the typed values cannot be stored; nothing was written
+    Failed,   // the database did not take it; nothing was written
+};
+struct CustomFoodResult {
+    CustomFoodOutcome outcome = CustomFoodOutcome::Failed;
+    QString message;    // what to tell the user; empty after Added
+    qint64 number = 0;  // the new food's 编号 after Added
+};
+
+// Checks the food, then stores it under the next free 编号 (one more than the largest, 1 in
+// an empty catalogue) with the texts exactly as typed, and puts it on the personal list, in
+// one transaction. A name that 食物 already holds is refused with "食物名称已存在".
+CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food);
+
+enum class MyFoodOutcome {
+    Done,        // the list was changed (a removal that found no entry also counts)
+    NoSuchFood,  // 食物 has no row of that name; nothing changed
+    Failed,      // the statement failed; nothing changed
+};
+
+// Puts the first 食物 of that name (in 编号 order) on the personal list; the same food may
+// stand on it more than once.
+MyFoodOutcome addToMyFoodList(DatabaseConnection& db, const QString& name);
+// Takes every entry of the first 食物 of that name off the personal list.
+MyFoodOutcome removeFromMyFoodList(DatabaseConnection& db, const QString& name);
+
+}  // namespace tarvelo

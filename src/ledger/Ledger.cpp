@@ -1,0 +1,127 @@
+#include "ledger/Ledger.h"
+
+#include "data/Numbers.h"
+#include "ledger/MealClasses.h"
+
+namespace tarvelo {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kGap = QStringLiteral("   ");
+
+QString addedText(const QString& cell, const QString& serving) {
+    return numberToText(textToNumber(cell) + textToNumber(serving));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DayLedger
+
+DayLedger::DayLedger(QList<LedgerLine> rows) : rows_(std::move(rows)) {
+    if (rows_.size() > kLineRows) rows_.resize(kLineRows);
+}
+
+void DayLedger::setRow(int index, LedgerLine line) {
+    rows_[index] = std::move(line);
+}
+
+void DayLedger::removeRow(int index) {
+    rows_.removeAt(index);
+}
+
+bool DayLedger::placeInFreeRow(LedgerLine line) {
+    for (LedgerLine& row : rows_) {
+        if (row.isFree()) {
+            row = std::move(line);
+            return true;
+        }
+    }
+    if (rows_.size() >= kLineRows) return false;
+    rows_.append(std::move(line));
+    return true;
+}
+
+QList<LedgerLine> DayLedger::lines() const {
+    QList<LedgerLine> taken;
+    for (const LedgerLine& row : rows_) {
+        if (!row.isFree()) taken.append(row);
+    }
+    return taken;
+}
+
+// ---------------------------------------------------------------- adding and summing
+
+AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item) {
+    for (int i = 0; i < day.size(); ++i) {
+        const LedgerLine& row = day.at(i);
+        if (row.isFree()) {
+            day.setRow(i, {mealClass, item.name, item.portion, item.energy});
+            return AddLineOutcome::Added;
+        }
+        if (row.itemName == item.name) {
+            LedgerLine grown = row;
+            grown.quantity = addedText(row.quantity, item.portion);
+            grown.energy = addedText(row.energy, item.energy);
+            day.setRow(i, std::move(grown));
+            return AddLineOutcome::Grown;
+        }
+    }
+    return day.placeInFreeRow({mealClass, item.name, item.portion, item.energy})
+               ? AddLineOutcome::Added
+               : AddLineOutcome::Full;
+}
+
+LedgerSums sumLedgerLines(const QList<LedgerLine>& rows) {
+    LedgerSums sums;
+    for (const LedgerLine& row : rows) {
+        const double energy = textToNumber(row.energy);
+        if (row.mealClass.isEmpty() || row.mealClass == exerciseClassName()) {
+            sums.exercise += energy;
+        } else {
+            sums.intake += energy;
+        }
+    }
+    return sums;
+}
+
+LedgerSums sumLedgerLines(const DayLedger& day) {
+    return sumLedgerLines(day.rows());
+}
+
+// ---------------------------------------------------------------- captions and summary
+
+TotalsCaptions totalsCaptions(const DayTotals& totals, bool loggedIn) {
+    const double basal = loggedIn ? totals.basal : 0.0;
+    TotalsCaptions captions;
+    captions.intake =
+        QStringLiteral("共摄入：") + numberToText(totals.intake) + QStringLiteral("大卡");
+    captions.exercise =
+        QStringLiteral("额外运动消耗:") + numberToText(totals.exercise) + QStringLiteral("大卡");
+    captions.basal =
+        loggedIn ? QStringLiteral("基础热量消耗为:") + numberToText(basal) + QStringLiteral(" 大卡")
+                 : QStringLiteral("基础热量消耗为: 0 大卡");
+    captions.balance = QStringLiteral("今日实际热量平衡为:") +
+                       numberToText(totals.intake - totals.exercise - basal) +
+                       QStringLiteral("大卡");
+    return captions;
+}
+
+DaySummary composeDaySummary(const DayLedger& day, double basal) {
+    DaySummary summary;
+    for (const LedgerLine& line : day.lines()) {
+        // Only the exercise class is measured in minutes; any other class cell means grams.
+        const QString unit = line.mealClass == exerciseClassName() ? QStringLiteral("(分钟)")
+                                                                   : QStringLiteral("(克)");
+        summary.text += line.mealClass + kGap + line.itemName + kGap + line.quantity + unit + kGap +
+                        line.energy + QStringLiteral("(大卡)") + kLineBreak;
+    }
+    const LedgerSums sums = sumLedgerLines(day);
+    summary.totals = {sums.intake, sums.exercise, basal};
+    const TotalsCaptions captions = totalsCaptions(summary.totals, true);
+    summary.text += captions.intake + kLineBreak + captions.exercise + kLineBreak +
+                    captions.balance + kLineBreak;
+    return summary;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tarvelo {
+
+// The day's ledger without any widget: its lines, adding a catalogue item, the sums, the
+// captions of the four totals labels and the day summary text. The panel copies its grid
+// into a DayLedger, works on that and writes it back.
+
+// One grid row below the header. Every cell is text exactly as stored or typed; numbers are
+// read from it only where they are summed or added to.
+struct LedgerLine {
+    QString mealClass;  // column 0: a class name (早餐 … 运动)
+    QString itemName;   // column 1: the catalogue item; empty for a free row
+    QString quantity;   // column 2: grams, or minutes for exercise
+    QString energy;     // column 3: kilocalories
+
+    bool isFree() const { return itemName.isEmpty(); }
+    bool operator==(const LedgerLine&) const = default;
+};
+
+// The line rows of one day: index i is grid row i + 1 (row 0 is the header). There are at
+// most kLineRows of them; rows past the end count as free, like rows with no item name.
+class DayLedger {
+public:
+    static constexpr int kLineRows = 19;
+
+    DayLedger() = default;
+    // Rows past kLineRows have no place on the grid and are left out.
+    explicit DayLedger(QList<LedgerLine> rows);
+
+    const QList<LedgerLine>& rows() const { return rows_; }
+    int size() const { return static_cast<int>(rows_.size()); }
+    const LedgerLine& at(int index) const { return rows_.at(index); }
+
+    // Replaces a row inside the ledger (0 <= index < size()).
+    void setRow(int index, LedgerLine line);
+    // Removes a row; the rows below move up.
+    void removeRow(int index);
+    // Writes the line into the first free row; false, and nothing changes, when every row
+    // holds a line.
+    bool placeInFreeRow(LedgerLine line);
+
+    // The rows that hold a line (item name not empty), in grid order.
+    QList<LedgerLine> lines() const;
+
+    bool operator==(const DayLedger&) const = default;
+
+private:
+    QList<LedgerLine> rows_;
+};
+
+// One serving of a catalogue item, as looked up by its exact 名字 in 食物 or 运动.
+struct CatalogueItem {
+    QString name;     // 名字
+    QString portion;  // 份量: grams, or minutes for an exercise
+    QString energy;   // 热量: kilocalories of that portion
+
+    bool operator==(const CatalogueItem&) const = default;
+};
+
+enum class AddLineOutcome {
+    Added,  // a new line in the first free row
+    Grown,  // an existing line of the same item got one more serving
+    Full,   // every row holds another item; nothing changed
+};
+
+// Puts one serving of the item on the ledger. The first row that is free or holds the same
+// item name wins: a free row gets a new line under mealClass, a line of the same item grows
+// by one portion and one energy value and keeps its own class.
+AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item);
+
+// Energy sums of the rows, free rows included (a typed energy counts wherever it stands).
+// A row whose class cell is 运动 or empty is exercise, every other row intake.
+struct LedgerSums {
+    double intake = 0.0;
+    double exercise = 0.0;
+
+    bool operator==(const LedgerSums&) const = default;
+};
+LedgerSums sumLedgerLines(const DayLedger& day);
+LedgerSums sumLedgerLines(const QList<LedgerLine>& rows);
+
+// The three day totals, kilocalories.
+struct DayTotals {
+    double intake = 0.0;
+    double exercise = 0.0;
+    double basal = 0.0;
+
+    double balance() const { return intake - exercise - basal; }
+    bool operator==(const DayTotals&) const = default;
+};
+
+// The captions of the totals labels 标签6, 标签7, 标签9 and 标签8.
+struct TotalsCaptions {
+    QString intake;
+    QString exercise;
+    QString basal;
+    QString balance;
+
+    bool operator==(const TotalsCaptions&) const = default;
+};
+// Without a logged-in user the basal figure is 0 whatever totals.basal holds, and its label
+// shows the fixed logged-out text.
+TotalsCaptions totalsCaptions(const DayTotals& totals, bool loggedIn);
+
+// The day as text for the diary: one line per ledger line, then the intake, the exercise
+// and the balance; every line ends with "\r\n". The totals are those the text states.
+struct DaySummary {
+    QString text;
+    DayTotals totals;
+};
+DaySummary composeDaySummary(const DayLedger& day, double basal);
+
+}  // namespace tarvelo

@@ -1,0 +1,110 @@
+#include "ledger/LedgerData.h"
+
+#include <QVariantList>
+
+#include "data/Database.h"
+#include "data/Numbers.h"
+
+namespace tarvelo {
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+
+constexpr const char* kFoodItem =
+    "SELECT 名字, 份量, 热量 FROM 食物 WHERE 名字 = ? ORDER BY 编号 LIMIT 1";
+constexpr const char* kExerciseItem =
+    "SELECT 名字, 份量, 热量 FROM 运动 WHERE 名字 = ? ORDER BY 编号 LIMIT 1";
+
+// One query for the five classes: class code order, then the order the lines were stored.
+// The codes are bound, so only the exact texts "1" to "5" are lines of the ledger.
+constexpr const char* kDayLines =
+    "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 "
+    "WHERE 名字 = ? AND 日期 = ? AND 盈亏类 IN (?, ?, ?, ?, ?) ORDER BY 盈亏类, rowid";
+
+constexpr const char* kUserFigures = "SELECT 基础热量, 热量需求 FROM 用户信息 WHERE 名字 = ?";
+
+constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 = ? AND 名字 = ?";
+constexpr const char* kInsertLine =
+    "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kDiaryDay = "SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1";
+constexpr const char* kUpdateDayTotals =
+    "UPDATE 日记 SET 总摄入 = ?, 运动消耗 = ?, 基础热量 = ? WHERE 日期 = ? AND 名字 = ?";
+constexpr const char* kInsertDayTotals =
+    "INSERT INTO 日记 (日期, 总摄入, 运动消耗, 基础热量, 名字) VALUES (?, ?, ?, ?, ?)";
+
+// Fixed texts of every stored line: nothing reads them back.
+const QString kLineFoodId = QStringLiteral("mm");
+const QString kLineUnit = QStringLiteral("克");
+
+}  // namespace
+
+std::optional<CatalogueItem> findLedgerItem(const DatabaseConnection& db, MealKind kind,
+                                            const QString& name) {
+    RecordSet rows = db.runQuery(kind == MealKind::Exercise ? kExerciseItem : kFoodItem, {name});
+    rows.moveFirst();
+    if (rows.isPastEnd()) return std::nullopt;
+    CatalogueItem item{rows.text(1), rows.text(2), rows.text(3)};
+    rows.closeRecordSet();
+    return item;
+}
+
+DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const DateKey& day) {
+    QVariantList params = {user, day};
+    for (const MealClass& meal : mealClasses()) params.append(mealClassCodeText(meal.code));
+
+    QList<LedgerLine> rows;
+    RecordSet stored = db.runQuery(kDayLines, params);
+    for (stored.moveFirst(); !stored.isPastEnd(); stored.moveNext()) {
+        const int code = static_cast<int>(textToNumber(stored.text(1)));
+        rows.append({mealClassName(code), stored.text(2), stored.text(3), stored.text(4)});
+    }
+    stored.closeRecordSet();
+    return DayLedger(std::move(rows));
+}
+
+double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure) {
+    RecordSet row = db.runQuery(kUserFigures, {user});
+    row.moveFirst();
+    const double value = row.number(figure == BasalFigure::BasalMetabolicRate ? 1 : 2);
+    row.closeRecordSet();
+    return value;
+}
+
+bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
+                   const DayLedger& ledger, double basal) {
+    const QList<LedgerLine> lines = ledger.lines();
+    // The totals stored are those of the lines stored, whatever the labels showed last.
+    const LedgerSums sums = sumLedgerLines(lines);
+
+    return db.runInTransaction([&] {
+        if (!db.executeStatement(kDeleteDayLines, {day, user})) return false;
+        for (const LedgerLine& line : lines) {
+            // A line of no known class could never be loaded again: refuse the whole save
+            // rather than store it where it would be lost.
+            const std::optional<int> code = mealClassCode(line.mealClass);
+            if (!code) return false;
+            if (!db.executeStatement(kInsertLine,
+                                     {mealClassCodeText(*code), kLineFoodId, line.itemName,
+                                      line.quantity, kLineUnit, line.energy, day, user})) {
+                return false;
+            }
+        }
+
+        RecordSet existing = db.runQuery(kDiaryDay, {day, user});
+        existing.moveFirst();
+        const bool rowExists = !existing.text(1).isEmpty();
+        existing.closeRecordSet();
+
+        const QString intake = numberToText(sums.intake);
+        const QString exercise = numberToText(sums.exercise);
+        const QString basalText = numberToText(basal);
+        return rowExists
+                   ? db.executeStatement(kUpdateDayTotals, {intake, exercise, basalText, day, user})
+                   : db.executeStatement(kInsertDayTotals,
+                                         {day, intake, exercise, basalText, user});
+    });
+}
+
+}  // namespace tarvelo

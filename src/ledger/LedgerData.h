@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "data/DateKey.h"
+#include "ledger/Ledger.h"
+#include "ledger/MealClasses.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The ledger's reads and writes. Every statement lives in LedgerData.cpp.
+
+// The first 食物 (kind Food) or 运动 (kind Exercise) row whose 名字 is exactly the name, in
+// 编号 order; none when the catalogue has no such item.
+std::optional<CatalogueItem> findLedgerItem(const DatabaseConnection& db, MealKind kind,
+                                            const QString& name);
+
+// The stored lines of one user's day: all breakfast lines, then lunch, dinner, snacks and
+// exercise, each class in the order the lines were stored. Each line's class cell is the
+// name of its stored code; lines with any other code are not part of the ledger.
+DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const DateKey& day);
+
+// Which of the user's stored figures stands for the day's basal consumption.
+enum class BasalFigure {
+    BasalMetabolicRate,  // 用户信息.基础热量
+    EnergyRequirement,   // 用户信息.热量需求
+};
+// The figure as a number; 0 when the user has no row or the column is empty.
+double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure);
+
+// Replaces the user's stored lines of the day with the lines of the ledger (free rows are
+// skipped) and writes the totals of those lines, with the given basal figure, into the
+// user's 日记 row of the day, creating it when there is none. All of it or nothing: on any
+// failure, or a line whose class is not one of the five, nothing changes and the result is
+// false.
+bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
+                   const DayLedger& ledger, double basal);
+
+}  // namespace tarvelo
