@@ -2,7 +2,6 @@
 // file the user may not change still opens for reading.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <csignal>
 #include <functional>
 
 #include "data/Database.h"
 #include "support/TestSupport.h"
+#include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
@@ -172,6 +174,24 @@ TEST(Durability, TheCloseLabelClosesTheDatabaseWithEveryRegistrationInTheFileAlo
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(openAtEnd) << "the connection is closed before the program ends";
     EXPECT_EQ(inFile.join(u',').toStdString(), "甲,乙,丙");
+}
+
+TEST(Durability, TerminationSignalsEndTheEventLoopLikeANormalQuit) {
+    // The program's main returns from the event loop and closes the window, and with it the
+    // database, instead of dying where it stands.
+    quitOnTerminationSignals();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        watchdog.start(10000);
+        QTimer::singleShot(0, [signal] { raise(signal); });
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    // Later tests keep the usual meaning of these signals.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST(Durability, AFileTheUserMayNotChangeOpensForReading) {
