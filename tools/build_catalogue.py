@@ -7,7 +7,7 @@ resources/catalogue/foods.tsv and resources/catalogue/exercises.tsv.
 
     python3 tools/build_catalogue.py [SOURCE_DIR] [--check]
 
-SOURCE_DIR defaults to ../shared/data relative to the repository root.
+SOURCE_DIR defaults to tools/sources in this repository.
 --check writes nothing and exits with 1 when the committed files are stale.
 
 The output is deterministic: the same inputs give byte-identical files.
@@ -24,7 +24,7 @@ from pathlib import Path
 
 TOOLS_DIR = Path(__file__).resolve().parent
 REPO_DIR = TOOLS_DIR.parent
-DEFAULT_SOURCE_DIR = REPO_DIR.parent / "shared" / "data"
+DEFAULT_SOURCE_DIR = TOOLS_DIR / "sources"
 OUTPUT_DIR = REPO_DIR / "resources" / "catalogue"
 
 FOOD_SOURCE = "tfda-food-composition-per-100g.csv"

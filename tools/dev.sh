@@ -3,7 +3,8 @@
 # runs the program or the tests.
 #   tools/dev.sh run    build and start the program (database mcm.db beside it)
 #   tools/dev.sh test   build and run the whole test suite headless
-#   tools/dev.sh ci     as test, with warnings as errors, then again under ASan/UBSan
+#   tools/dev.sh ci     as test, with warnings as errors, then again under ASan/UBSan with
+#                       leak checking
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,8 +49,8 @@ case "$mode" in
         QT_QPA_PLATFORM=offscreen ctest --test-dir build-ci --output-on-failure --parallel "$(nproc)"
         build build-asan -DTARVELO_WERROR=ON -DTARVELO_SANITIZE=ON -DTARVELO_BENCHMARKS=OFF \
             -DCMAKE_BUILD_TYPE=Debug
-        # Qt's own libraries are not instrumented; leaks inside them are not ours to report.
-        QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        # LeakSanitizer is on: memory still unreachable when a test program ends fails it.
+        QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
         ;;
     *)

@@ -4,7 +4,7 @@
 Run from the repository root:
     python3 -m unittest tools/test_build_catalogue.py
     python3 tools/test_build_catalogue.py
-The source data is expected at ../shared/data relative to the repository root.
+The source tables are read from tools/sources.
 """
 
 import csv

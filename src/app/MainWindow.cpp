@@ -288,6 +288,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == ui_->关闭钮 && leftPress) {
+        db_.close();  // the program ends at once, past every destructor
         endProgram();
         return true;
     }

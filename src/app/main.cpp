@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "ui/Fonts.h"
+#include "ui/Services.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,5 +16,6 @@ int main(int argc, char* argv[]) {
         tarvelo::Settings::load(QDir(programDir).filePath(QStringLiteral("tarvelo.ini")));
     tarvelo::MainWindow window(settings, settings.resolvedDatabasePath(programDir));
     window.show();
-    return app.exec();
+    tarvelo::quitOnTerminationSignals();
+    return app.exec();  // the window, and with it the database, is closed on the way out
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "data/Catalogue.h"
 #include "data/Numbers.h"
@@ -163,16 +164,39 @@ bool DatabaseConnection::createNew(const QString& path) {
     return true;
 }
 
+namespace {
+// Whether the file's header marks it as kept with a write-ahead log (as earlier versions
+// left it): bytes 18 and 19 of the header are then both 2.
+bool isWalFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 2 && header[19] == 2;
+}
+}  // namespace
+
 bool DatabaseConnection::openExisting(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         problem_ = QStringLiteral("文件无法读取");
         return false;
     }
+    // A change needs the file and, for its journal, the folder: where either may not be
+    // written, the file is only read, and nothing is ever made beside it.
+    const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
+    const bool readOnly = !info.isWritable() || !folderWritable;
+    QByteArray name = QFile::encodeName(path);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!folderWritable && isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        // A logged file cannot be read without an index beside it, which this folder cannot
+        // take. With no log beside it the file is whole, and nobody can change it here (a
+        // change would need a log), so it is read as it stands.
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
     // No CREATE flag: an existing file is never replaced.
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         problem_ = QStringLiteral("文件无法打开");
         return false;
@@ -187,10 +211,14 @@ bool DatabaseConnection::openExisting(const QString& path) {
         close();
         return false;
     }
-    // Every statement that succeeds is in the file at once: autocommit, WAL, full sync.
-    executeStatement("PRAGMA journal_mode=WAL");
-    executeStatement("PRAGMA synchronous=FULL");
-    if (sqlite3_db_readonly(db_, "main") == 1) {
+    if (!readOnly) {
+        // A rollback journal with full sync: once a change is committed it is in this one
+        // file, which a backup or a move then takes whole. A file kept with a write-ahead log
+        // is folded back into itself here, its log and index removed.
+        executeStatement("PRAGMA journal_mode=DELETE");
+        executeStatement("PRAGMA synchronous=FULL");
+    }
+    if (readOnly || sqlite3_db_readonly(db_, "main") == 1) {
         problem_ = QStringLiteral("文件是只读的，修改将无法保存");
     }
     return true;

@@ -40,4 +40,8 @@ void setClipboardWriter(std::function<void(const QString&)> writer);
 void endProgram();
 void setProgramEnder(std::function<void()> ender);
 
+// From now on SIGTERM and SIGINT end the program through the event loop, as a normal quit
+// does, so that what is open (the database above all) is closed on the way out.
+void quitOnTerminationSignals();
+
 }  // namespace tarvelo

@@ -139,11 +139,11 @@ TEST_F(DatabaseTest, DiaryNumbersGrowWithEveryInsert) {
     EXPECT_EQ(newest.number(u"编号"), 3);
 }
 
-TEST_F(DatabaseTest, FileIsWrittenAheadAndSyncedFully) {
+TEST_F(DatabaseTest, FileKeepsARollbackJournalAndSyncsFully) {
     {
         RecordSet mode = db.runQuery("PRAGMA journal_mode");
         mode.moveFirst();
-        EXPECT_EQ(mode.text(1), QStringLiteral("wal"));
+        EXPECT_EQ(mode.text(1), QStringLiteral("delete"));
         RecordSet sync = db.runQuery("PRAGMA synchronous");
         sync.moveFirst();
         EXPECT_EQ(sync.number(1), 2) << "FULL";

@@ -63,7 +63,7 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
     {
         DatabaseConnection db;
         ASSERT_TRUE(db.openDatabase(goodPath));
-    }  // closing the last connection folds the write-ahead log into the file
+    }
     const QByteArray good = bytesOf(goodPath);
     ASSERT_GT(good.size(), 8192);
 

@@ -1,5 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/Clock.h"
 
 namespace tarvelo::test {
@@ -22,6 +27,59 @@ QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& p
     RecordSet rs = db.runQuery(sql, params);
     rs.moveFirst();
     return rs.text(1);
+}
+
+namespace {
+// Drops the capabilities that let root read, write and search past permission bits, from
+// the effective and the permitted set, so access(2) answers as it would for the owner.
+bool dropPermissionOverrides() {
+    if (geteuid() != 0) return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const __u32 bit = 1u << (cap % 32);
+        data[cap / 32].effective &= ~bit;
+        data[cap / 32].permitted &= ~bit;
+        data[cap / 32].inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
+}  // namespace
+
+std::optional<QString> runUnderFilePermissions(const std::function<QString()>& work) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        if (!dropPermissionOverrides()) _exit(3);
+        const QByteArray answer = work().toUtf8();
+        qsizetype written = 0;
+        while (written < answer.size()) {
+            const ssize_t n = write(fds[1], answer.constData() + written,
+                                    static_cast<size_t>(answer.size() - written));
+            if (n <= 0) _exit(4);
+            written += n;
+        }
+        _exit(0);  // no exit handlers: the parent's state is not the child's to tear down
+    }
+    close(fds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(answer);
 }
 
 }  // namespace tarvelo::test

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/MainWindow.h"
 #include "ui/Services.h"
@@ -43,5 +45,10 @@ private:
 
 // Reads one value of the first row of a query, as text.
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params = {});
+
+// Runs work in a forked child in which file permissions bind as they bind an ordinary user:
+// as root, the child first gives up the capabilities that override them. Returns the
+// child's answer, or nothing when the child could not give them up or did not finish.
+std::optional<QString> runUnderFilePermissions(const std::function<QString()>& work);
 
 }  // namespace tarvelo::test
