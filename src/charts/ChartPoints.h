@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The points of the weight chart and the energy chart, one per day, from one user's 日记
+// rows. Points come in the order of their days (year, month, day read from the 日期 key),
+// whatever order the rows were written in; rows of the same day keep the order they were
+// created in. A row whose 日期 names no day has no place on the time line and is left out.
+// Every point is kept: labels repeat across years, so charts place points by index.
+
+// The label under a day's point: month and day without year or leading zeros (3月5日).
+QString chartDayLabel(const QDate& day);
+
+struct WeightPoint {
+    QString label;
+    double lost = 0.0;  // (初始体重 − the day's weight) × 2: the weight lost in 斤
+
+    bool operator==(const WeightPoint&) const = default;
+};
+
+struct EnergyPoint {
+    QString label;
+    double intake = 0.0;       // 总摄入
+    double consumption = 0.0;  // 运动消耗 + 基础热量
+
+    bool operator==(const EnergyPoint&) const = default;
+};
+
+// One point for each day with a recorded weight; days without one are left out. One query.
+QList<WeightPoint> loadWeightPoints(const DatabaseConnection& db, const QString& user);
+
+// One point for each of the user's rows; empty totals count as 0. One query.
+QList<EnergyPoint> loadEnergyPoints(const DatabaseConnection& db, const QString& user);
+
+}  // namespace tarvelo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "diary/DiaryDay.h"
+
+namespace tarvelo {
+
+// The month calendar without its grid: where every day of a month stands, what its cells
+// say, and which day a cell belongs to.
+//
+// Row 0 holds the weekday names. Each week takes two rows: a day row (1, 3, … 11) with the
+// day number in the column of its weekday, Sunday first, and under it a content row (2, 4,
+// … 12) for the day's weight and energy balance. Row 13 is never filled.
+inline constexpr int kCalendarRows = 14;
+inline constexpr int kCalendarColumns = 7;
+inline constexpr int kCalendarColumnWidth = 140;
+inline constexpr int kCalendarContentRowHeight = 60;
+
+// The header texts of row 0 by column: 星期日, 星期一, … 星期六.
+const std::array<QString, kCalendarColumns>& calendarHeaderTexts();
+
+struct GridCell {
+    int row = 0;
+    int column = 0;
+
+    bool operator==(const GridCell&) const = default;
+};
+
+// Where one day of the month stands: its day cell and, directly under it, its content cell.
+struct CalendarDayPlace {
+    int day = 0;
+    GridCell dayCell;
+    GridCell contentCell;
+
+    bool operator==(const CalendarDayPlace&) const = default;
+};
+
+// The layout of one month of the Gregorian calendar.
+class CalendarMonth {
+public:
+    // A year or month that names no month (month 13, year 0) gives a month without days.
+    CalendarMonth(int year, int month);
+    // The month the day lies in.
+    explicit CalendarMonth(const QDate& anyDay);
+
+    int year() const { return year_; }
+    int month() const { return month_; }
+    int dayCount() const { return static_cast<int>(days_.size()); }
+    // Days 1 to dayCount() in order.
+    const QList<CalendarDayPlace>& days() const { return days_; }
+
+    // The day whose day cell or content cell stands at (row, column). None for the header,
+    // the cells before the first and after the last day, row 13 and anything off the grid.
+    std::optional<QDate> dayAt(int row, int column) const;
+
+private:
+    int year_;
+    int month_;
+    QList<CalendarDayPlace> days_;
+};
+
+// The texts of a day's two cells. The day cell is the day number, followed by
+// "      有日记" when the day has a diary text. The content cell is empty unless a weight
+// was recorded: then "体重:", the weight, a line break, "热量平衡:" and the balance.
+struct CalendarCellTexts {
+    QString dayText;
+    QString contentText;
+
+    bool operator==(const CalendarCellTexts&) const = default;
+};
+CalendarCellTexts calendarCellTexts(int day, const DiaryDay& row);
+
+// Everything the grid shows of a month, day by day.
+struct CalendarDayCells {
+    CalendarDayPlace place;
+    CalendarCellTexts texts;
+};
+QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows);
+
+}  // namespace tarvelo

@@ -1,0 +1,108 @@
+#include "diary/DiaryData.h"
+
+#include <QHash>
+#include <QVariantList>
+
+#include "data/Database.h"
+
+namespace tarvelo {
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+
+constexpr const char* kDiaryDay =
+    "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
+    "WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
+
+// Keys such as 2026年3月5日 do not sort as text, so a month is not a range of keys: its
+// days' keys are bound one by one, 31 of them, the missing days of a short month as NULL
+// (which equals nothing). The index on (名字, 日期) serves every key.
+constexpr int kMonthKeys = 31;
+constexpr const char* kDiaryMonth =
+    "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
+    "WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
+
+// The existence test: a row is there when its 日期 reads as a non-empty text.
+constexpr const char* kDayExists = "SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1";
+
+constexpr const char* kUpdateText = "UPDATE 日记 SET 日记 = ? WHERE 日期 = ? AND 名字 = ?";
+constexpr const char* kInsertText = "INSERT INTO 日记 (日期, 日记, 名字) VALUES (?, ?, ?)";
+
+constexpr const char* kUpdateWeight = "UPDATE 日记 SET 最新体重 = ? WHERE 日期 = ? AND 名字 = ?";
+constexpr const char* kInsertWeight = "INSERT INTO 日记 (日期, 最新体重, 名字) VALUES (?, ?, ?)";
+
+// ---------------------------------------------------------------- helpers
+
+// Columns in the order of kDiaryDay and kDiaryMonth.
+DiaryDay readDiaryDay(const RecordSet& row) {
+    return {row.text(1), row.text(2), row.text(3), row.text(4),
+            row.text(5), row.text(6), row.text(7)};
+}
+
+// Updates the user's row of the day or creates it. The test and the write run in one
+// transaction, so a second copy of the program cannot create the same row in between.
+bool updateOrInsert(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const char* update, const char* insert, const QString& value) {
+    return db.runInTransaction([&] {
+        RecordSet existing = db.runQuery(kDayExists, {day, user});
+        existing.moveFirst();
+        const bool rowExists = !existing.text(1).isEmpty();
+        existing.closeRecordSet();
+        return rowExists ? db.executeStatement(update, {value, day, user})
+                         : db.executeStatement(insert, {day, value, user});
+    });
+}
+
+}  // namespace
+
+std::optional<DiaryDay> loadDiaryDay(const DatabaseConnection& db, const QString& user,
+                                     const DateKey& day) {
+    RecordSet row = db.runQuery(kDiaryDay, {day, user});
+    row.moveFirst();
+    if (row.isPastEnd()) return std::nullopt;
+    DiaryDay found = readDiaryDay(row);
+    row.closeRecordSet();
+    return found;
+}
+
+DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int year, int month) {
+    const QDate first(year, month, 1);
+    if (!first.isValid()) return {};
+
+    QVariantList params = {user};
+    QHash<QString, int> dayOfKey;
+    for (int day = 1; day <= kMonthKeys; ++day) {
+        if (day <= first.daysInMonth()) {
+            const DateKey key = toDateKey(QDate(year, month, day));
+            dayOfKey.insert(key, day);
+            params.append(key);
+        } else {
+            params.append(QVariant());
+        }
+    }
+
+    DiaryMonth found;
+    RecordSet rows = db.runQuery(kDiaryMonth, params);
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const int day = dayOfKey.value(rows.text(1));
+        // Rows come oldest first: a later duplicate of a day does not replace the first.
+        if (day != 0 && !found.contains(day)) found.insert(day, readDiaryDay(rows));
+    }
+    rows.closeRecordSet();
+    return found;
+}
+
+bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& text) {
+    return updateOrInsert(db, user, day, kUpdateText, kInsertText, text);
+}
+
+bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& typedWeight) {
+    if (weightProblem(typedWeight)) return false;
+    return updateOrInsert(db, user, day, kUpdateWeight, kInsertWeight, weightText(typedWeight));
+}
+
+}  // namespace tarvelo

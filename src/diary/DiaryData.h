@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "data/DateKey.h"
+#include "diary/DiaryDay.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The diary's reads and writes of 日记. Every statement lives in DiaryData.cpp.
+
+// The user's row of the day; none when the user has no row that day. Of two rows of the
+// same user and day the one created first counts.
+std::optional<DiaryDay> loadDiaryDay(const DatabaseConnection& db, const QString& user,
+                                     const DateKey& day);
+
+// The user's rows of every day of the month, read with one query; empty for a month that
+// does not exist. Rows under keys that are no day of the month (2023年2月29日, 2024年03月05日)
+// are not read.
+DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int year, int month);
+
+// Stores the text as the user's diary text of the day: updates the user's row of the day, or
+// creates it with only 日期, 名字 and 日记. False when it could not be stored; then nothing
+// changed.
+bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& text);
+
+// Stores the typed weight (as weightText gives it) as the user's weight of the day: updates
+// the user's row of the day, or creates it with only 日期, 名字 and 最新体重. False when
+// weightProblem refuses the text (check it first to show why) or it could not be stored;
+// then nothing changed.
+bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& typedWeight);
+
+}  // namespace tarvelo

@@ -1,0 +1,166 @@
+// The points of the weight and energy charts, read from a user's diary rows.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ostream>
+
+#include "charts/ChartPoints.h"
+#include "data/Database.h"
+#include "data/DateKey.h"
+#include "support/TestSupport.h"
+
+namespace tarvelo {
+
+static void PrintTo(const WeightPoint& point, std::ostream* os) {
+    *os << '{' << point.label.toStdString() << ", " << point.lost << '}';
+}
+static void PrintTo(const EnergyPoint& point, std::ostream* os) {
+    *os << '{' << point.label.toStdString() << ", " << point.intake << ", " << point.consumption
+        << '}';
+}
+
+namespace {
+
+const QString kAnna = QStringLiteral("安娜");
+const QString kBo = QStringLiteral("博");
+
+class ChartPointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
+        addUser(kAnna, "80");
+        addUser(kBo, "100");
+    }
+
+    void addUser(const QString& name, const QVariant& initialWeight) {
+        ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字, 初始体重) VALUES (?, ?)",
+                                        {name, initialWeight}));
+    }
+
+    // A 日记 row, created after every row stored before it.
+    void storeRow(const QString& user, const QString& day, const QVariant& weight,
+                  const QVariant& intake = {}, const QVariant& exercise = {},
+                  const QVariant& basal = {}) {
+        ASSERT_TRUE(db.executeStatement(
+            "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入, 运动消耗, 基础热量) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {day, user, weight, intake, exercise, basal}));
+    }
+
+    test::TempFolder folder;
+    DatabaseConnection db;
+};
+
+TEST_F(ChartPointsTest, WeightLostIsInJinInTheOrderOfTheDays) {
+    // The worked example: initial weight 80, weights 79.5, 78 and 78.5 on 1, 2 and 4 March.
+    storeRow(kAnna, "2026年3月1日", "79.5");
+    storeRow(kAnna, "2026年3月2日", "78");
+    storeRow(kAnna, "2026年3月4日", "78.5");
+    EXPECT_EQ(loadWeightPoints(db, kAnna),
+              (QList<WeightPoint>{{"3月1日", 1}, {"3月2日", 4}, {"3月4日", 3}}));
+
+    // A weight entered later for an earlier day stands at its day, not at the end.
+    storeRow(kAnna, "2026年2月28日", "80.25");
+    EXPECT_EQ(loadWeightPoints(db, kAnna),
+              (QList<WeightPoint>{{"2月28日", -0.5}, {"3月1日", 1}, {"3月2日", 4}, {"3月4日", 3}}));
+}
+
+TEST_F(ChartPointsTest, DaysAreOrderedAsDatesNotAsTexts) {
+    // As texts 2026年10月… sorts before 2026年9月… and 3月10日 before 3月9日.
+    storeRow(kAnna, "2026年10月1日", "70", "1");
+    storeRow(kAnna, "2026年3月10日", "73", "2");
+    storeRow(kAnna, "2027年1月1日", "69", "3");
+    storeRow(kAnna, "2026年9月30日", "71", "4");
+    storeRow(kAnna, "2026年3月9日", "74", "5");
+    storeRow(kAnna, "2025年12月31日", "75", "6");
+
+    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"12月31日", 10},
+                                                               {"3月9日", 12},
+                                                               {"3月10日", 14},
+                                                               {"9月30日", 18},
+                                                               {"10月1日", 20},
+                                                               {"1月1日", 22}}));
+    QList<double> intakes;
+    for (const EnergyPoint& point : loadEnergyPoints(db, kAnna)) intakes.append(point.intake);
+    EXPECT_EQ(intakes, (QList<double>{6, 5, 2, 4, 1, 3}));
+}
+
+TEST_F(ChartPointsTest, WeightChartLeavesOutDaysWithoutAWeight) {
+    storeRow(kAnna, "2026年3月1日", "79", "1800", "200", "1500");
+    storeRow(kAnna, "2026年3月2日", {}, "1700", "100", "1500");  // ledger totals only
+    storeRow(kAnna, "2026年3月3日", "", "1600");
+    storeRow(kAnna, "2026年3月4日", "81");  // gained: a negative point
+    storeRow(kBo, "2026年3月2日", "99");
+
+    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"3月1日", 2}, {"3月4日", -2}}));
+    EXPECT_EQ(loadEnergyPoints(db, kAnna), (QList<EnergyPoint>{{"3月1日", 1800, 1700},
+                                                               {"3月2日", 1700, 1600},
+                                                               {"3月3日", 1600, 0},
+                                                               {"3月4日", 0, 0}}));
+    EXPECT_EQ(loadWeightPoints(db, kBo), (QList<WeightPoint>{{"3月2日", 2}}));
+    EXPECT_EQ(loadEnergyPoints(db, kBo), (QList<EnergyPoint>{{"3月2日", 0, 0}}));
+    EXPECT_TRUE(loadWeightPoints(db, QStringLiteral("没有这个人")).isEmpty());
+}
+
+TEST_F(ChartPointsTest, EveryPointIsKeptThoughLabelsRepeat) {
+    storeRow(kAnna, "2026年3月5日", "78", "1500.5", "300.25", "1400");
+    storeRow(kAnna, "2025年3月5日", "79", "1800", "", "1400");
+    storeRow(kAnna, "2026年3月5日", "77", "1", "2", "3");  // a second row of the same day
+    storeRow(kAnna, "不是日期", "60", "9", "9", "9");      // no day to stand at
+
+    EXPECT_EQ(loadWeightPoints(db, kAnna),
+              (QList<WeightPoint>{{"3月5日", 2}, {"3月5日", 4}, {"3月5日", 6}}));
+    EXPECT_EQ(loadEnergyPoints(db, kAnna),
+              (QList<EnergyPoint>{
+                  {"3月5日", 1800, 1400}, {"3月5日", 1500.5, 1700.25}, {"3月5日", 1, 5}}));
+}
+
+TEST_F(ChartPointsTest, WithoutAnInitialWeightTheLossCountsFromZero) {
+    addUser(QStringLiteral("丙"), {});
+    storeRow(QStringLiteral("丙"), "2026年3月1日", "60");
+    EXPECT_EQ(loadWeightPoints(db, QStringLiteral("丙")), (QList<WeightPoint>{{"3月1日", -120}}));
+}
+
+TEST_F(ChartPointsTest, TenYearsOfDaysAreReadWithOneQueryEach) {
+    ASSERT_TRUE(db.runInTransaction([&] {
+        // Created newest day first, so creation order is the reverse of day order; every day
+        // has a second row, created right after the first, which must stay behind it.
+        for (int i = 3649; i >= 0; --i) {
+            const QDate day = QDate(2016, 1, 1).addDays(i);
+            for (const double intake : {double(i), i + 0.5}) {
+                if (!db.executeStatement(
+                        "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入) VALUES (?, ?, ?, ?)",
+                        {toDateKey(day), kAnna, i % 2 ? QVariant("70") : QVariant(), intake})) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }));
+
+    int statements = 0;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void*) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &statements);
+    const QList<WeightPoint> weights = loadWeightPoints(db, kAnna);
+    EXPECT_EQ(statements, 1);
+    const QList<EnergyPoint> energy = loadEnergyPoints(db, kAnna);
+    EXPECT_EQ(statements, 2);
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+
+    EXPECT_EQ(weights.size(), 3650);
+    ASSERT_EQ(energy.size(), 7300);
+    for (int i = 0; i < energy.size(); ++i) {
+        ASSERT_EQ(energy.at(i).intake, i / 2 + (i % 2 ? 0.5 : 0.0)) << "point " << i;
+    }
+    EXPECT_EQ(energy.first().label, QStringLiteral("1月1日"));
+    EXPECT_EQ(energy.last().label, chartDayLabel(QDate(2016, 1, 1).addDays(3649)));
+}
+
+}  // namespace
+}  // namespace tarvelo
