@@ -93,10 +93,11 @@ void CatalogueBrowser::pressExerciseTab() {
 }
 
 bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
-    Ui::MainWindow& ui = window_.form();
-    if (event->type() == QEvent::KeyPress && !passingKeyOn_ &&
-        (watched == ui.列表框1 || watched == ui.列表框2)) {
-        return chooseByKey(static_cast<QListWidget*>(watched), event);
+    // Only the two category lists are watched. The window is not touched for other events:
+    // the lists get some while the window is being destroyed.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && !passingKeyOn_ && list) {
+        return chooseByKey(list, event);
     }
     return QObject::eventFilter(watched, event);
 }
