@@ -141,6 +141,15 @@ void BM_FoodTab(benchmark::State& state) {
 }
 BENCHMARK(BM_FoodTab)->Unit(benchmark::kMicrosecond);
 
+// The category list alone, as each tab press rebuilds it.
+void BM_FoodCategories(benchmark::State& state) {
+    LargeCatalogue& catalogue = LargeCatalogue::instance();
+    QStringList categories;
+    for (auto _ : state) categories = tarvelo::foodCategories(catalogue.db());
+    state.counters["categories"] = static_cast<double>(categories.size());
+}
+BENCHMARK(BM_FoodCategories)->Unit(benchmark::kMicrosecond);
+
 // The last page of a long personal list, each entry joined to its food.
 void BM_PersonalListLastPage(benchmark::State& state) {
     LargeCatalogue& catalogue = LargeCatalogue::instance();

@@ -292,12 +292,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         endProgram();
         return true;
     }
-    if (leftPress) {
-        for (int n = 1; n <= kSlotCount; ++n) {
-            if (watched == slots_[n - 1].name) {
-                emit slotNamePressed(tagOf(slots_[n - 1].name).toInt());
-                return true;
+    // A name label answers a whole click, on its release: Qt closes tips at every press and
+    // release, so a tip shown at the press would be gone before it was seen.
+    const bool leftRelease =
+        event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
+    if (leftPress || leftRelease) {
+        for (const ItemSlot& slot : slots_) {
+            if (watched != slot.name) continue;
+            if (leftRelease && slot.name->rect().contains(mouse->position().toPoint())) {
+                emit slotNameClicked(tagOf(slot.name).toInt(), mouse->globalPosition().toPoint());
             }
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -55,7 +55,8 @@ signals:
     // The slot n whose copy raised the event.
     void slotAddPressed(int n);
     void slotListPressed(int n);
-    void slotNamePressed(int n);
+    // A whole left click on slot n's name label, released at globalPos.
+    void slotNameClicked(int n, const QPoint& globalPos);
     // Once, when the window is first activated.
     void firstActivated();
 

@@ -1,12 +1,13 @@
 #include "catalogue/CatalogueBrowser.h"
 
-#include <QCursor>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QToolTip>
 
 #include "app/MainWindow.h"
 #include "catalogue/CatalogueQueries.h"
+#include "ui/BalloonTip.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
 #include "ui_MainWindow.h"
@@ -18,6 +19,12 @@ const QString kTabOn = QStringLiteral(":/art/tab_on.svg");
 const QString kTabOff = QStringLiteral(":/art/tab_off.svg");
 constexpr int kFirstTabTag = 21;  // 超级按钮1..5 carry the tags 21..25
 constexpr int kLastTabTag = 25;
+const QString kFirstPage = QStringLiteral("1");  // the page box's text on the first page
+
+// What a screen reader says for a slot's buttons: what the button does, and to which item.
+QString spokenFor(const QString& action, const QString& item) {
+    return item.isEmpty() ? action : action + u' ' + item;
+}
 }  // namespace
 
 CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), window_(window) {
@@ -31,14 +38,21 @@ CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), windo
     connect(ui.按钮2, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
     connect(ui.按钮3, &QAbstractButton::clicked, this, [this] { turnPage(+1); });
     connect(ui.按钮4, &QAbstractButton::clicked, this, &CatalogueBrowser::jumpToPage);
+    // Enter in a box does what the button beside it does.
+    connect(ui.编辑框2, &QLineEdit::returnPressed, this, &CatalogueBrowser::search);
+    connect(ui.编辑框1, &QLineEdit::returnPressed, this, &CatalogueBrowser::jumpToPage);
 
-    // A choice is a click, or Enter on the current item; rebuilding a list fires neither.
+    // A choice is a click, Enter on the current item, or a key that moves the current item
+    // (chooseByKey); rebuilding a list makes none.
     connect(ui.列表框1, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseCategory);
     connect(ui.列表框1, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseCategory);
     connect(ui.列表框2, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseSubCategory);
     connect(ui.列表框2, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseSubCategory);
+    ui.列表框1->installEventFilter(this);
+    ui.列表框2->installEventFilter(this);
 
-    connect(&window_, &MainWindow::slotNamePressed, this, &CatalogueBrowser::showItemTip);
+    tip_ = new BalloonTip(&window_);
+    connect(&window_, &MainWindow::slotNameClicked, this, &CatalogueBrowser::showItemTip);
     // The catalogue starts on the breakfast tab, as if the user had pressed it.
     connect(&window_, &MainWindow::firstActivated, this,
             [this] { pressFoodTab(window_.form().超级按钮1); });
@@ -69,6 +83,7 @@ void CatalogueBrowser::pressExerciseTab() {
     state.searchMode = 0;
     ui.列表框1->clear();
     state.exerciseMode = 1;
+    startAtFirstPage();
 
     ui.列表框1->addItem(kAllItems);
     ui.列表框1->addItems(exerciseCategories(window_.database()));
@@ -77,13 +92,43 @@ void CatalogueBrowser::pressExerciseTab() {
     highlightTab(ui.超级按钮5->text());
 }
 
+bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
+    // Only the two category lists are watched. The window is not touched for other events:
+    // the lists get some while the window is being destroyed.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && !passingKeyOn_ && list) {
+        return chooseByKey(list, event);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
+    // The list moves first, so that the choice is the item it moved to. Only a move by a key
+    // counts: the current item also changes when a list is rebuilt, when it takes the focus
+    // and under a click, and none of those is a choice of its own.
+    QListWidgetItem* before = list->currentItem();
+    passingKeyOn_ = true;
+    QCoreApplication::sendEvent(list, keyPress);
+    passingKeyOn_ = false;
+    keyPress->accept();  // it has been delivered, to the list or its parents
+    QListWidgetItem* after = list->currentItem();
+    if (after && after != before) {
+        if (list == window_.form().列表框1) {
+            chooseCategory(after);
+        } else {
+            chooseSubCategory(after);
+        }
+    }
+    return true;
+}
+
 void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
     AppState& state = window_.state();
     const QString text = item->text();
     state.myFoodListMode = 0;
     window_.form().列表框2->clear();
-    state.pageOffset = 0;
+    startAtFirstPage();
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
     fillSubCategories(text);
@@ -95,7 +140,7 @@ void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     AppState& state = window_.state();
     const QString text = item->text();
     state.myFoodListMode = 0;
-    state.pageOffset = 0;
+    startAtFirstPage();
     applyFilter(kSubCategory, text);
 }
 
@@ -127,6 +172,7 @@ void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
     Ui::MainWindow& ui = window_.form();
     state.listShowsCatalogue = 1;
     hideCustomFoodPanel();
+    tip_->hide();  // it would tell of an item no longer shown
 
     // The search text is read afresh: what the box holds now, not what was searched for.
     const ListingSource source =
@@ -135,6 +181,9 @@ void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
 
     const CataloguePage page = listPage(window_.database(), source, state.pageOffset);
     ui.按钮2->setEnabled(page.previousEnabled);
+    // The list button takes an item off the personal list while that list is shown.
+    const QString listAction = state.listShowsCatalogue == 1 ? QStringLiteral("加入我的食物库")
+                                                             : QStringLiteral("移出我的食物库");
     for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
         const ItemSlot& slot = window_.itemSlot(n);
         if (n <= page.items.size()) {
@@ -145,6 +194,8 @@ void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
             slot.name->clear();
             slot.energy->clear();
         }
+        slot.add->setAccessibleName(spokenFor(QStringLiteral("添加"), slot.name->text()));
+        slot.list->setAccessibleName(spokenFor(listAction, slot.name->text()));
     }
     ui.按钮3->setEnabled(page.nextEnabled);
 }
@@ -184,7 +235,8 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
     state.exerciseMode = 0;
     state.searchMode = 0;
     hideCustomFoodPanel();
-    // pageOffset and the stored filter stay: paging afterwards follows the last category.
+    // The stored filter stays: paging afterwards follows the last category.
+    startAtFirstPage();
     fillFoodCategories();
     highlightTab(tab->text());
 }
@@ -196,6 +248,7 @@ void CatalogueBrowser::showMyFoodList() {
 
 void CatalogueBrowser::search() {
     window_.state().searchMode = 1;
+    startAtFirstPage();
     listAndCount({});
 }
 
@@ -214,6 +267,11 @@ void CatalogueBrowser::jumpToPage() {
     listForPaging();
 }
 
+void CatalogueBrowser::startAtFirstPage() {
+    window_.state().pageOffset = 0;
+    window_.form().编辑框1->setText(kFirstPage);
+}
+
 void CatalogueBrowser::listForPaging() {
     AppState& state = window_.state();
     if (state.myFoodListMode == 1) {
@@ -227,11 +285,11 @@ void CatalogueBrowser::listForPaging() {
 
 // ---------------------------------------------------------------- details tip
 
-void CatalogueBrowser::showItemTip(int n) {
+void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > MainWindow::kSlotCount) return;
     QLabel* label = window_.itemSlot(n).name;
     lastTip_ = itemTipText(window_.database(), window_.state().exerciseMode, label->text());
-    QToolTip::showText(QCursor::pos(), lastTip_, label);
+    tip_->popUp(globalPos, lastTip_, label);
 }
 
 }  // namespace tarvelo

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
+class QListWidget;
 class QListWidgetItem;
 
 namespace tarvelo {
 
 class MainWindow;
 class ImageButton;
+class BalloonTip;
 
 // The catalogue browser: class tabs, categories, listing into the item slots, search,
 // paging and the details tip. The reads themselves are in CatalogueQueries.
@@ -31,9 +34,12 @@ public:
     // Highlights the class tab with this caption and makes it the current meal class.
     void highlightTab(const QString& caption);
 
-    // The tip of slot n's item at the mouse pointer.
-    void showItemTip(int n);
+    // The tip of slot n's item beside the pointer at globalPos.
+    void showItemTip(int n, const QPoint& globalPos);
     const QString& lastTipText() const { return lastTip_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pressFoodTab(ImageButton* tab);
@@ -50,10 +56,17 @@ private:
     void turnPage(int step);
     void jumpToPage();
     void listForPaging();
+    // pageOffset back to 0 and the page box to the first page's number.
+    void startAtFirstPage();
     void hideCustomFoodPanel();
+    // A key press on a category list, handed on to the list: when it moves the current
+    // item, that item is chosen, as a click would choose it.
+    bool chooseByKey(QListWidget* list, QEvent* keyPress);
 
     MainWindow& window_;
+    BalloonTip* tip_ = nullptr;  // owned by the window
     QString lastTip_;
+    bool passingKeyOn_ = false;
 };
 
 }  // namespace tarvelo

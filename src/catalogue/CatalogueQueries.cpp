@@ -52,15 +52,22 @@ constexpr Statements kFoodSubCategory = {
     "SELECT 名字, 热量 FROM 食物 WHERE 小类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 食物 WHERE 小类 = ?", true};
 
-// The distinct 大类 values in index order, found by hopping from one value to the next in
-// the index instead of reading every food: a tab press then costs the number of categories,
-// not of foods. Missing (NULL) categories are skipped, as the list leaves them out anyway.
+// Categories come in the catalogue's own order: by the 编号 of their first item.
+//
+// The distinct 大类 values are found by hopping from one value to the next in the 大类 index,
+// and each one's first 编号 by one more look into it (the index holds 编号 after 大类), instead
+// of grouping every food: a tab press then costs the number of categories, not of foods.
+// Missing (NULL) categories are skipped, as the list leaves them out anyway.
 constexpr const char* kFoodCategories =
     "WITH RECURSIVE c(v) AS (SELECT min(大类) FROM 食物 UNION ALL "
     "SELECT (SELECT min(大类) FROM 食物 WHERE 大类 > c.v) FROM c WHERE c.v IS NOT NULL) "
-    "SELECT v FROM c WHERE v IS NOT NULL";
-constexpr const char* kExerciseCategories = "SELECT DISTINCT 分类 FROM 运动";
-constexpr const char* kFoodSubCategories = "SELECT DISTINCT 小类 FROM 食物 WHERE 大类 = ?";
+    "SELECT v FROM c WHERE v IS NOT NULL "
+    "ORDER BY (SELECT min(编号) FROM 食物 WHERE 大类 = c.v)";
+// Exercises are few enough to group them all; empty and missing 分类 are offered too.
+constexpr const char* kExerciseCategories =
+    "SELECT 分类 FROM 运动 GROUP BY 分类 ORDER BY min(编号)";
+constexpr const char* kFoodSubCategories =
+    "SELECT 小类 FROM 食物 WHERE 大类 = ? GROUP BY 小类 ORDER BY min(编号)";
 
 // In 编号 order, so that "the last matching row" is the same row every time.
 constexpr const char* kFoodTip = "SELECT 别名, 热量, 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号";

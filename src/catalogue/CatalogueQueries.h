@@ -69,7 +69,7 @@ qint64 countRecords(const DatabaseConnection& db, const ListingSource& source);
 QString recordCountCaption(qint64 count);      // 共有25条记录
 QString energyCaption(const QString& energy);  // "116 大卡"
 
-// Category lists, in the order the database gives them.
+// Category lists, in the catalogue's order: by the 编号 of each one's first item.
 QStringList foodCategories(const DatabaseConnection& db);      // non-empty 大类 values
 QStringList exerciseCategories(const DatabaseConnection& db);  // every 分类, empty included
 QStringList foodSubCategories(const DatabaseConnection& db, const QString& category);

@@ -32,6 +32,7 @@ void copyCommon(const QWidget* from, QWidget* to) {
     to->setAutoFillBackground(from->autoFillBackground());
     to->setStyleSheet(from->styleSheet());
     to->setToolTip(from->toolTip());
+    to->setAccessibleName(from->accessibleName());
     to->setCursor(from->cursor());
     to->setEnabled(from->isEnabled());
     to->hide();
@@ -50,6 +51,7 @@ QWidget* copyControl(const QWidget* original) {
         QLabel* c = qobject_cast<const ElidingLabel*>(original) ? new ElidingLabel(parent)
                                                                 : new QLabel(parent);
         copyCommon(original, c);
+        c->setTextFormat(label->textFormat());
         c->setText(label->text());
         c->setAlignment(label->alignment());
         c->setWordWrap(label->wordWrap());

@@ -16,8 +16,9 @@ T* findByTag(const QWidget* window, int tag) {
     return qobject_cast<T*>(findByTag(window, tag));
 }
 
-// A new control of the template's kind on the template's parent, with its size, caption,
-// font, colours and pictures; hidden until shown. Labels, group boxes and image buttons.
+// A new control of the template's kind on the template's parent, with its size, caption
+// and its text format, font, colours, pictures and accessible name; hidden until shown.
+// Labels, group boxes and image buttons.
 // Handlers are not copied: the caller connects the copy to the template's handler.
 QWidget* copyControl(const QWidget* original);
 template <typename T>

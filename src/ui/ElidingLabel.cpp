@@ -6,6 +6,10 @@
 
 namespace tarvelo {
 
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
+
 QString ElidingLabel::shownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
@@ -21,7 +25,11 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
 bool ElidingLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         if (shownText() != text()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            // Qt's tip reads anything that looks like markup as markup; escaped, with its
+            // spaces kept, it shows the caption as it is.
+            const QString whole =
+                QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text().toHtmlEscaped());
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
         } else {
             QToolTip::hideText();
         }

@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
+#include "ui/BalloonTip.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/CurveChart.h"
@@ -167,6 +172,80 @@ TEST(ElidingLabel, DrawsLongCaptionsShortenedButKeepsThemWhole) {
 
     QLabel* copy = copyControl(static_cast<QLabel*>(label));
     EXPECT_NE(qobject_cast<ElidingLabel*>(copy), nullptr) << "a copy keeps the kind";
+}
+
+TEST(ControlCopies, KeepPlainTextAndTheSpokenName) {
+    QWidget window;
+    auto* label = new QLabel(&window);
+    label->setTextFormat(Qt::PlainText);
+    auto* button = new ImageButton(&window);
+    button->setAccessibleName(QStringLiteral("添加"));
+    EXPECT_EQ(copyControl(label)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(copyControl(button)->accessibleName(), QStringLiteral("添加"));
+}
+
+// Qt hides its tip a moment after being asked to; waits for that, so that no tip of an
+// earlier step is taken for a new one.
+void hideToolTips() {
+    QToolTip::hideText();
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(QToolTip::isVisible());
+}
+
+// The text Qt's tool tip draws: markup is read as such when the text looks like it.
+QString toolTipDrawn() {
+    const QString text = QToolTip::text();
+    if (!Qt::mightBeRichText(text)) return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+TEST(ElidingLabel, HoverShowsAShortenedCaptionWholeAndAsPlainText) {
+    hideToolTips();
+    QWidget window;
+    window.resize(300, 100);
+    auto* label = new ElidingLabel(&window);
+    label->resize(112, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    const auto hover = [label] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &event);
+    };
+
+    const QString name = QStringLiteral("<b>很长  很长</b>很长很长很长的名字");
+    label->setText(name);
+    hover();
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(toolTipDrawn(), name);
+    hideToolTips();
+
+    label->setText(QStringLiteral("米饭"));
+    hover();
+    EXPECT_FALSE(QToolTip::isVisible()) << "a caption shown whole needs no tip";
+}
+
+TEST(BalloonTip, StaysOnTheScreenAndGoesWhenItsTimeIsUp) {
+    QWidget window;
+    auto* anchor = new QLabel(QStringLiteral("米饭"), &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    BalloonTip tip(&window);
+    const QString text = QStringLiteral("<b>别名</b>:  两个空格\r\n热量: 116卡");
+
+    // At the screen's far corner it turns back onto the screen.
+    const QRect screen = window.screen()->availableGeometry();
+    tip.popUp(screen.bottomRight(), text, anchor, 200);
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.text(), text);
+    EXPECT_EQ(tip.textFormat(), Qt::PlainText);
+    EXPECT_TRUE(screen.contains(tip.geometry())) << "within the screen";
+    EXPECT_FALSE(tip.geometry().contains(screen.bottomRight())) << "not under the pointer";
+
+    for (int i = 0; i < 200 && tip.isVisible(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(tip.isVisible());
 }
 
 }  // namespace

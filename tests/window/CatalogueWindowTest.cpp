@@ -2,22 +2,32 @@
 // the details tip, driven by clicks on a database seeded before the window opens.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QAccessible>
 #include <QFile>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Clock.h"
 #include "catalogue/CatalogueBrowser.h"
+#include "catalogue/CatalogueQueries.h"
 #include "support/TestSupport.h"
+#include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 #include "ui_MainWindow.h"
 
@@ -173,6 +183,60 @@ QStringList padded(QStringList names) {
     return names;
 }
 
+// Qt hides its tip a moment after being asked to; waits for that, so that no tip of an
+// earlier step is taken for a new one.
+void hideToolTips() {
+    QToolTip::hideText();
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(QToolTip::isVisible());
+}
+
+// The tip window on screen, if any: Qt's own tips and ours are both labels in a tool-tip
+// window.
+QLabel* visibleTip() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->isVisible() && label->windowType() == Qt::ToolTip) return label;
+    }
+    return nullptr;
+}
+
+// The text a label draws: markup is read as such unless the label shows plain text.
+QString drawnText(const QLabel* label) {
+    const bool plain = label->textFormat() == Qt::PlainText ||
+                       (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+    if (plain) return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// The statements the window runs, to see from the database how often a handler ran.
+class StatementLog {
+public:
+    explicit StatementLog(DatabaseConnection& db) : db_(db) {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &StatementLog::trace, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    // How many of the statements run since the last call contain the piece; forgets them.
+    int take(std::string_view piece) {
+        const auto n = std::count_if(statements_.begin(), statements_.end(), [&](const auto& s) {
+            return s.find(piece) != std::string::npos;
+        });
+        statements_.clear();
+        return static_cast<int>(n);
+    }
+
+private:
+    static int trace(unsigned, void* self, void*, void* sql) {
+        static_cast<StatementLog*>(self)->statements_.emplace_back(static_cast<const char*>(sql));
+        return 0;
+    }
+
+    DatabaseConnection& db_;
+    std::vector<std::string> statements_;
+};
+
 // ------------------------------------------------------------------ the browsing fixture
 //
 // Foods 1-8 主食/米饭 (米饭01..08), 9-14 主食/面食 (面条01..06), 15-18 水果/苹果 (苹果01..04);
@@ -288,11 +352,11 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
          [](W& w) { w.activate(); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
          {0, 0, 0, 0, big, fruit, 1, "早餐"}, "1"},
-        {"food tab keeps the offset and the stored filter",
+        {"food tab starts at the first page and keeps the stored filter",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.tab(2); },
-         foods.mid(10, 10), c18, true, false,
-         {0, 0, 0, 10, big, main, 1, "午餐"}, "2"},
+         foods.mid(0, 10), c18, false, true,
+         {0, 0, 0, 0, big, main, 1, "午餐"}, "1"},
         {"food tab ends a search",
          [](W& w) { w.tab(5); w.search("01"); },
          [](W& w) { w.tab(3); },
@@ -303,11 +367,16 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
          {1, 0, 0, 0, big, fruit, 1, "运动"}, "1"},
-        {"category chosen starts at its first record",
+        {"exercise tab starts at the first page",
+         [](W& w) { w.next(); },
+         [](W& w) { w.tab(5); },
+         balls.mid(0, 10), "共有12条记录", false, true,
+         {1, 0, 0, 0, {}, {}, 1, "运动"}, "1"},
+        {"category chosen starts at its first page",
          [](W& w) { w.next(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, {}}, "2"},
+         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
         {"category chosen leaves the personal list",
          [](W& w) { w.myFoodList(); },
          [&](W& w) { w.category(fruit); },
@@ -320,6 +389,11 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
          {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
         {"sub-category chosen",
          [&](W& w) { w.category(main); },
+         [&](W& w) { w.subCategory(noodles); },
+         seq("面条", 1, 6), "共有6条记录", false, false,
+         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+        {"sub-category chosen starts at its first page",
+         [&](W& w) { w.category(main); w.next(); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
          {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
@@ -338,6 +412,11 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
          [](W& w) { w.myFoodList(); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
          {0, 1, 1, 0, {}, {}, 1, {}}, "1"},
+        {"search starts at the first page",
+         [](W& w) { w.jump("2"); },
+         [](W& w) { w.search("0"); },
+         foods.mid(0, 10), c18, false, true,
+         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
         {"search covers the exercise catalogue",
          [](W& w) { w.tab(5); },
          [](W& w) { w.search("篮球"); },
@@ -739,11 +818,66 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CatalogueWindow w(foods, exercises, {1});
+        w.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
         c.show(w);
         QTest::mouseClick(w.window().itemSlot(c.slot).name, Qt::LeftButton);
         EXPECT_EQ(w.browser().lastTipText(), c.tip);
-        EXPECT_EQ(QToolTip::text(), c.tip);
+        const QLabel* tip = visibleTip();
+        ASSERT_NE(tip, nullptr) << "the tip is on screen after the click";
+        EXPECT_EQ(drawnText(tip), c.tip);
     }
+}
+
+TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
+    hideToolTips();
+    const QString walk = QStringLiteral("散步(很慢,<3.2公里/小时)");  // wider than its label
+    CatalogueWindow w({}, {{1, walk, "60", "30", "步行"}, {2, "慢跑", "400", "60", "跑步"}});
+    w.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
+    w.activate();
+    w.tab(5);
+    QLabel* first = w.window().itemSlot(1).name;
+    QLabel* second = w.window().itemSlot(2).name;
+    const QPoint at(10, 8);
+    const QPoint pointer = first->mapToGlobal(at);
+
+    QTest::mouseClick(first, Qt::LeftButton, {}, at);
+    QTest::qWait(300);  // events keep flowing; the tip stays
+    QLabel* tip = visibleTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(drawnText(tip), w.browser().lastTipText());
+    EXPECT_TRUE(drawnText(tip).startsWith("描述:" + walk));
+    // Beside the pointer, not under it.
+    EXPECT_FALSE(tip->geometry().contains(pointer));
+    EXPECT_LE((tip->geometry().topLeft() - pointer).manhattanLength(), 40);
+
+    // Resting on the label does not swap the details for the label's own hover tip.
+    QHelpEvent hover(QEvent::ToolTip, at, pointer);
+    QApplication::sendEvent(first, &hover);
+    EXPECT_EQ(visibleTip(), tip);
+    EXPECT_TRUE(drawnText(tip).startsWith("描述:" + walk));
+
+    // Another slot's name: the tip now tells of that item.
+    QTest::mouseClick(second, Qt::LeftButton, {}, at);
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_TRUE(drawnText(visibleTip()).startsWith("描述:慢跑"));
+
+    // The pointer leaves the label: the tip goes.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(second, &leave);
+    EXPECT_EQ(visibleTip(), nullptr);
+
+    // A new listing takes it away as well: it would tell of an item no longer shown.
+    QTest::mouseClick(second, Qt::LeftButton, {}, at);
+    ASSERT_NE(visibleTip(), nullptr);
+    w.tab(1);
+    EXPECT_EQ(visibleTip(), nullptr);
+
+    // A press that is released off the label is no click.
+    QTest::mousePress(second, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(-30, 8));
+    EXPECT_EQ(visibleTip(), nullptr);
 }
 
 TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
@@ -756,6 +890,216 @@ TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
     EXPECT_TRUE(w.browser().lastTipText().isEmpty());
     QTest::mouseClick(slot.name, Qt::LeftButton);
     EXPECT_TRUE(w.browser().lastTipText().startsWith("别名: 白米饭"));
+}
+
+// ------------------------------------------------------------------ typed texts
+
+TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
+    hideToolTips();
+    const QString bold = "<b>粗</b>";
+    const QString spaced = "米  饭   三";
+    const QString longMarkup = "<b>很长很长很长很长很长的名字</b>";
+    const QList<Food> foods = {
+        {1, bold, "<i>别名</i>", "<u>9</u>", "1  00", "<i>类</i>", "<s>小</s>"},
+        {2, spaced, "两  个", "116", "100", "主  食", "  米饭"},
+        {3, longMarkup, {}, "1", "100", "主  食", "  米饭"},
+    };
+    CatalogueWindow w(foods, {{1, "<b>跑</b>", "400", "60", "<b>跑步</b>"}});
+    w.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
+    w.activate();
+
+    EXPECT_EQ(w.slotNames(), padded({bold, spaced, longMarkup}));
+    EXPECT_EQ(w.slotEnergies(), padded({"<u>9</u> 大卡", "116 大卡", "1 大卡"}));
+    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(w.window().itemSlot(n).name->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.window().itemSlot(n).energy->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(w.ui().标签2->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部", "<i>类</i>", "主  食"}));
+    w.category("主  食");
+    EXPECT_EQ(w.listItems(w.ui().列表框2), QStringList({"  米饭"}));
+    EXPECT_EQ(w.slotNames(), padded({spaced, longMarkup}));
+    w.category("<i>类</i>");
+    EXPECT_EQ(w.listItems(w.ui().列表框2), QStringList({"<s>小</s>"}));
+
+    // The details tip shows the stored alias, energy and portion as they are.
+    QTest::mouseClick(w.window().itemSlot(1).name, Qt::LeftButton);
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_EQ(drawnText(visibleTip()),
+              "别名: <i>别名</i>\r\n热量: <u>9</u>卡" + QString(10, u' ') + "\r\n重量: 1  00");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.window().itemSlot(1).name, &leave);
+
+    // The hover tip of a name too wide for its label shows the whole name, markup and all.
+    w.search("很长");
+    ElidingLabel* label = qobject_cast<ElidingLabel*>(w.window().itemSlot(1).name);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->shownText(), label->text());
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &hover);
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_EQ(drawnText(visibleTip()), longMarkup);
+    hideToolTips();
+
+    // Exercises alike.
+    w.tab(5);
+    EXPECT_EQ(w.slotNames(), padded({"<b>跑</b>"}));
+    EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部", "<b>跑步</b>"}));
+}
+
+// ------------------------------------------------------------------ keyboard
+
+TEST(CatalogueWindow, EnterSearchesInTheSearchBoxAndJumpsInThePageBox) {
+    CatalogueWindow w(browsingFoods(), browsingExercises());
+    w.activate();
+    // Chinese comes through the input method, as a committed string.
+    QInputMethodEvent typed;
+    typed.setCommitString("苹果");
+    QApplication::sendEvent(w.ui().编辑框2, &typed);
+    EXPECT_EQ(w.ui().编辑框2->text(), "苹果");
+    QTest::keyClick(w.ui().编辑框2, Qt::Key_Return);
+    EXPECT_EQ(w.state().searchMode, 1);
+    EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
+    EXPECT_EQ(w.countCaption(), "共有4条记录");
+
+    w.tab(1);
+    w.ui().编辑框1->selectAll();
+    QTest::keyClicks(w.ui().编辑框1, "2");
+    QTest::keyClick(w.ui().编辑框1, Qt::Key_Enter);
+    EXPECT_EQ(w.state().pageOffset, 10);
+    EXPECT_EQ(w.slotNames(), padded(allFoods().mid(10)));
+    EXPECT_TRUE(w.previousEnabled());
+}
+
+TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
+    CatalogueWindow w(browsingFoods(), browsingExercises());
+    w.activate();
+    QListWidget* categories = w.ui().列表框1;
+    QListWidget* subCategories = w.ui().列表框2;
+    StatementLog log(w.window().database());
+    const std::string_view mainCount = "count(编号) FROM 食物 WHERE 大类 = ?";
+    const std::string_view subCount = "count(编号) FROM 食物 WHERE 小类 = ?";
+
+    // Down from no current item reaches the first one, 全部, and chooses it.
+    w.state().pageOffset = 10;
+    QTest::keyClick(categories, Qt::Key_Down);
+    EXPECT_EQ(categories->currentItem()->text(), "全部");
+    EXPECT_EQ(w.state().pageOffset, 0);
+    log.take({});
+
+    QTest::keyClick(categories, Qt::Key_Down);
+    EXPECT_EQ(w.state().filterValue, "主食");
+    EXPECT_EQ(w.slotNames(), padded(allFoods().mid(0, 10)));
+    EXPECT_EQ(w.listItems(subCategories), QStringList({"米饭", "面食"}));
+    EXPECT_EQ(log.take(mainCount), 1);
+    QTest::keyClick(categories, Qt::Key_Down);
+    EXPECT_EQ(w.state().filterValue, "水果");
+    EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
+    EXPECT_EQ(log.take(mainCount), 1);
+    QTest::keyClick(categories, Qt::Key_Down);  // already on the last item
+    EXPECT_EQ(log.take(mainCount), 0);
+    QTest::keyClick(categories, Qt::Key_Up);
+    EXPECT_EQ(w.state().filterValue, "主食");
+    EXPECT_EQ(log.take(mainCount), 1);
+
+    // A click chooses once, also on the current item; Enter on it once more.
+    w.category("水果");
+    EXPECT_EQ(log.take(mainCount), 1);
+    w.category("水果");
+    EXPECT_EQ(log.take(mainCount), 1);
+    QTest::keyClick(categories, Qt::Key_Return);
+    EXPECT_EQ(log.take(mainCount), 1);
+
+    // Sub-categories alike.
+    w.category("主食");
+    log.take({});
+    QTest::keyClick(subCategories, Qt::Key_Down);
+    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterValue, "米饭");
+    QTest::keyClick(subCategories, Qt::Key_Down);
+    EXPECT_EQ(w.state().filterValue, "面食");
+    EXPECT_EQ(w.slotNames(), padded(seq("面条", 1, 6)));
+    EXPECT_EQ(log.take(subCount), 2);
+    w.subCategory("米饭");
+    EXPECT_EQ(log.take(subCount), 1);
+
+    // Rebuilding the lists chooses nothing.
+    w.tab(2);
+    w.tab(5);
+    w.tab(1);
+    EXPECT_EQ(log.take(mainCount) + log.take(subCount), 0);
+    EXPECT_EQ(w.state().filterValue, "米饭");
+}
+
+TEST(CatalogueWindow, ImageButtonsAndBoxesHaveNamesAScreenReaderSays) {
+    CatalogueWindow w(browsingFoods(), {}, {3});
+    w.activate();
+    const auto spoken = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    Ui::MainWindow& ui = w.ui();
+    const std::pair<QWidget*, QString> fixed[] = {
+        {ui.超级按钮1, "早餐"}, {ui.超级按钮2, "午餐"},   {ui.超级按钮3, "晚餐"},
+        {ui.超级按钮4, "点心"}, {ui.超级按钮5, "运动"},   {ui.超级按钮6, "我的食物库"},
+        {ui.超级按钮7, "搜索"}, {ui.编辑框2, "搜索名称"}, {ui.编辑框1, "页码"},
+    };
+    for (const auto& [widget, name] : fixed) EXPECT_EQ(spoken(widget), name);
+
+    const ItemSlot& first = w.window().itemSlot(1);
+    EXPECT_EQ(spoken(first.add), "添加 米饭01");
+    EXPECT_EQ(spoken(first.list), "加入我的食物库 米饭01");
+    w.next();
+    EXPECT_EQ(spoken(first.add), "添加 面条03");
+    EXPECT_EQ(spoken(w.window().itemSlot(10).add), "添加");  // an empty slot
+    EXPECT_EQ(spoken(w.window().itemSlot(10).list), "加入我的食物库");
+    w.previous();
+    w.myFoodList();
+    EXPECT_EQ(spoken(first.list), "移出我的食物库 米饭03");
+}
+
+// ------------------------------------------------------------------ what is seen
+
+TEST(CatalogueWindow, CountCaptionShowsCountsUpToSevenDigitsWhole) {
+    CatalogueWindow w({}, {});
+    const QLabel* count = w.ui().标签2;
+    const QFontMetrics metrics(count->font());
+    for (qint64 n : {0, 25, 100'000, 9'999'999}) {
+        SCOPED_TRACE(n);
+        EXPECT_LE(metrics.horizontalAdvance(recordCountCaption(n)), count->contentsRect().width());
+    }
+    EXPECT_LT(count->geometry().right(), w.ui().按钮2->x()) << "clear of the previous button";
+    EXPECT_GT(count->x(), w.ui().列表框1->x()) << "within the browser";
+}
+
+TEST(CatalogueWindow, CategoriesComeInTheCataloguesOwnOrder) {
+    const QList<Food> foods = {
+        {1, "大麦", {}, "346", "100", "谷薯类", "米面"},
+        {2, "菠菜", {}, "28", "100", "蔬菜菌藻", "叶菜"},
+        {3, "小米", {}, "365", "100", "谷薯类", "杂粮"},
+        {4, "糖", {}, "400", "100", "其他", "糖"},
+        {5, "核桃", {}, "646", "100", "坚果种子", "坚果"},
+        {6, "玉米", {}, "112", "100", "谷薯类", "米面"},
+        {7, "盐", {}, "0", "100", "其他", "调料"},
+    };
+    const QList<Exercise> exercises = {{1, "散步", "60", "30", "步行"},
+                                       {2, "慢跑", "300", "30", "跑步"},
+                                       {3, "快走", "100", "30", "步行"},
+                                       {4, "篮球", "200", "30", "球类"}};
+    CatalogueWindow w(foods, exercises);
+    EXPECT_EQ(w.listItems(w.ui().列表框1),
+              QStringList({"全部", "谷薯类", "蔬菜菌藻", "其他", "坚果种子"}));
+    w.category("谷薯类");
+    EXPECT_EQ(w.listItems(w.ui().列表框2), QStringList({"米面", "杂粮"}));
+    w.tab(5);
+    EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部", "步行", "跑步", "球类"}));
+
+    // The shipped catalogue starts with its staple foods.
+    test::WindowFixture shipped;
+    ASSERT_GT(shipped.ui().列表框1->count(), 2);
+    EXPECT_EQ(shipped.ui().列表框1->item(0)->text(), "全部");
+    EXPECT_EQ(shipped.ui().列表框1->item(1)->text(), "谷薯类");
 }
 
 }  // namespace

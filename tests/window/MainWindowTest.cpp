@@ -142,13 +142,13 @@ TEST(MainWindow, ASlotHandlerLearnsWhichCopyWasPressed) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     QSignalSpy add(&f.window(), &MainWindow::slotAddPressed);
     QSignalSpy list(&f.window(), &MainWindow::slotListPressed);
-    QSignalSpy name(&f.window(), &MainWindow::slotNamePressed);
+    QSignalSpy name(&f.window(), &MainWindow::slotNameClicked);
 
     QTest::mouseClick(f.window().itemSlot(7).add, Qt::LeftButton);
     QTest::mouseClick(f.window().itemSlot(3).list, Qt::LeftButton);
-    QTest::mousePress(f.window().itemSlot(10).name, Qt::LeftButton);
-    QTest::mousePress(f.window().itemSlot(10).energy, Qt::LeftButton);  // no tip there
-    QTest::mousePress(f.window().itemSlot(4).name, Qt::RightButton);    // nor for the right button
+    QTest::mouseClick(f.window().itemSlot(10).name, Qt::LeftButton);
+    QTest::mouseClick(f.window().itemSlot(10).energy, Qt::LeftButton);  // no tip there
+    QTest::mouseClick(f.window().itemSlot(4).name, Qt::RightButton);    // nor for the right button
 
     ASSERT_EQ(add.size(), 1);
     EXPECT_EQ(add.first().first().toInt(), 7);
