@@ -1,5 +1,7 @@
 #include "app/Login.h"
 
+#include <QLineEdit>
+
 #include "app/MainWindow.h"
 #include "data/Numbers.h"
 #include "profile/BodyMetrics.h"
@@ -15,6 +17,8 @@ Login::Login(MainWindow& window) : QObject(&window), window_(window) {
     Ui::MainWindow& ui = window_.form();
     connect(ui.组合框1, &PopupComboBox::popupAboutToShow, this, &Login::fillUserList);
     connect(ui.按钮6, &QPushButton::clicked, this, &Login::loginUser);
+    // Enter in the name box does what 登陆 beside it does.
+    connect(ui.组合框1->lineEdit(), &QLineEdit::returnPressed, this, &Login::loginUser);
 }
 
 void Login::fillUserList() {
@@ -34,7 +38,7 @@ void Login::fillUserList() {
 void Login::loginUser() {
     Ui::MainWindow& ui = window_.form();
     DatabaseConnection& db = window_.database();
-    const QString name = ui.组合框1->currentText();
+    const QString name = cleanName(ui.组合框1->currentText());
     if (name.isEmpty()) {
         showMessage(&window_, QStringLiteral("请填写您的姓名"));
         return;
@@ -48,13 +52,14 @@ void Login::loginUser() {
     row.moveFirst();
     const QString found = row.text(u"名字");
     row.closeRecordSet();
-    // Exact text: a name in other letter case or with other spaces is not this user.
+    // Exact text: a name in other letter case or with other inner spaces is not this user.
     if (found != name) {
         showMessage(&window_, QStringLiteral("用户尚未登记， 请先到 \"个人信息\"中 填写个人资料"));
         return;
     }
 
     AppState& state = window_.state();
+    if (state.currentUser != found) window_.profile().forgetFigures();
     state.currentUser = found;
     ui.标签15->setText(QStringLiteral("欢迎你"));
     ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + state.currentUser);

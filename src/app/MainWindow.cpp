@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
+#include <QDialog>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
@@ -38,6 +41,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(980, 605);
     move(50, 50);
+    setWindowIcon(programIcon());
+    // The minimise and close labels lie over the title's right end: a long greeting ends in
+    // "…" before them (hovering shows it whole).
+    ui_->标题签->setContentsMargins(0, 0, ui_->标题签->width() - ui_->最小化钮->x() + 4, 0);
 
     // The form's style sheet sets palettes when a widget is polished; polish everything
     // first so the colours set below are the ones that stay.
@@ -190,29 +197,50 @@ void MainWindow::onToolbar(int index) {
             ui_->日记_分组框->hide();
             ui_->信息_分组框->hide();
             break;
-        case 3: {
-            auto* help = new HelpWindow(this);
-            help->setAttribute(Qt::WA_DeleteOnClose);
-            help->setWindowModality(Qt::ApplicationModal);
-            help->show();
+        case 3:
+            openOver(new HelpWindow(this));
             break;
-        }
         case 4:
             openWebPage(settings_.forumAddress());
             break;
         case 5:
             openWebPage(settings_.webSite);
             break;
-        case 6: {
-            auto* about = new AboutWindow(settings_, this);
-            about->setAttribute(Qt::WA_DeleteOnClose);
-            about->setWindowModality(Qt::ApplicationModal);
-            about->show();
+        case 6:
+            openOver(new AboutWindow(settings_, this));
             break;
-        }
         default:
             break;
     }
+}
+
+QIcon MainWindow::programIcon() {
+    return QIcon(QStringLiteral(":/art/tarvelo.svg"));
+}
+
+void MainWindow::openOver(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // Placed by us before it is shown: left to the platform, a dialog taller than the space
+    // above this window's middle may open at the screen's top edge instead of over it.
+    placeOver(dialog);
+    dialog->show();
+    // Once shown, the frame around it may be known: place the whole frame.
+    placeOver(dialog);
+}
+
+void MainWindow::placeOver(QWidget* window) const {
+    QRect place(QPoint(), window->frameGeometry().size());
+    place.moveCenter(frameGeometry().center());
+    if (const QScreen* on = screen()) {
+        // Whole on the screen, its top-left corner first.
+        const QRect room = on->availableGeometry();
+        place.moveLeft(
+            std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+        place.moveTop(
+            std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    }
+    window->move(place.topLeft());  // a window's position is that of its frame
 }
 
 void MainWindow::toggleProfilePanel() {

@@ -12,7 +12,9 @@
 namespace Ui {
 class MainWindow;
 }
+class QDialog;
 class QGroupBox;
+class QIcon;
 class QLabel;
 
 namespace tarvelo {
@@ -51,6 +53,9 @@ public:
     // The toolbar's action by button index 0..6.
     void onToolbar(int index);
 
+    // The program's own picture, for the task bar and the window's corner.
+    static QIcon programIcon();
+
 signals:
     // The slot n whose copy raised the event.
     void slotAddPressed(int n);
@@ -72,6 +77,8 @@ private:
     void toggleProfilePanel();
     void showDiaryPanel();
     void openWebPage(const QString& address);
+    void openOver(QDialog* dialog);
+    void placeOver(QWidget* window) const;
 
     std::unique_ptr<Ui::MainWindow> ui_;
     Settings settings_;

@@ -8,6 +8,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Also for the message boxes shown before the main window exists.
+    app.setWindowIcon(tarvelo::MainWindow::programIcon());
     tarvelo::registerFontSubstitutions();
     tarvelo::applyDefaultFont(app);
 

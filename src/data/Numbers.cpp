@@ -43,8 +43,16 @@ QString numberToText(double value) {
     if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
 
     QString text = QString::number(value, 'g', 10);
-    if (text.contains(u'e')) {
-        // Keep plain decimal notation for very large or small values.
+    if (text.contains(u'e') && std::fabs(value) >= 1) {
+        // Plain decimal notation for very large values, still with ten significant digits:
+        // 6.3e19 is 63000000000000000000, not its binary value 62999999999999991808.
+        const QString scientific = QString::number(std::fabs(value), 'e', 9);  // d.ddddddddde+x
+        const qsizetype e = scientific.indexOf(u'e');
+        const int exponent = scientific.mid(e + 1).toInt();
+        text = QString(scientific.left(e)).remove(u'.') + QString(exponent - 9, u'0');
+        if (value < 0) text.prepend(u'-');
+    } else if (text.contains(u'e')) {
+        // Keep plain decimal notation for very small values.
         text = QString::number(value, 'f', 10);
         if (text.contains(u'.')) {
             while (text.endsWith(u'0')) text.chop(1);

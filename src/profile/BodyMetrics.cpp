@@ -188,10 +188,23 @@ FormProblem checkProfileForm(const ProfileForm& form, bool checkName) {
         if (text->isEmpty()) return FormProblem::Incomplete;
     }
     if (checkName && form.name == kLoggedOut) return FormProblem::ReservedName;
+    if (checkName && hasControlCharacter(form.name)) return FormProblem::ControlCharacter;
     for (const QString* text : {&form.height, &form.initialWeight, &form.targetWeight}) {
         if (!isPositiveNumber(*text)) return FormProblem::NotANumber;
     }
     return FormProblem::None;
+}
+
+QString cleanName(const QString& typed) {
+    return typed.trimmed();
+}
+
+bool hasControlCharacter(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    });
 }
 
 QString formProblemMessage(FormProblem problem) {
@@ -201,6 +214,8 @@ QString formProblemMessage(FormProblem problem) {
         case FormProblem::ReservedName:
             // The logged-out marker: a user of that name could never be told from nobody.
             return QStringLiteral("“未登陆”不能用作名字，请换一个名字");
+        case FormProblem::ControlCharacter:
+            return QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
         case FormProblem::NotANumber:
             return QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数");
         case FormProblem::None:

@@ -66,7 +66,7 @@ MarkerPlacement markerPlacement(QStringView initialWeight, QStringView targetWei
                                 QStringView latestWeight);
 
 // The check of the registration and update form.
-enum class FormProblem { None, Incomplete, ReservedName, NotANumber };
+enum class FormProblem { None, Incomplete, ReservedName, ControlCharacter, NotANumber };
 
 struct ProfileForm {
     QString name;
@@ -76,9 +76,17 @@ struct ProfileForm {
     QString targetWeight;
 };
 
-// Completeness first, then (when checkName) the reserved logged-out name, then the three
-// numbers, which must be positive.
+// Completeness first, then (when checkName) the name: not the reserved logged-out name and
+// no control characters; then the three numbers, which must be positive.
 FormProblem checkProfileForm(const ProfileForm& form, bool checkName);
+
+// A name as it is registered and looked up: the blanks around what was typed or pasted
+// (spaces, tabs, line ends, full-width spaces) are not part of it; blanks inside are.
+QString cleanName(const QString& typed);
+
+// Whether a text holds a control character or a line or paragraph separator: such a name
+// would break the drop-down list and the title.
+bool hasControlCharacter(QStringView text);
 
 // The message box text for a problem of the form; empty for FormProblem::None.
 QString formProblemMessage(FormProblem problem);

@@ -34,6 +34,10 @@ inline constexpr const char* kLatestWeight =
 // The user's latest recorded weight as stored, or empty when no day has a weight.
 QString latestWeight(const DatabaseConnection& db, const QString& user);
 
+// The weight the user's figures are computed from: the latest recorded weight, or while none
+// is recorded the initial weight of the profile, as the profile panel shows it.
+QString figuresWeight(const DatabaseConnection& db, const QString& user);
+
 // The stored 热量需求 of the user as text; empty when none is stored or there is no row.
 QString storedRequirement(const DatabaseConnection& db, const QString& user);
 

@@ -20,8 +20,8 @@ Sex formSex(Ui::MainWindow& ui) {
 }
 
 ProfileForm readForm(Ui::MainWindow& ui) {
-    return {ui.减肥_编辑框1->text(), ui.减肥_编辑框2->text(), ui.减肥_组合框1->currentText(),
-            ui.减肥_编辑框6->text(), ui.减肥_编辑框4->text()};
+    return {cleanName(ui.减肥_编辑框1->text()), ui.减肥_编辑框2->text(),
+            ui.减肥_组合框1->currentText(), ui.减肥_编辑框6->text(), ui.减肥_编辑框4->text()};
 }
 
 // Shows a stored text in a fixed-list combo box. Selecting the item (rather than only
@@ -49,10 +49,16 @@ ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(windo
 void ProfilePanel::fillOnOpening() {
     loadProfile();
     showWeightProgress();
-    const QString weight = latestWeight(window_.database(), window_.state().currentUser);
+    const QString weight = figuresWeight(window_.database(), window_.state().currentUser);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
+}
+
+void ProfilePanel::forgetFigures() {
+    Ui::MainWindow& ui = window_.form();
+    window_.state().basalMetabolicRate = 0.0;
+    for (QLineEdit* box : {ui.减肥_编辑框3, ui.减肥_编辑框10, ui.减肥_编辑框12}) box->clear();
 }
 
 void ProfilePanel::loadProfile() {
@@ -82,7 +88,7 @@ void ProfilePanel::refreshProfileFigures() {
     const QString& user = window_.state().currentUser;
 
     loadProfile();
-    const QString weight = latestWeight(db, user);
+    const QString weight = figuresWeight(db, user);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();

@@ -18,6 +18,10 @@ public:
     // Stores nothing.
     void fillOnOpening();
 
+    // Drops the figures computed for the previous user (the basal rate and the three figure
+    // boxes), so that nothing of them reaches the next user's row.
+    void forgetFigures();
+
     // Fills the form from the logged-in user's row; a missing row leaves it as it is.
     void loadProfile();
     // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -32,8 +33,21 @@ void showMessage(QWidget* parent, const QString& text) {
         recorder->texts_.append(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("纤程簿"), text, QMessageBox::Ok, parent);
-    box.exec();
+    buildMessageBox(parent, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("纤程簿"), text,
+                                             QMessageBox::Ok, parent);
+    // Texts may quote what a user typed (a name, a file path): shown as written, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    // Captioned here rather than through Qt's translations, which are a separate package and
+    // follow the system's language: the button says 确定 on every system.
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("确定"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(ok);
+    return box;
 }
 
 void openWebAddress(const QUrl& address) {

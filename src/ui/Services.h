@@ -4,13 +4,18 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace tarvelo {
 
 // Every message box of the program goes through here: a text and an OK button.
 void showMessage(QWidget* parent, const QString& text);
+
+// The box showMessage shows, built but not shown.
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text);
 
 // While one of these lives, message boxes are recorded instead of shown (for tests).
 class MessageRecorder {

@@ -34,6 +34,8 @@ TEST(StandardWeight, ClassAndRange) {
         {80, Sex::Male, "70", "体重肥胖", "0～0"},     // S = 0: infinite ratio
         {80, Sex::Male, "0", "体重瘦弱", "0～0"},      // S = 0 and W = 0: not a number
         {175, Sex::None, "70", "体重肥胖", "0～0"},    // no sex: S = 0 whatever the height
+        // An absurd height: the range keeps ten significant digits, no binary noise.
+        {1e20, Sex::Male, "70", "体重瘦弱", "63000000000000000000～77000000000000000000"},
     };
     for (const StandardCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " cm, " << c.weight << " kg");
@@ -201,6 +203,20 @@ TEST(ProfileFormCheck, CompletenessThenNameThenNumbers) {
         {{"张三", "170", ">18-30", "1e2", "60"}, true, FormProblem::NotANumber},
         {{"张三", "170", ">18-30", "80", "."}, true, FormProblem::NotANumber},
         {{"张三", "170", ">18-30", "80", " "}, true, FormProblem::NotANumber},
+        // A pasted line break or any other control character in a name is refused at
+        // registration; an update does not change the name, so it is not looked at there.
+        {{"张\n三", "170", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
+        {{"张三\r", "170", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
+        {{"张\t三", "170", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
+        {{"张\x7f三", "170", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
+        {{QStringLiteral("张\u2028三"), "170", ">18-30", "80", "60"},
+         true,
+         FormProblem::ControlCharacter},
+        {{"张\n三", "abc", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
+        {{"张\n三", "170", ">18-30", "80", ""}, true, FormProblem::Incomplete},
+        {{"张\n三", "170", ">18-30", "80", "60"}, false, FormProblem::None},
+        {{"张  三", "170", ">18-30", "80", "60"}, true, FormProblem::None},
+        {{"<b>粗</b>", "170", ">18-30", "80", "60"}, true, FormProblem::None},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -208,6 +224,25 @@ TEST(ProfileFormCheck, CompletenessThenNameThenNumbers) {
                      << c.form.initialWeight.toStdString() << " / "
                      << c.form.targetWeight.toStdString());
         EXPECT_EQ(checkProfileForm(c.form, c.checkName), c.problem);
+    }
+}
+
+TEST(ProfileFormCheck, NamesLoseTheBlanksAroundThem) {
+    const struct {
+        QString typed;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("张三"), QStringLiteral("张三")},
+        {QStringLiteral(" 张三 "), QStringLiteral("张三")},
+        {QStringLiteral("\t张三\n"), QStringLiteral("张三")},          // a pasted line
+        {QStringLiteral("\u3000张三\u3000"), QStringLiteral("张三")},  // full-width blanks
+        {QStringLiteral("张  三"), QStringLiteral("张  三")},          // inner blanks stay
+        {QStringLiteral("Alice Bo "), QStringLiteral("Alice Bo")},
+        {QStringLiteral("   "), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cleanName(c.typed), c.name) << c.typed.toStdString();
     }
 }
 

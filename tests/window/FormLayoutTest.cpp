@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -47,7 +48,7 @@ struct ControlRow {
 // Every visual control of the main window (the database connection and the balloon tip are
 // not widgets).
 const ControlRow kControls[] = {
-    {"标题签", "QLabel", "MainWindow", {0, 0, 984, 24}, false},
+    {"标题签", "tarvelo::ElidingLabel", "MainWindow", {0, 0, 984, 24}, false},
     {"最小化钮", "QLabel", "MainWindow", {912, 0, 20, 20}, false},
     {"关闭钮", "QLabel", "MainWindow", {948, 0, 20, 20}, false},
     {"左边", "QLabel", "MainWindow", {-4, 19, 8, 581}, false},
@@ -131,26 +132,26 @@ const ControlRow kControls[] = {
     {"减肥_按钮6", "QPushButton", "信息_分组框", {215, 292, 160, 32}, false},
     {"减肥_按钮1", "QPushButton", "信息_分组框", {432, 292, 160, 32}, false},
     {"减肥_按钮4", "QPushButton", "信息_分组框", {656, 292, 160, 32}, false},
-    {"分组框3", "QGroupBox", "信息_分组框", {20, 364, 912, 120}, false},
-    {"透明标签3", "QLabel", "信息_分组框", {800, 376, 68, 24}, false},
+    {"分组框3", "QGroupBox", "信息_分组框", {20, 364, 928, 120}, false},
+    {"透明标签3", "tarvelo::ElidingLabel", "信息_分组框", {846, 403, 98, 24}, false},
     {"标签19", "QLabel", "信息_分组框", {584, 378, 168, 16}, false},
-    {"透明标签2", "QLabel", "信息_分组框", {92, 379, 72, 24}, false},
+    {"透明标签2", "tarvelo::ElidingLabel", "信息_分组框", {24, 403, 98, 24}, false},
     {"图片框1", "QLabel", "信息_分组框", {124, 380, 360, 64}, false},
     {"图片框2", "QLabel", "信息_分组框", {484, 381, 360, 64}, false},
     {"图片框3", "QLabel", "信息_分组框", {160, 432, 40, 40}, false},
-    {"透明标签4", "QLabel", "信息_分组框", {200, 448, 68, 24}, false},
+    {"透明标签4", "tarvelo::ElidingLabel", "信息_分组框", {200, 448, 120, 24}, false},
     {"减肥_标签6", "QLabel", "减肥_分组框2", {6, 101, 70, 24}, false},
     {"减肥_编辑框6", "QLineEdit", "减肥_分组框2", {77, 101, 57, 24}, false},
     {"减肥_标签8", "QLabel", "减肥_分组框2", {184, 101, 70, 24}, false},
     {"减肥_编辑框4", "QLineEdit", "减肥_分组框2", {256, 101, 70, 24}, false},
     {"减肥_按钮5", "QPushButton", "减肥_分组框2", {19, 251, 160, 32}, false},
     {"标签18", "QLabel", "图片框1", {96, 0, 168, 16}, false},
-    {"日记_高级表格", "tarvelo::Grid", "日记_分组框", {624, 12, 320, 404}, false},
-    {"标签16", "QLabel", "日记_分组框", {272, 21, 64, 24}, false},
-    {"按钮8", "QPushButton", "日记_分组框", {76, 22, 104, 24}, false},
-    {"体重_编辑框", "QLineEdit", "日记_分组框", {353, 22, 78, 24}, false},
-    {"按钮11", "QPushButton", "日记_分组框", {456, 22, 104, 24}, false},
-    {"高级表格_日历", "tarvelo::Grid", "日记_分组框", {0, 53, 959, 451}, true},
+    {"日记_高级表格", "tarvelo::Grid", "日记_分组框", {624, 28, 320, 392}, false},
+    {"标签16", "QLabel", "日记_分组框", {272, 27, 64, 24}, false},
+    {"按钮8", "QPushButton", "日记_分组框", {76, 28, 104, 24}, false},
+    {"体重_编辑框", "QLineEdit", "日记_分组框", {353, 28, 78, 24}, false},
+    {"按钮11", "QPushButton", "日记_分组框", {456, 28, 104, 24}, false},
+    {"高级表格_日历", "tarvelo::Grid", "日记_分组框", {4, 56, 951, 444}, true},
     {"标签17", "QLabel", "日记_分组框", {24, 71, 56, 24}, false},
     {"日记_编辑框", "QPlainTextEdit", "日记_分组框", {16, 100, 600, 316}, false},
     {"按钮9", "QPushButton", "日记_分组框", {720, 430, 120, 32}, false},
@@ -209,9 +210,12 @@ const FontRow kFonts[] = {
     {"列表框2", "SimSun", 14, false},
 };
 
-// Later siblings are drawn on top: the slot templates over their frame, the plan text over the
-// banner, the panels over the calculator view and the progress texts over the progress bar.
+// Later siblings are drawn on top: the border strips over the tool bar, the slot templates over
+// their frame, the plan text over the banner, the panels over the calculator view and the
+// progress texts over the progress bar.
 const std::pair<const char*, const char*> kStacking[] = {
+    {"工具条1", "右边"},
+    {"工具条1", "左边"},
     {"分组框1", "标签1"},
     {"分组框1", "标签5"},
     {"分组框1", "超级按钮9"},
@@ -343,6 +347,80 @@ TEST(FormLayout, EveryControlHasItsKindPlaceParentAndStartState) {
                             .arg(QString::fromUtf8(upper), QString::fromUtf8(lower));
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(FormLayout, ControlsStayInsideTheFramesAroundThem) {
+    MainForm form;
+    polishAll(form.window);
+    QStringList failures;
+    // Nothing sits on a group box's frame line or under its caption.
+    for (QGroupBox* box : form.window.findChildren<QGroupBox*>()) {
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!box->contentsRect().contains(child->geometry()))
+                failures << QStringLiteral("%1 %2 is not inside the frame of %3 %4")
+                                .arg(child->objectName(), rectText(child->geometry()),
+                                     box->objectName(), rectText(box->contentsRect()));
+        }
+    }
+    // The weights at the ends of the progress bar lie inside its frame and clear of the flag
+    // that marks the target (its place in the bar's right picture).
+    QGroupBox* bar = form.ui.分组框3;
+    const QRect inside = bar->contentsRect().translated(bar->pos());
+    const QRect flag = QRect(346, 8, 14, 44).translated(form.ui.图片框2->pos());
+    for (QLabel* end : {form.ui.透明标签2, form.ui.透明标签3}) {
+        if (!inside.contains(end->geometry()) || end->geometry().intersects(flag))
+            failures << QStringLiteral("%1 %2: inside %3, clear of the flag %4")
+                            .arg(end->objectName(), rectText(end->geometry()), rectText(inside),
+                                 rectText(flag));
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(FormLayout, DataIsShownAsPlainText) {
+    MainForm form;
+    // Labels that show what a user typed or what was computed from it: a name like <b>x</b>
+    // or a run of blanks must show as it is stored.
+    for (const char* name :
+         {"标题签", "标签15", "透明标签1", "透明标签2", "透明标签3", "透明标签4", "减肥_标签13",
+          "减肥_标签15", "减肥_标签23", "标签6", "标签7", "标签8", "标签9", "超级链接框1"}) {
+        auto* label = qobject_cast<QLabel*>(form.control(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+}
+
+TEST(FormLayout, InputBoxesCarryTheNamesAScreenReaderSays) {
+    MainForm form;
+    const std::pair<const char*, const char*> names[] = {
+        {"组合框1", "你的名字"},
+        {"减肥_编辑框1", "别名"},
+        {"减肥_编辑框2", "身高（公分）"},
+        {"减肥_组合框1", "年龄"},
+        {"减肥_组合框2", "每日的活动量"},
+        {"减肥_编辑框6", "初始体重（公斤）"},
+        {"减肥_编辑框4", "目标体重（公斤）"},
+        {"减肥_编辑框3", "基本代谢率（卡路里/天）"},
+        {"减肥_编辑框10", "每天热量需要（卡路里/天）"},
+        {"减肥_编辑框12", "如需要减重，需要（卡路里/天）"},
+        {"体重_编辑框", "今日体重（公斤）"},
+        {"日记_编辑框", "日记"},
+        {"编辑框7", "今日体重（公斤）"},
+        {"编辑框3", "食物名称"},
+        {"编辑框4", "数量"},
+        {"编辑框5", "单位"},
+        {"编辑框6", "总热量"},
+    };
+    for (const auto& [control, spoken] : names) {
+        QWidget* c = form.control(control);
+        ASSERT_NE(c, nullptr) << control;
+        EXPECT_EQ(c->accessibleName().toStdString(), spoken) << control;
+        // What an edit box tells a screen reader; a combo box on Linux tells its text
+        // instead and is named through the accessible name on other systems.
+        if (qobject_cast<QComboBox*>(c)) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr) << control;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), spoken) << control;
+    }
 }
 
 TEST(FormLayout, CaptionsFitWithTheShippedFonts) {

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <cstdlib>
+#include <utility>
 
 #include "support/TestSupport.h"
+#include "ui/ElidingLabel.h"
 #include "ui/PopupComboBox.h"
 #include "ui_MainWindow.h"
 
@@ -31,6 +38,18 @@ protected:
         f.ui().组合框1->setEditText(typed);
         f.ui().按钮6->click();
     }
+    // Registers a user the way a user does: on the profile panel's form.
+    void registerOnPanel(const QString& name) {
+        f.window().onToolbar(0);
+        f.ui().减肥_编辑框1->setText(name);
+        f.ui().减肥_编辑框2->setText(QStringLiteral("170"));
+        f.ui().减肥_编辑框6->setText(QStringLiteral("80"));
+        f.ui().减肥_编辑框4->setText(QStringLiteral("60"));
+        f.ui().减肥_按钮5->click();
+        f.window().onToolbar(2);
+        ASSERT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+        f.clearMessages();
+    }
     QStringList listed() {
         QStringList names;
         for (int i = 0; i < f.ui().组合框1->count(); ++i) names << f.ui().组合框1->itemText(i);
@@ -52,8 +71,8 @@ TEST_F(LoginWindow, RefusedNamesChangeNothing) {
         {QStringLiteral("Bob"), kNotRegistered},
         {QStringLiteral("alice"), kNotRegistered},  // the database may match it; we do not
         {QStringLiteral("ALICE"), kNotRegistered},
-        {QStringLiteral("Alice "), kNotRegistered},
-        {QStringLiteral(" "), kNotRegistered},
+        {QStringLiteral("Ali ce"), kNotRegistered},  // inner blanks are part of the name
+        {QStringLiteral(" "), QStringLiteral("请填写您的姓名")},  // nothing but blanks
         {QStringLiteral("未登陆"), QStringLiteral("“未登陆”不能用作名字，请换一个名字")},
     };
     for (const Case& c : cases) {
@@ -65,6 +84,112 @@ TEST_F(LoginWindow, RefusedNamesChangeNothing) {
         EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("你的名字  "));
         EXPECT_EQ(f.ui().标题签->text(), QStringLiteral("    纤程簿 Tarvelo V1.0"));
     }
+}
+
+// The first and the last column of the title where its caption is drawn: pixels that stand
+// out from the gradient behind, which changes along the width only and shows bare in the
+// top row.
+std::pair<int, int> inkColumns(QWidget* title) {
+    const QImage image = title->grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor behind = image.pixelColor(x, 0);
+        for (int y = 1; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            const int difference = std::abs(c.red() - behind.red()) +
+                                   std::abs(c.green() - behind.green()) +
+                                   std::abs(c.blue() - behind.blue());
+            if (difference > 60) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(LoginWindow, TypedNamesAreShownAsTyped) {
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    QLabel* title = f.ui().标题签;
+    for (const QString& name : {QStringLiteral("<b>粗</b>"), QStringLiteral("张   三")}) {
+        SCOPED_TRACE(name.toStdString());
+        registerOnPanel(name);
+        tryLogin(name);
+        ASSERT_EQ(f.state().currentUser, name);
+        EXPECT_EQ(title->text(), kBanner + name);
+        EXPECT_EQ(title->textFormat(), Qt::PlainText);
+        // Drawn as text: the four blanks before the banner stay, and the tags and the inner
+        // blanks take their room, so the caption ends where its last character does.
+        const QFontMetrics fm = title->fontMetrics();
+        const auto [first, last] = inkColumns(title);
+        EXPECT_GE(first, fm.horizontalAdvance(QStringLiteral("    ")) - 1);
+        EXPECT_NEAR(last, fm.horizontalAdvance(kBanner + name), 3);
+    }
+}
+
+TEST_F(LoginWindow, LongNameEndsBeforeTheMinimiseLabelAndShowsWholeOnHover) {
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    const QString name = QStringLiteral("欧阳").repeated(30);
+    registerOnPanel(name);
+    tryLogin(name);
+    ASSERT_EQ(f.state().currentUser, name);
+
+    QLabel* title = f.ui().标题签;
+    EXPECT_EQ(title->text(), kBanner + name) << "the caption stays whole";
+    const auto [first, last] = inkColumns(title);
+    EXPECT_GT(last, 0);
+    EXPECT_LT(last, f.ui().最小化钮->x()) << "drawn under the minimise label";
+    auto* eliding = qobject_cast<ElidingLabel*>(title);
+    ASSERT_NE(eliding, nullptr);
+    EXPECT_TRUE(eliding->shownText().endsWith(QChar(0x2026)));
+
+    const QPoint at(300, 10);
+    QHelpEvent hover(QEvent::ToolTip, at, title->mapToGlobal(at));
+    QApplication::sendEvent(title, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), kBanner + name);
+    QToolTip::hideText();
+}
+
+TEST_F(LoginWindow, BlanksAroundTheTypedNameDoNotCount) {
+    addUser(QStringLiteral("Alice"));
+    for (const QString& typed : {QStringLiteral(" Alice "), QStringLiteral("\u3000Alice\t")}) {
+        SCOPED_TRACE(typed.toStdString());
+        tryLogin(typed);
+        EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+        EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+        EXPECT_EQ(f.ui().标题签->text(), kBanner + QStringLiteral("Alice"));
+    }
+}
+
+TEST_F(LoginWindow, EnterInTheNameBoxLogsIn) {
+    addUser(QStringLiteral("Li Lei"));
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    PopupComboBox* box = f.ui().组合框1;
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    // Keys go where the focus is: the combo box, which hands them to its edit line.
+    ASSERT_EQ(QApplication::focusWidget(), box);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请填写您的姓名")});
+    f.clearMessages();
+
+    QTest::keyClicks(box, QStringLiteral("Li Lei"));  // Qt Test types ASCII only
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
+    EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("欢迎你"));
+    EXPECT_EQ(box->count(), 0) << "a typed name is not added to the list of users";
+
+    // The keypad's Enter does the same.
+    f.state().currentUser = kLoggedOut;
+    QTest::keyClick(box, Qt::Key_Enter);
+    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
 }
 
 TEST_F(LoginWindow, FailedLoginKeepsThePreviousUser) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
@@ -40,6 +44,67 @@ TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
         EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     }
     EXPECT_TRUE(f.messages().isEmpty());
+}
+
+TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
+    test::WindowFixture f;
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    // The right border strip runs unbroken past the tool bar down to the bottom strip.
+    const QImage shot = f.window().grab().toImage();
+    for (int y : {30, 50, 80, 300, 590}) {
+        EXPECT_EQ(shot.pixelColor(978, y).name(), QStringLiteral("#00676b")) << "y " << y;
+    }
+    // The task bar shows our own picture, and so do the windows opened over this one.
+    EXPECT_FALSE(f.window().windowIcon().isNull());
+    EXPECT_FALSE(f.window().windowIcon().pixmap(32, 32).isNull());
+    f.window().onToolbar(3);
+    auto* help = f.window().findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowIcon().cacheKey(), f.window().windowIcon().cacheKey());
+    help->close();
+}
+
+TEST(MainWindow, HelpOpensCentredOverTheWindow) {
+    test::WindowFixture f;
+    const QRect screen = f.window().screen()->availableGeometry();
+    struct Case {
+        QPoint windowAt;
+        bool fits;  // whether the help window fits on the screen centred over the main window
+    };
+    const Case cases[] = {
+        {{screen.center().x() - 490, screen.center().y() - 302}, true},
+        {{screen.center().x() - 440, screen.center().y() - 250}, true},
+        {{screen.left() + 50, screen.bottom() - 300}, false},  // low on the screen
+    };
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    for (const Case& c : cases) {
+        f.window().move(c.windowAt);
+        f.window().onToolbar(3);
+        auto* help = f.window().findChild<HelpWindow*>();
+        ASSERT_NE(help, nullptr);
+        const QRect at = help->frameGeometry();
+        if (c.fits) {
+            EXPECT_LE((at.center() - f.window().frameGeometry().center()).manhattanLength(), 2)
+                << at.x() << "," << at.y();
+        }
+        EXPECT_TRUE(screen.contains(at)) << at.x() << "," << at.y();
+        help->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(MessageBox, ShowsTheTextAsWrittenWithOneChineseButton) {
+    const QString text = QStringLiteral("无法使用数据库文件“<b>a</b>.db”：不是数据库。");
+    const std::unique_ptr<QMessageBox> box = buildMessageBox(nullptr, text);
+    EXPECT_EQ(box->text(), text);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("纤程簿"));
+    const QList<QAbstractButton*> buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box->escapeButton(), buttons.first());
 }
 
 TEST(MainWindow, ToolbarSwitchesThePanels) {
@@ -219,7 +284,8 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_TRUE(about->form().标签3->text().contains(QStringLiteral("食品營養成分資料庫")));
     // The contact lines fit their label with the installed fonts.
     for (QLabel* label : {about->form().标签1, about->form().标签3}) {
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
     }
     about->close();
     QApplication::processEvents();

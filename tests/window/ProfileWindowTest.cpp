@@ -18,6 +18,7 @@ namespace tarvelo::test {
 namespace {
 
 const QString kNotANumber = QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数");
+const QString kControlCharacter = QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
 
 struct UserRow {
     explicit UserRow(const QString& user) : name(user) {}
@@ -131,6 +132,9 @@ TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
         {"李四", "一米七", "80", "60", kNotANumber},
         {"李四", "170", "80kg", "60", kNotANumber},
         {"李四", "170", "80", "0", kNotANumber},
+        {"李\n四", "170", "80", "60", kControlCharacter},           // a pasted line break
+        {"李四\t", "170", "80", "60", QStringLiteral("保存成功")},  // trimmed away: accepted
+        {"  ", "170", "80", "60", QStringLiteral("信息未填写完整")},
     };
     openPanel();
     for (const Case& c : cases) {
@@ -141,7 +145,13 @@ TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
                  QString::fromUtf8(c.initial), QString::fromUtf8(c.target));
         f.ui().减肥_按钮5->click();
         EXPECT_EQ(f.messages(), QStringList{c.message});
-        EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 用户信息"), QStringLiteral("1"));
+        const bool saved = c.message == QStringLiteral("保存成功");
+        EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 用户信息"),
+                  saved ? QStringLiteral("2") : QStringLiteral("1"));
+        if (saved) {
+            EXPECT_EQ(count(QStringLiteral("李四")), QStringLiteral("1"));
+            ASSERT_TRUE(f.db().executeStatement("DELETE FROM 用户信息 WHERE 名字 = '李四'"));
+        }
     }
     // An empty age bracket is incomplete too.
     f.clearMessages();
@@ -151,6 +161,24 @@ TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
     f.ui().减肥_按钮5->click();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("信息未填写完整")});
     EXPECT_EQ(count(QStringLiteral("李四")), QStringLiteral("0"));
+}
+
+TEST_F(ProfileWindow, BlanksAroundANameAreNotPartOfIt) {
+    openPanel();
+    fillForm(QStringLiteral(" 张三 "), QStringLiteral("170"), QStringLiteral("80"),
+             QStringLiteral("60"));
+    f.ui().减肥_按钮5->click();
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(count(QStringLiteral("张三")), QStringLiteral("1"));
+
+    // The same name with other blanks around it is the same user.
+    for (const QString& again : {QStringLiteral("张三"), QStringLiteral("\u3000张三\t")}) {
+        f.clearMessages();
+        f.ui().减肥_编辑框1->setText(again);
+        f.ui().减肥_按钮5->click();
+        EXPECT_EQ(f.messages(), QStringList{QStringLiteral("用户已存在")});
+    }
+    EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 用户信息"), QStringLiteral("1"));
 }
 
 TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
@@ -206,16 +234,72 @@ TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
     openPanel();
     const Ui::MainWindow& ui = f.ui();
     EXPECT_EQ(ui.减肥_编辑框1->text(), QStringLiteral("张三"));
-    EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("80"));        // the initial weight
-    EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重瘦弱"));  // weight counted as 0
+    // No weight recorded: the initial weight stands in for the latest one everywhere.
+    EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("80"));
+    EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));  // (80 - 63) / 63 = 0.27
     EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("56.7～69.3"));
-    EXPECT_EQ(ui.减肥_编辑框3->text(), QString());  // no weight: no basal rate
-    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("0"));
-    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1100"));
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1903"));      // 15.3 x 80 + 679
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2949.65"));  // x 1.55
+    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1949.65～2449.65"));
     // No weight at all: the marker stands at the left end with the initial weight.
     EXPECT_EQ(ui.图片框3->x(), 124);
     EXPECT_EQ(ui.透明标签4->x(), 174);
     EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("80 kg"));
+}
+
+TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
+    UserRow bob{QStringLiteral("Bob")};
+    bob.height = QStringLiteral("175");
+    bob.age = QStringLiteral(">60");
+    bob.activity = QStringLiteral("大量");
+    bob.initial = QStringLiteral("84");
+    bob.target = QStringLiteral("75");
+    UserRow hong{QStringLiteral("小红")};
+    hong.height = QStringLiteral("160");
+    hong.sex = QStringLiteral("女");
+    hong.age = QStringLiteral(">30-60");
+    hong.activity = QStringLiteral("中量");
+    hong.initial = QStringLiteral("60");
+    hong.target = QStringLiteral("50");
+    // An older file's row whose age bracket is none of the six: no equation applies to it.
+    UserRow odd{QStringLiteral("老王")};
+    odd.age = QStringLiteral("31岁");
+    for (const UserRow& row : {bob, hong, odd}) addUser(row);
+    const char* figures = "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?";
+    const Ui::MainWindow& ui = f.ui();
+
+    // Bob, by hand: 13.5 x 84 + 487 = 1621 kcal; a man's heavy level 1621 x 2.1 = 3404.1;
+    // the plan is a fifth of it, 680.82, rounded down.
+    logIn(bob.name);
+    EXPECT_EQ(column(bob.name, figures), QStringLiteral("1621|3404.1"));
+    EXPECT_EQ(ui.透明标签1->text(), QStringLiteral("今日计划热量储存减少680大卡"));
+
+    // 小红: 8.7 x 60 + 829 = 1351 kcal; a woman's moderate level 1351 x 1.64 = 2215.64;
+    // plan 443.128, rounded down.
+    logIn(hong.name);
+    EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"));
+    EXPECT_EQ(column(bob.name, figures), QStringLiteral("1621|3404.1"));
+    EXPECT_EQ(ui.透明标签1->text(), QStringLiteral("今日计划热量储存减少443大卡"));
+
+    // The panel's opening computes from the same weight: standard weight (160 - 80) x 0.6
+    // = 48 kg, 60 kg is 25 % above it.
+    openPanel();
+    EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("60"));
+    EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));
+    EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("43.2～52.8"));
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1351"));
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2215.64"));
+    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1215.64～1715.64"));
+
+    // Back to Bob with the panel open, then 老王, whom no equation fits: nothing of 小红's
+    // or Bob's figures reaches his row.
+    logIn(bob.name);
+    openPanel();
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1621"));
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("3404.1"));
+    logIn(odd.name);
+    EXPECT_EQ(column(odd.name, figures), QStringLiteral("0|0"));
+    EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"));
 }
 
 TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
@@ -258,6 +342,23 @@ TEST_F(ProfileWindow, ProgressMarkerWorkedExample) {
     EXPECT_EQ(ui.图片框3->movie()->state(), QMovie::Running);
 }
 
+TEST_F(ProfileWindow, LongWeightsShowWholeBesideTheBar) {
+    const QString user = QStringLiteral("张三");
+    UserRow row{user};
+    row.initial = QStringLiteral("85.55555");
+    row.target = QStringLiteral("79.9999");
+    addUser(row);
+    addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("82.22222"));
+    logIn(user);
+    openPanel();
+    for (QLabel* label : {f.ui().透明标签2, f.ui().透明标签3, f.ui().透明标签4}) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                  label->contentsRect().width())
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("79.9999 kg"));
+}
+
 TEST_F(ProfileWindow, TargetEqualToInitialPutsTheMarkerAtTheLeftEnd) {
     const QString user = QStringLiteral("张三");
     UserRow row{user};
@@ -297,7 +398,7 @@ TEST_F(ProfileWindow, SaveButtonStoresTheShownFigures) {
 
     const QString user = QStringLiteral("张三");
     addUser(UserRow(user));
-    logIn(user);  // no weight: the basal rate box stays empty
+    logIn(user);
     f.ui().减肥_编辑框3->clear();
     f.ui().减肥_按钮4->click();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先计算您的基本代谢率")});
