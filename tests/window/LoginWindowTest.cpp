@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <cstdlib>
 #include <utility>
@@ -151,7 +152,9 @@ TEST_F(LoginWindow, LongNameEndsBeforeTheMinimiseLabelAndShowsWholeOnHover) {
     QHelpEvent hover(QEvent::ToolTip, at, title->mapToGlobal(at));
     QApplication::sendEvent(title, &hover);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), kBanner + name);
+    QTextDocument drawn;  // the tip is markup that keeps every space; what it draws counts
+    drawn.setHtml(QToolTip::text());
+    EXPECT_EQ(drawn.toPlainText(), kBanner + name);
     QToolTip::hideText();
 }
 
