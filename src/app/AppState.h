@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace tarvelo {
+#include "data/Session.h"
 
-inline const QString kLoggedOut = QStringLiteral("未登陆");
+namespace tarvelo {
 
 // Values that live for the whole run and are shared between the window's parts.
 struct AppState {

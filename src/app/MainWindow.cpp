@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "app/AboutWindow.h"
-#include "app/Clock.h"
+#include "data/Clock.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"

@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "data/Clock.h"
 
 namespace tarvelo::clock {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/AppState.h"
+#include "data/Session.h"
 #include "data/Numbers.h"
 
 namespace tarvelo {

@@ -2,7 +2,7 @@
 
 #include <QMovie>
 
-#include "app/Clock.h"
+#include "data/Clock.h"
 #include "app/MainWindow.h"
 #include "data/DateKey.h"
 #include "data/Numbers.h"
