@@ -14,8 +14,6 @@ void BM_CreateDatabaseWithCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
         state.ResumeTiming();
         tarvelo::DatabaseConnection db;
         if (!db.openDatabase(path) || !db.created()) state.SkipWithError("not created");
@@ -23,7 +21,7 @@ void BM_CreateDatabaseWithCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateDatabaseWithCatalogue)->Unit(benchmark::kMillisecond);
 
-// Every later start: open, check the schema, switch to WAL.
+// Every later start: open, check the schema, set the journal and sync modes.
 void BM_OpenExistingDatabase(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mcm.db"));
