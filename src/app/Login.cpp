@@ -58,13 +58,12 @@ void Login::loginUser() {
         return;
     }
 
-    AppState& state = window_.state();
-    if (state.currentUser != found) window_.profile().forgetFigures();
-    state.currentUser = found;
+    Session& session = window_.session();
+    if (session.user() != found) window_.profile().forgetFigures();
+    session.logIn(found);
     ui.标签15->setText(QStringLiteral("欢迎你"));
-    ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + state.currentUser);
-    ui.透明标签1->setText(
-        planCaption(dailyPlan(textToNumber(storedRequirement(db, state.currentUser)))));
+    ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + found);
+    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, found)))));
 
     window_.profile().refreshProfileFigures();
     // Today's ledger of the new user is loaded here once the ledger exists.

@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "app/AboutWindow.h"
-#include "data/Clock.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
+#include "data/Clock.h"
 #include "data/DateKey.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
@@ -59,7 +59,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     new Login(*this);  // owned as a QObject child
     catalogue_ = new CatalogueBrowser(*this);
     catalogue_->fillFoodCategories();
-    state_.currentUser = kLoggedOut;
+    session_.logOut();
 
     ui_->日期框1->setDate(clock::today());
 
@@ -256,12 +256,12 @@ void MainWindow::toggleProfilePanel() {
     ui_->减肥_单选框1->setChecked(true);
     ui_->减肥_组合框1->setCurrentIndex(3);
     ui_->减肥_组合框2->setCurrentIndex(0);
-    if (state_.currentUser == kLoggedOut) return;
+    if (!session_.loggedIn()) return;
     profile_->fillOnOpening();
 }
 
 void MainWindow::showDiaryPanel() {
-    if (state_.currentUser == kLoggedOut) {
+    if (!session_.loggedIn()) {
         showMessage(this, QStringLiteral("请先登陆本系统"));
         return;
     }
@@ -271,7 +271,7 @@ void MainWindow::showDiaryPanel() {
     ui_->日记_分组框->raise();
 
     RecordSet day = db_.runQuery("SELECT * FROM 日记 WHERE 日期 = ? AND 名字 = ?",
-                                 {toDateKey(clock::now()), state_.currentUser});
+                                 {toDateKey(clock::now()), session_.user()});
     day.moveFirst();
     ui_->日记_编辑框->setPlainText(day.text(u"日记"));
     ui_->体重_编辑框->setText(day.text(u"最新体重"));

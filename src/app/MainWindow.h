@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "app/AppState.h"
 #include "app/Settings.h"
 #include "data/Database.h"
+#include "data/Session.h"
 
 namespace Ui {
 class MainWindow;
@@ -25,11 +25,11 @@ class CatalogueBrowser;
 
 // One catalogue display position: five copies of the hidden slot templates.
 struct ItemSlot {
-    QLabel* name = nullptr;      // tag n
-    QLabel* energy = nullptr;    // tag n + 30
-    QGroupBox* frame = nullptr;  // no tag
-    ImageButton* add = nullptr;  // tag n + 10
-    ImageButton* list = nullptr; // tag n + 40
+    QLabel* name = nullptr;       // tag n
+    QLabel* energy = nullptr;     // tag n + 30
+    QGroupBox* frame = nullptr;   // no tag
+    ImageButton* add = nullptr;   // tag n + 10
+    ImageButton* list = nullptr;  // tag n + 40
 };
 
 class MainWindow : public QWidget {
@@ -43,7 +43,7 @@ public:
     ~MainWindow() override;
 
     Ui::MainWindow& form() { return *ui_; }
-    AppState& state() { return state_; }
+    Session& session() { return session_; }
     DatabaseConnection& database() { return db_; }
     const Settings& settings() const { return settings_; }
     const ItemSlot& itemSlot(int n) const { return slots_.at(n - 1); }
@@ -82,7 +82,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     Settings settings_;
-    AppState state_;
+    Session session_;
     DatabaseConnection db_;
     std::array<ItemSlot, kSlotCount> slots_{};
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child

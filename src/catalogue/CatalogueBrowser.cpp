@@ -76,13 +76,12 @@ void CatalogueBrowser::fillSubCategories(const QString& category) {
 }
 
 void CatalogueBrowser::pressExerciseTab() {
-    AppState& state = window_.state();
     Ui::MainWindow& ui = window_.form();
-    state.myFoodListMode = 0;
+    state_.myFoodListMode = false;
     hideCustomFoodPanel();
-    state.searchMode = 0;
+    state_.searchMode = false;
     ui.列表框1->clear();
-    state.exerciseMode = 1;
+    state_.exerciseMode = true;
     startAtFirstPage();
 
     ui.列表框1->addItem(kAllItems);
@@ -124,66 +123,61 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
 
 void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
-    AppState& state = window_.state();
     const QString text = item->text();
-    state.myFoodListMode = 0;
+    state_.myFoodListMode = false;
     window_.form().列表框2->clear();
     startAtFirstPage();
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
     fillSubCategories(text);
-    applyFilter(kMainCategory, text);
+    applyFilter(CatalogueState::FilterColumn::MainCategory, text);
 }
 
 void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     if (!item) return;
-    AppState& state = window_.state();
     const QString text = item->text();
-    state.myFoodListMode = 0;
+    state_.myFoodListMode = false;
     startAtFirstPage();
-    applyFilter(kSubCategory, text);
+    applyFilter(CatalogueState::FilterColumn::SubCategory, text);
 }
 
 void CatalogueBrowser::listAndCount(const QString& value) {
     // Fresh texts for each call: the "全部" rule may empty them, and nothing stored changes.
-    QString column;
+    auto column = CatalogueState::FilterColumn::None;
     QString listValue = value;
     fillItemSlots(column, listValue);
-    QString countColumn;
+    auto countColumn = CatalogueState::FilterColumn::None;
     QString countValue = value;
     showRecordCount(countColumn, countValue);
 }
 
-void CatalogueBrowser::applyFilter(const QString& column, const QString& value) {
-    AppState& state = window_.state();
-    QString countColumn = column;  // fresh copies: the count must not change the filter
+void CatalogueBrowser::applyFilter(CatalogueState::FilterColumn column, const QString& value) {
+    auto countColumn = column;  // fresh copies: the count must not change the filter
     QString countValue = value;
     showRecordCount(countColumn, countValue);
-    state.filterColumn = column;
-    state.filterValue = value;
-    // The stored filter itself: "全部" empties it, so paging goes through all rows.
-    fillItemSlots(state.filterColumn, state.filterValue);
+    state_.filterColumn = column;
+    state_.filterValue = value;
+    // The stored filter itself: "全部" clears it, so paging goes through all rows.
+    fillItemSlots(state_.filterColumn, state_.filterValue);
 }
 
 // ---------------------------------------------------------------- listing
 
-void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
-    AppState& state = window_.state();
+void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QString& value) {
     Ui::MainWindow& ui = window_.form();
-    state.listShowsCatalogue = 1;
     hideCustomFoodPanel();
     tip_->hide();  // it would tell of an item no longer shown
 
     // The search text is read afresh: what the box holds now, not what was searched for.
     const ListingSource source =
-        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
-    if (source.kind == ListingSource::Kind::MyFoodList) state.listShowsCatalogue = 0;
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
+    state_.slotsShowMyFoodList = source.kind == ListingSource::Kind::MyFoodList;
 
-    const CataloguePage page = listPage(window_.database(), source, state.pageOffset);
+    const CataloguePage page = listPage(window_.database(), source, state_.pageOffset);
     ui.按钮2->setEnabled(page.previousEnabled);
     // The list button takes an item off the personal list while that list is shown.
-    const QString listAction = state.listShowsCatalogue == 1 ? QStringLiteral("加入我的食物库")
-                                                             : QStringLiteral("移出我的食物库");
+    const QString listAction = state_.listShowsCatalogue() ? QStringLiteral("加入我的食物库")
+                                                           : QStringLiteral("移出我的食物库");
     for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
         const ItemSlot& slot = window_.itemSlot(n);
         if (n <= page.items.size()) {
@@ -200,11 +194,10 @@ void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
     ui.按钮3->setEnabled(page.nextEnabled);
 }
 
-void CatalogueBrowser::showRecordCount(QString& column, QString& value) {
-    const AppState& state = window_.state();
+void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
     Ui::MainWindow& ui = window_.form();
     const ListingSource source =
-        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
     ui.标签2->setText(recordCountCaption(countRecords(window_.database(), source)));
 }
 
@@ -215,7 +208,7 @@ void CatalogueBrowser::highlightTab(const QString& caption) {
         if (tab->text() == caption) {
             tab->setFirstPicture(kTabOn);
             tab->setSecondPicture(kTabOn);
-            window_.state().currentMealClass = tab->text();
+            state_.currentMealClass = tab->text();
         } else {
             tab->setFirstPicture(kTabOff);
             tab->setSecondPicture(kTabOn);
@@ -230,10 +223,9 @@ void CatalogueBrowser::hideCustomFoodPanel() {
 // ---------------------------------------------------------------- tabs, list, search
 
 void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
-    AppState& state = window_.state();
-    state.myFoodListMode = 0;
-    state.exerciseMode = 0;
-    state.searchMode = 0;
+    state_.myFoodListMode = false;
+    state_.exerciseMode = false;
+    state_.searchMode = false;
     hideCustomFoodPanel();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
@@ -242,12 +234,12 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 }
 
 void CatalogueBrowser::showMyFoodList() {
-    window_.state().myFoodListMode = 1;
+    state_.myFoodListMode = true;
     listAndCount(kMyFoodList);
 }
 
 void CatalogueBrowser::search() {
-    window_.state().searchMode = 1;
+    state_.searchMode = true;
     startAtFirstPage();
     listAndCount({});
 }
@@ -255,31 +247,29 @@ void CatalogueBrowser::search() {
 // ---------------------------------------------------------------- paging
 
 void CatalogueBrowser::turnPage(int step) {
-    AppState& state = window_.state();
     QLineEdit* pageBox = window_.form().编辑框1;
-    state.pageOffset = steppedOffset(state.pageOffset, step);
+    state_.pageOffset = steppedOffset(state_.pageOffset, step);
     pageBox->setText(steppedPageText(pageBox->text(), step));
     listForPaging();
 }
 
 void CatalogueBrowser::jumpToPage() {
-    window_.state().pageOffset = jumpOffset(window_.form().编辑框1->text());
+    state_.pageOffset = jumpOffset(window_.form().编辑框1->text());
     listForPaging();
 }
 
 void CatalogueBrowser::startAtFirstPage() {
-    window_.state().pageOffset = 0;
+    state_.pageOffset = 0;
     window_.form().编辑框1->setText(kFirstPage);
 }
 
 void CatalogueBrowser::listForPaging() {
-    AppState& state = window_.state();
-    if (state.myFoodListMode == 1) {
-        QString column;
+    if (state_.myFoodListMode) {
+        auto column = CatalogueState::FilterColumn::None;
         QString value = kMyFoodList;
         fillItemSlots(column, value);
     } else {
-        fillItemSlots(state.filterColumn, state.filterValue);
+        fillItemSlots(state_.filterColumn, state_.filterValue);
     }
 }
 
@@ -288,7 +278,7 @@ void CatalogueBrowser::listForPaging() {
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > MainWindow::kSlotCount) return;
     QLabel* label = window_.itemSlot(n).name;
-    lastTip_ = itemTipText(window_.database(), window_.state().exerciseMode, label->text());
+    lastTip_ = itemTipText(window_.database(), state_.exerciseMode, label->text());
     tip_->popUp(globalPos, lastTip_, label);
 }
 

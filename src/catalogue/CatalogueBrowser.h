@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "catalogue/CatalogueState.h"
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -27,16 +29,18 @@ public:
     void fillSubCategories(const QString& category);
 
     // Fills the ten slots and the previous/next buttons. column and value may be the
-    // stored filter itself: a value of "全部" empties both.
-    void fillItemSlots(QString& column, QString& value);
+    // stored filter itself: a value of "全部" clears both.
+    void fillItemSlots(CatalogueState::FilterColumn& column, QString& value);
     // Writes the count label; the same arguments and the same "全部" rule.
-    void showRecordCount(QString& column, QString& value);
+    void showRecordCount(CatalogueState::FilterColumn& column, QString& value);
     // Highlights the class tab with this caption and makes it the current meal class.
     void highlightTab(const QString& caption);
 
     // The tip of slot n's item beside the pointer at globalPos.
     void showItemTip(int n, const QPoint& globalPos);
     const QString& lastTipText() const { return lastTip_; }
+
+    const CatalogueState& state() const { return state_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,7 +54,7 @@ private:
     // the mode, or the search results).
     void listAndCount(const QString& value);
     // Counts, stores and lists a category or sub-category choice.
-    void applyFilter(const QString& column, const QString& value);
+    void applyFilter(CatalogueState::FilterColumn column, const QString& value);
     void showMyFoodList();
     void search();
     void turnPage(int step);
@@ -64,6 +68,7 @@ private:
     bool chooseByKey(QListWidget* list, QEvent* keyPress);
 
     MainWindow& window_;
+    CatalogueState state_;
     BalloonTip* tip_ = nullptr;  // owned by the window
     QString lastTip_;
     bool passingKeyOn_ = false;

@@ -2,8 +2,8 @@
 
 #include <QMovie>
 
-#include "data/Clock.h"
 #include "app/MainWindow.h"
+#include "data/Clock.h"
 #include "data/DateKey.h"
 #include "data/Numbers.h"
 #include "profile/BodyMetrics.h"
@@ -49,7 +49,7 @@ ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(windo
 void ProfilePanel::fillOnOpening() {
     loadProfile();
     showWeightProgress();
-    const QString weight = figuresWeight(window_.database(), window_.state().currentUser);
+    const QString weight = figuresWeight(window_.database(), window_.session().user());
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
@@ -57,14 +57,13 @@ void ProfilePanel::fillOnOpening() {
 
 void ProfilePanel::forgetFigures() {
     Ui::MainWindow& ui = window_.form();
-    window_.state().basalMetabolicRate = 0.0;
+    basalMetabolicRate_ = 0.0;
     for (QLineEdit* box : {ui.减肥_编辑框3, ui.减肥_编辑框10, ui.减肥_编辑框12}) box->clear();
 }
 
 void ProfilePanel::loadProfile() {
     Ui::MainWindow& ui = window_.form();
-    RecordSet rs =
-        window_.database().runQuery(statements::kUserByName, {window_.state().currentUser});
+    RecordSet rs = window_.database().runQuery(statements::kUserByName, {window_.session().user()});
     for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) {
         ui.减肥_编辑框1->setText(rs.text(u"名字"));
         ui.减肥_编辑框2->setText(rs.text(u"身高"));
@@ -85,7 +84,7 @@ void ProfilePanel::loadProfile() {
 void ProfilePanel::refreshProfileFigures() {
     Ui::MainWindow& ui = window_.form();
     DatabaseConnection& db = window_.database();
-    const QString& user = window_.state().currentUser;
+    const QString& user = window_.session().user();
 
     loadProfile();
     const QString weight = figuresWeight(db, user);
@@ -102,7 +101,7 @@ void ProfilePanel::refreshProfileFigures() {
 void ProfilePanel::showWeightProgress() {
     Ui::MainWindow& ui = window_.form();
     DatabaseConnection& db = window_.database();
-    const QString& user = window_.state().currentUser;
+    const QString& user = window_.session().user();
 
     RecordSet profile = db.runQuery(statements::kUserByName, {user});
     profile.moveFirst();
@@ -133,18 +132,17 @@ void ProfilePanel::showStandardWeight(const QString& weight) {
 void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
     if (weight.isEmpty()) return;
     Ui::MainWindow& ui = window_.form();
-    AppState& state = window_.state();
     if (const auto rate = basalMetabolicRate(formSex(ui), ui.减肥_组合框1->currentText(), weight)) {
-        state.basalMetabolicRate = *rate;
+        basalMetabolicRate_ = *rate;
     }
-    ui.减肥_编辑框3->setText(numberToText(state.basalMetabolicRate));
+    ui.减肥_编辑框3->setText(numberToText(basalMetabolicRate_));
 }
 
 void ProfilePanel::computeDailyRequirement() {
     Ui::MainWindow& ui = window_.form();
-    const DailyRequirement result = dailyRequirement(
-        window_.state().basalMetabolicRate, formSex(ui), ui.减肥_组合框2->currentText(),
-        ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
+    const DailyRequirement result =
+        dailyRequirement(basalMetabolicRate_, formSex(ui), ui.减肥_组合框2->currentText(),
+                         ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
     if (result.requirement) ui.减肥_编辑框10->setText(*result.requirement);
     if (result.intakeRange) ui.减肥_编辑框12->setText(*result.intakeRange);
 }
@@ -178,8 +176,8 @@ void ProfilePanel::registerUser() {
 void ProfilePanel::updateProfile() {
     Ui::MainWindow& ui = window_.form();
     const QString sex = sexText(formSex(ui));
-    const QString& user = window_.state().currentUser;
-    if (user == kLoggedOut) {
+    const QString& user = window_.session().user();
+    if (!window_.session().loggedIn()) {
         showMessage(&window_, QStringLiteral("请先登陆"));
         return;
     }
@@ -205,8 +203,8 @@ void ProfilePanel::runMetrics() {
 
 void ProfilePanel::storeFigures() {
     Ui::MainWindow& ui = window_.form();
-    const QString& user = window_.state().currentUser;
-    if (user == kLoggedOut) {
+    const QString& user = window_.session().user();
+    if (!window_.session().loggedIn()) {
         showMessage(&window_, QStringLiteral("您现在没有登陆,不能保存"));
         return;
     }

@@ -42,6 +42,7 @@ private:
     void storeFigures();
 
     MainWindow& window_;
+    double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
 };
 
 }  // namespace tarvelo

@@ -121,7 +121,7 @@ TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts().first().contains(path));
     EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("不是数据库文件")));
-    EXPECT_EQ(window.state().currentUser, QStringLiteral("未登陆"));
+    EXPECT_EQ(window.session().user(), QStringLiteral("未登陆"));
     EXPECT_EQ(window.form().列表框1->count() <= 1, true) << "every list stays empty";
     EXPECT_FALSE(window.database().executeStatement("INSERT INTO 日记 (名字) VALUES (?)",
                                                     {QStringLiteral("甲")}));

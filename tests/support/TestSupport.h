@@ -28,7 +28,7 @@ public:
     ~WindowFixture();
     MainWindow& window() { return *window_; }
     Ui::MainWindow& ui() { return window_->form(); }
-    AppState& state() { return window_->state(); }
+    Session& session() { return window_->session(); }
     DatabaseConnection& db() { return window_->database(); }
     QStringList messages() const { return messages_.texts(); }
     void clearMessages() { messages_.clear(); }

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
+#include "data/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
@@ -102,7 +102,7 @@ public:
 
     MainWindow& window() { return *window_; }
     Ui::MainWindow& ui() { return window_->form(); }
-    AppState& state() { return window_->state(); }
+    const CatalogueState& state() { return window_->catalogue().state(); }
     CatalogueBrowser& browser() { return window_->catalogue(); }
     const MessageRecorder& messages() const { return messages_; }
 
@@ -299,14 +299,14 @@ QStringList allFoods() {
            seq(QStringLiteral("苹果"), 1, 4);
 }
 
-struct CatalogueState {
-    int exerciseMode;
-    int searchMode;
-    int myFoodListMode;
+struct ExpectedState {
+    bool exerciseMode;
+    bool searchMode;
+    bool myFoodListMode;
     int pageOffset;
-    QString filterColumn;
+    CatalogueState::FilterColumn filterColumn;
     QString filterValue;
-    int listShowsCatalogue;
+    bool listShowsCatalogue;
     QString currentMealClass;
 };
 
@@ -318,7 +318,7 @@ struct ActionRow {
     QString count;
     bool previous;
     bool next;
-    CatalogueState state;
+    ExpectedState state;
     QString pageBox;
 };
 
@@ -329,8 +329,9 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
     const QString main = QStringLiteral("主食");
     const QString fruit = QStringLiteral("水果");
     const QString noodles = QStringLiteral("面食");
-    const QString big = QStringLiteral("大类");
-    const QString small = QStringLiteral("小类");
+    const auto none = CatalogueState::FilterColumn::None;
+    const auto big = CatalogueState::FilterColumn::MainCategory;
+    const auto small = CatalogueState::FilterColumn::SubCategory;
     const QString c18 = QStringLiteral("共有18条记录");
     const QStringList foods = allFoods();
     const QStringList balls = seq(QStringLiteral("篮球"), 1, 11);
@@ -340,118 +341,118 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         // name, before, action,
         // slots, count caption, 按钮2, 按钮3,
         // {exerciseMode, searchMode, myFoodListMode, pageOffset, filterColumn, filterValue,
-        //  listShowsCatalogue, currentMealClass}, page box
+        //  listShowsCatalogue(), currentMealClass}, page box
         {"start-up lists all foods", nothing, nothing,
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, false, false, 0, none, {}, true, {}}, "1"},
         {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, "早餐"}, "1"},
+         {false, false, false, 0, none, {}, true, "早餐"}, "1"},
         {"a second activation does nothing",
          [&](W& w) { w.activate(); w.category(fruit); },
          [](W& w) { w.activate(); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, "早餐"}, "1"},
+         {false, false, false, 0, big, fruit, true, "早餐"}, "1"},
         {"food tab starts at the first page and keeps the stored filter",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.tab(2); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, big, main, 1, "午餐"}, "1"},
+         {false, false, false, 0, big, main, true, "午餐"}, "1"},
         {"food tab ends a search",
          [](W& w) { w.tab(5); w.search("01"); },
          [](W& w) { w.tab(3); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, "晚餐"}, "1"},
+         {false, false, false, 0, none, {}, true, "晚餐"}, "1"},
         {"exercise tab",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {1, 0, 0, 0, big, fruit, 1, "运动"}, "1"},
+         {true, false, false, 0, big, fruit, true, "运动"}, "1"},
         {"exercise tab starts at the first page",
          [](W& w) { w.next(); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {1, 0, 0, 0, {}, {}, 1, "运动"}, "1"},
+         {true, false, false, 0, none, {}, true, "运动"}, "1"},
         {"category chosen starts at its first page",
          [](W& w) { w.next(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, false, false, 0, big, fruit, true, {}}, "1"},
         {"category chosen leaves the personal list",
          [](W& w) { w.myFoodList(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, false, false, 0, big, fruit, true, {}}, "1"},
         {"全部 chosen empties the stored filter",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.category("全部"); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, false, false, 0, none, {}, true, {}}, "1"},
         {"sub-category chosen",
          [&](W& w) { w.category(main); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+         {false, false, false, 0, small, noodles, true, {}}, "1"},
         {"sub-category chosen starts at its first page",
          [&](W& w) { w.category(main); w.next(); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+         {false, false, false, 0, small, noodles, true, {}}, "1"},
         {"category chosen during a search still shows the search",
          [](W& w) { w.search("01"); },
          [&](W& w) { w.category(fruit); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {0, 1, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, true, false, 0, big, fruit, true, {}}, "1"},
         {"personal list",
          nothing,
          [](W& w) { w.myFoodList(); },
          {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
-         {0, 0, 1, 0, {}, {}, 0, {}}, "1"},
+         {false, false, true, 0, none, {}, false, {}}, "1"},
         {"personal list during a search still shows the search",
          [](W& w) { w.search("01"); },
          [](W& w) { w.myFoodList(); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {0, 1, 1, 0, {}, {}, 1, {}}, "1"},
+         {false, true, true, 0, none, {}, true, {}}, "1"},
         {"search starts at the first page",
          [](W& w) { w.jump("2"); },
          [](W& w) { w.search("0"); },
          foods.mid(0, 10), c18, false, true,
-         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, true, false, 0, none, {}, true, {}}, "1"},
         {"search covers the exercise catalogue",
          [](W& w) { w.tab(5); },
          [](W& w) { w.search("篮球"); },
          balls.mid(0, 10), "共有11条记录", false, true,
-         {1, 1, 0, 0, {}, {}, 1, "运动"}, "1"},
+         {true, true, false, 0, none, {}, true, "运动"}, "1"},
         {"paging during a search reads the search box afresh",
          [](W& w) { w.search("0"); w.next(); w.ui().编辑框2->setText("米饭"); },
          [](W& w) { w.previous(); },
          seq("米饭", 1, 8), c18, false, false,
-         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, true, false, 0, none, {}, true, {}}, "1"},
         {"next after a tab press pages the stored filter",
          [&](W& w) { w.category(main); w.tab(1); },
          [](W& w) { w.next(); },
          seq("面条", 3, 6), c18, true, false,
-         {0, 0, 0, 10, big, main, 1, "早餐"}, "2"},
+         {false, false, false, 10, big, main, true, "早餐"}, "2"},
         {"previous",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.previous(); },
          foods.mid(0, 10), "共有14条记录", false, true,
-         {0, 0, 0, 0, big, main, 1, {}}, "1"},
+         {false, false, false, 0, big, main, true, {}}, "1"},
         {"next during a search",
          [](W& w) { w.tab(5); w.search("篮球"); },
          [](W& w) { w.next(); },
          {"篮球11"}, "共有11条记录", true, false,
-         {1, 1, 0, 10, {}, {}, 1, "运动"}, "2"},
+         {true, true, false, 10, none, {}, true, "运动"}, "2"},
         {"jump",
          [&](W& w) { w.category(main); },
          [](W& w) { w.jump("2"); },
          seq("面条", 3, 6), "共有14条记录", true, false,
-         {0, 0, 0, 10, big, main, 1, {}}, "2"},
+         {false, false, false, 10, big, main, true, {}}, "2"},
         {"jump in personal-list mode pages the personal list",
          [](W& w) { w.myFoodList(); },
          [](W& w) { w.jump("2"); },
          {}, "共有3条记录", true, false,
-         {0, 0, 1, 10, {}, {}, 0, {}}, "2"},
+         {false, false, true, 10, none, {}, false, {}}, "2"},
     };
     // clang-format on
 
@@ -480,14 +481,14 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         EXPECT_EQ(w.nextEnabled(), row.next);
         EXPECT_EQ(w.ui().编辑框1->text(), row.pageBox);
 
-        const AppState& s = w.state();
+        const CatalogueState& s = w.state();
         EXPECT_EQ(s.exerciseMode, row.state.exerciseMode);
         EXPECT_EQ(s.searchMode, row.state.searchMode);
         EXPECT_EQ(s.myFoodListMode, row.state.myFoodListMode);
         EXPECT_EQ(s.pageOffset, row.state.pageOffset);
         EXPECT_EQ(s.filterColumn, row.state.filterColumn);
         EXPECT_EQ(s.filterValue, row.state.filterValue);
-        EXPECT_EQ(s.listShowsCatalogue, row.state.listShowsCatalogue);
+        EXPECT_EQ(s.listShowsCatalogue(), row.state.listShowsCatalogue);
         EXPECT_EQ(s.currentMealClass, row.state.currentMealClass);
         EXPECT_TRUE(w.messages().texts().isEmpty());
     }
@@ -630,7 +631,7 @@ TEST(CatalogueWindow, PersonalListEntryOfAGoneFoodShowsAnEmptyName) {
     EXPECT_EQ(w.slotNames(), padded({"", "鸡蛋", "燕麦", "鸡蛋"}));
     EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144 大卡", "367 大卡", "144 大卡"}));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
-    EXPECT_EQ(w.state().listShowsCatalogue, 0);
+    EXPECT_FALSE(w.state().listShowsCatalogue());
     EXPECT_FALSE(w.nextEnabled());
 }
 
@@ -692,8 +693,8 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     w.subCategory("米饭");
     EXPECT_EQ(w.slotNames(), padded({}));
     EXPECT_EQ(w.countCaption(), "共有0条记录");
-    EXPECT_EQ(w.state().filterColumn, "小类");
-    EXPECT_EQ(w.state().exerciseMode, 1);
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
+    EXPECT_TRUE(w.state().exerciseMode);
 }
 
 TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
@@ -706,7 +707,7 @@ TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     w.ui().列表框2->setCurrentRow(0);
     QTest::keyClick(w.ui().列表框2, Qt::Key_Enter);
-    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
     EXPECT_EQ(w.state().filterValue, "苹果");
 }
 
@@ -960,7 +961,7 @@ TEST(CatalogueWindow, EnterSearchesInTheSearchBoxAndJumpsInThePageBox) {
     QApplication::sendEvent(w.ui().编辑框2, &typed);
     EXPECT_EQ(w.ui().编辑框2->text(), "苹果");
     QTest::keyClick(w.ui().编辑框2, Qt::Key_Return);
-    EXPECT_EQ(w.state().searchMode, 1);
+    EXPECT_TRUE(w.state().searchMode);
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
 
@@ -983,7 +984,8 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
     const std::string_view subCount = "count(编号) FROM 食物 WHERE 小类 = ?";
 
     // Down from no current item reaches the first one, 全部, and chooses it.
-    w.state().pageOffset = 10;
+    w.next();
+    ASSERT_EQ(w.state().pageOffset, 10);
     QTest::keyClick(categories, Qt::Key_Down);
     EXPECT_EQ(categories->currentItem()->text(), "全部");
     EXPECT_EQ(w.state().pageOffset, 0);
@@ -1016,7 +1018,7 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
     w.category("主食");
     log.take({});
     QTest::keyClick(subCategories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
     EXPECT_EQ(w.state().filterValue, "米饭");
     QTest::keyClick(subCategories, Qt::Key_Down);
     EXPECT_EQ(w.state().filterValue, "面食");

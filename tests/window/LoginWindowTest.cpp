@@ -81,7 +81,7 @@ TEST_F(LoginWindow, RefusedNamesChangeNothing) {
         f.clearMessages();
         tryLogin(c.typed);
         EXPECT_EQ(f.messages(), QStringList{c.message});
-        EXPECT_EQ(f.state().currentUser, kLoggedOut);
+        EXPECT_EQ(f.session().user(), kLoggedOut);
         EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("你的名字  "));
         EXPECT_EQ(f.ui().标题签->text(), QStringLiteral("    纤程簿 Tarvelo V1.0"));
     }
@@ -119,7 +119,7 @@ TEST_F(LoginWindow, TypedNamesAreShownAsTyped) {
         SCOPED_TRACE(name.toStdString());
         registerOnPanel(name);
         tryLogin(name);
-        ASSERT_EQ(f.state().currentUser, name);
+        ASSERT_EQ(f.session().user(), name);
         EXPECT_EQ(title->text(), kBanner + name);
         EXPECT_EQ(title->textFormat(), Qt::PlainText);
         // Drawn as text: the four blanks before the banner stay, and the tags and the inner
@@ -137,7 +137,7 @@ TEST_F(LoginWindow, LongNameEndsBeforeTheMinimiseLabelAndShowsWholeOnHover) {
     const QString name = QStringLiteral("欧阳").repeated(30);
     registerOnPanel(name);
     tryLogin(name);
-    ASSERT_EQ(f.state().currentUser, name);
+    ASSERT_EQ(f.session().user(), name);
 
     QLabel* title = f.ui().标题签;
     EXPECT_EQ(title->text(), kBanner + name) << "the caption stays whole";
@@ -164,7 +164,7 @@ TEST_F(LoginWindow, BlanksAroundTheTypedNameDoNotCount) {
         SCOPED_TRACE(typed.toStdString());
         tryLogin(typed);
         EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-        EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+        EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
         EXPECT_EQ(f.ui().标题签->text(), kBanner + QStringLiteral("Alice"));
     }
 }
@@ -185,26 +185,26 @@ TEST_F(LoginWindow, EnterInTheNameBoxLogsIn) {
     QTest::keyClicks(box, QStringLiteral("Li Lei"));  // Qt Test types ASCII only
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Li Lei"));
     EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("欢迎你"));
     EXPECT_EQ(box->count(), 0) << "a typed name is not added to the list of users";
 
     // The keypad's Enter does the same.
-    f.state().currentUser = kLoggedOut;
+    f.session().logOut();
     QTest::keyClick(box, Qt::Key_Enter);
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Li Lei"));
 }
 
 TEST_F(LoginWindow, FailedLoginKeepsThePreviousUser) {
     addUser(QStringLiteral("Alice"), QStringLiteral("2712.5"));
     tryLogin(QStringLiteral("Alice"));
-    ASSERT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    ASSERT_EQ(f.session().user(), QStringLiteral("Alice"));
     const QString plan = f.ui().透明标签1->text();
     f.clearMessages();
 
     tryLogin(QStringLiteral("alice"));
     EXPECT_EQ(f.messages(), QStringList{kNotRegistered});
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
     EXPECT_EQ(f.ui().标题签->text(), kBanner + QStringLiteral("Alice"));
     EXPECT_EQ(f.ui().透明标签1->text(), plan);
 }
@@ -214,7 +214,7 @@ TEST_F(LoginWindow, NameWithQuotesLogsIn) {
     addUser(name);
     tryLogin(name);
     EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-    EXPECT_EQ(f.state().currentUser, name);
+    EXPECT_EQ(f.session().user(), name);
     EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("欢迎你"));
     EXPECT_EQ(f.ui().标题签->text(), kBanner + name);
     EXPECT_EQ(f.ui().减肥_编辑框1->text(), name);  // the profile was loaded for this name
@@ -278,7 +278,7 @@ TEST_F(LoginWindow, DropDownListsEveryUserOnceAndKeepsTheTypedText) {
     // Picking a name from the list and pressing 登陆 logs that user in.
     box->setCurrentIndex(1);
     f.ui().按钮6->click();
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
     test::WindowFixture f;
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("未登陆"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("未登陆"));
     EXPECT_EQ(f.window().size(), QSize(980, 605));
     EXPECT_EQ(f.window().pos(), QPoint(50, 50));
     EXPECT_TRUE(f.window().windowFlags() & Qt::FramelessWindowHint);
@@ -128,7 +128,7 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     EXPECT_FALSE(ui.信息_分组框->isHidden());
 
     // Logged in, the diary opens on today's row, whatever the date box shows.
-    f.state().currentUser = QStringLiteral("O'Neil");
+    f.session().logIn(QStringLiteral("O'Neil"));
     ASSERT_TRUE(
         f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
                                 {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
@@ -146,7 +146,7 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     ui.日记_编辑框->setPlainText(QStringLiteral("没保存"));
     f.window().onToolbar(1);
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
-    f.state().currentUser = QStringLiteral("乙");
+    f.session().logIn(QStringLiteral("乙"));
     f.window().onToolbar(1);
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QString());
     EXPECT_EQ(ui.体重_编辑框->text(), QString());

@@ -50,7 +50,7 @@ protected:
     void logIn(const QString& name) {
         f.ui().组合框1->setEditText(name);
         f.ui().按钮6->click();
-        ASSERT_EQ(f.state().currentUser, name) << f.messages().join(u'|').toStdString();
+        ASSERT_EQ(f.session().user(), name) << f.messages().join(u'|').toStdString();
         f.clearMessages();
     }
     // Opens the profile panel from the calculator view.
@@ -95,7 +95,7 @@ TEST_F(ProfileWindow, RegistrationStoresTheFormAsTyped) {
     EXPECT_EQ(row.text(u"日期"), QStringLiteral("2026年3月5日"));
     EXPECT_EQ(row.text(u"热量需求"), QString());
     // Registering does not log in.
-    EXPECT_EQ(f.state().currentUser, kLoggedOut);
+    EXPECT_EQ(f.session().user(), kLoggedOut);
 }
 
 TEST_F(ProfileWindow, RegistrationWithoutSexOrActivity) {
