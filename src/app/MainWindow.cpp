@@ -13,7 +13,7 @@
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "data/Clock.h"
-#include "data/DateKey.h"
+#include "diary/DiaryPanel.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -55,11 +55,17 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     blendIntoWindow();
     openDatabase(databasePath);
     createItemSlots();
-    profile_ = new ProfilePanel(*this);
-    new Login(*this);  // owned as a QObject child
+
+    // The panels, each a QObject child of the window, and the work that crosses them.
+    const PanelContext context{*ui_, db_, session_, this};
+    profile_ = new ProfilePanel(context);
+    login_ = new Login(context);
     catalogue_ = new CatalogueBrowser(*this);
     catalogue_->fillFoodCategories();
+    diary_ = new DiaryPanel(context);
     session_.logOut();
+    connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
+    connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
 
     ui_->日期框1->setDate(clock::today());
 
@@ -188,10 +194,10 @@ void MainWindow::createItemSlots() {
 void MainWindow::onToolbar(int index) {
     switch (index) {
         case 0:
-            toggleProfilePanel();
+            profile_->toggle();
             break;
         case 1:
-            showDiaryPanel();
+            diary_->open();
             break;
         case 2:
             ui_->日记_分组框->hide();
@@ -241,40 +247,6 @@ void MainWindow::placeOver(QWidget* window) const {
             std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
     }
     window->move(place.topLeft());  // a window's position is that of its frame
-}
-
-void MainWindow::toggleProfilePanel() {
-    if (!ui_->信息_分组框->isHidden()) {
-        ui_->信息_分组框->hide();
-        return;
-    }
-    ui_->日记_分组框->hide();
-    ui_->信息_分组框->move(8, 88);
-    ui_->信息_分组框->show();
-    ui_->信息_分组框->raise();
-
-    ui_->减肥_单选框1->setChecked(true);
-    ui_->减肥_组合框1->setCurrentIndex(3);
-    ui_->减肥_组合框2->setCurrentIndex(0);
-    if (!session_.loggedIn()) return;
-    profile_->fillOnOpening();
-}
-
-void MainWindow::showDiaryPanel() {
-    if (!session_.loggedIn()) {
-        showMessage(this, QStringLiteral("请先登陆本系统"));
-        return;
-    }
-    ui_->信息_分组框->hide();
-    ui_->日记_分组框->move(8, 80);
-    ui_->日记_分组框->show();
-    ui_->日记_分组框->raise();
-
-    RecordSet day = db_.runQuery("SELECT * FROM 日记 WHERE 日期 = ? AND 名字 = ?",
-                                 {toDateKey(clock::now()), session_.user()});
-    day.moveFirst();
-    ui_->日记_编辑框->setPlainText(day.text(u"日记"));
-    ui_->体重_编辑框->setText(day.text(u"最新体重"));
 }
 
 void MainWindow::openWebPage(const QString& address) {

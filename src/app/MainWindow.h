@@ -22,6 +22,8 @@ namespace tarvelo {
 class ImageButton;
 class ProfilePanel;
 class CatalogueBrowser;
+class DiaryPanel;
+class Login;
 
 // One catalogue display position: five copies of the hidden slot templates.
 struct ItemSlot {
@@ -49,6 +51,7 @@ public:
     const ItemSlot& itemSlot(int n) const { return slots_.at(n - 1); }
     ProfilePanel& profile() { return *profile_; }
     CatalogueBrowser& catalogue() { return *catalogue_; }
+    Login& login() { return *login_; }
 
     // The toolbar's action by button index 0..6.
     void onToolbar(int index);
@@ -74,8 +77,6 @@ private:
     void blendIntoWindow();
     void createItemSlots();
     void openDatabase(const QString& path);
-    void toggleProfilePanel();
-    void showDiaryPanel();
     void openWebPage(const QString& address);
     void openOver(QDialog* dialog);
     void placeOver(QWidget* window) const;
@@ -87,6 +88,8 @@ private:
     std::array<ItemSlot, kSlotCount> slots_{};
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
+    DiaryPanel* diary_ = nullptr;            // owned as a QObject child
+    Login* login_ = nullptr;                 // owned as a QObject child
     bool activated_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;

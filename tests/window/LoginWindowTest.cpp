@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <cstdlib>
 #include <utility>
 
+#include "app/Login.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/PopupComboBox.h"
@@ -256,6 +258,29 @@ TEST_F(LoginWindow, UserWithoutRequirementPlansNothing) {
     addUser(name, QString(), QString());
     tryLogin(name);
     EXPECT_EQ(f.ui().透明标签1->text(), QStringLiteral("今日计划热量储存减少0大卡"));
+}
+
+TEST_F(LoginWindow, OnlyASuccessfulLoginIsAnnouncedAndAnotherUserOnlyOnce) {
+    addUser(QStringLiteral("Alice"));
+    addUser(QStringLiteral("Bob"));
+    QSignalSpy loggedIn(&f.window().login(), &Login::loggedIn);
+    QSignalSpy userChanged(&f.window().login(), &Login::userChanged);
+    const auto names = [](const QSignalSpy& spy) {
+        QStringList all;
+        for (const QList<QVariant>& call : spy) all << call.first().toString();
+        return all;
+    };
+
+    tryLogin(QStringLiteral("alice"));  // refused
+    tryLogin(QString());                // refused
+    EXPECT_TRUE(loggedIn.isEmpty());
+    EXPECT_TRUE(userChanged.isEmpty());
+
+    tryLogin(QStringLiteral(" Alice "));
+    tryLogin(QStringLiteral("Alice"));  // the same user again
+    tryLogin(QStringLiteral("Bob"));
+    EXPECT_EQ(names(loggedIn), (QStringList{"Alice", "Alice", "Bob"}));
+    EXPECT_EQ(names(userChanged), (QStringList{"Alice", "Bob"}));
 }
 
 TEST_F(LoginWindow, DropDownListsEveryUserOnceAndKeepsTheTypedText) {
