@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
@@ -18,21 +19,15 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
+#include "ui/PanelContext.h"
 #include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
 
 namespace {
-const QColor kWindowColour = fromColorRef(0x00E8E5CA);  // RGB 202, 229, 232
-const QColor kFrameColour = fromColorRef(0x006B6700);   // RGB 0, 103, 107
-
-void setBackground(QWidget* widget, const QBrush& brush) {
-    QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, brush);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
+const QColor kWindowColour = windowColour();
+const QColor kFrameColour = frameColour();
 }  // namespace
 
 MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent)
@@ -54,18 +49,17 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     applyFrameColours();
     blendIntoWindow();
     openDatabase(databasePath);
-    createItemSlots();
 
     // The panels, each a QObject child of the window, and the work that crosses them.
     const PanelContext context{*ui_, db_, session_, this};
     profile_ = new ProfilePanel(context);
     login_ = new Login(context);
-    catalogue_ = new CatalogueBrowser(*this);
-    catalogue_->fillFoodCategories();
+    catalogue_ = new CatalogueBrowser(context);
     diary_ = new DiaryPanel(context);
     session_.logOut();
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
 
     ui_->日期框1->setDate(clock::today());
 
@@ -133,62 +127,6 @@ void MainWindow::blendIntoWindow() {
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
     ui_->工具条1->setStyleSheet(
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
-}
-
-void MainWindow::createItemSlots() {
-    const int left = ui_->标签1->x();
-    for (int n = 1; n <= kSlotCount; ++n) {
-        ItemSlot slot;
-        slot.name = copyControl(ui_->标签1);
-        slot.energy = copyControl(ui_->标签5);
-        slot.frame = copyControl(ui_->分组框1);
-        slot.add = copyControl(ui_->超级按钮9);
-        slot.list = copyControl(ui_->超级按钮10);
-
-        const int x = n % 2 == 1 ? left : left + 200;
-        const int row = n % 2 == 1 ? n - 1 : n - 2;
-        moveControl(slot.name, x, ui_->标签1->y() + 30 * row);
-        moveControl(slot.energy, x, ui_->标签5->y() + 30 * row);
-        moveControl(slot.frame, x - 16, ui_->分组框1->y() + 30 * row);
-        moveControl(slot.add, x + 104, ui_->超级按钮9->y() + 30 * row);
-        moveControl(slot.list, x + 104, ui_->超级按钮10->y() + 30 * row);
-
-        // Copies stand where their templates stand in the stacking order: above the
-        // frame, beneath the panels that cover the catalogue.
-        slot.name->stackUnder(ui_->标签1);
-        slot.energy->stackUnder(ui_->标签5);
-        slot.frame->stackUnder(ui_->分组框1);
-        slot.add->stackUnder(ui_->超级按钮9);
-        slot.list->stackUnder(ui_->超级按钮10);
-        // The add button covers the right end of the name label: long names end in "…"
-        // before it instead of running under it.
-        slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
-
-        for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
-                           static_cast<QWidget*>(slot.frame)}) {
-            setBackground(w, kWindowColour);
-        }
-        slot.add->setStateColours(kWindowColour);
-        slot.list->setStateColours(kWindowColour);
-
-        setTag(slot.name, n);
-        setTag(slot.energy, n + 30);
-        setTag(slot.add, n + 10);
-        setTag(slot.list, n + 40);
-
-        connect(slot.add, &QAbstractButton::clicked, this,
-                [this, b = slot.add] { emit slotAddPressed(tagOf(b).toInt() - 10); });
-        connect(slot.list, &QAbstractButton::clicked, this,
-                [this, b = slot.list] { emit slotListPressed(tagOf(b).toInt() - 40); });
-        slot.name->installEventFilter(this);
-
-        for (QWidget* w : {static_cast<QWidget*>(slot.frame), static_cast<QWidget*>(slot.name),
-                           static_cast<QWidget*>(slot.energy), static_cast<QWidget*>(slot.add),
-                           static_cast<QWidget*>(slot.list)}) {
-            w->show();
-        }
-        slots_[n - 1] = slot;
-    }
 }
 
 void MainWindow::onToolbar(int index) {
@@ -291,19 +229,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         db_.close();  // the program ends at once, past every destructor
         endProgram();
         return true;
-    }
-    // A name label answers a whole click, on its release: Qt closes tips at every press and
-    // release, so a tip shown at the press would be gone before it was seen.
-    const bool leftRelease =
-        event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
-    if (leftPress || leftRelease) {
-        for (const ItemSlot& slot : slots_) {
-            if (watched != slot.name) continue;
-            if (leftRelease && slot.name->rect().contains(mouse->position().toPoint())) {
-                emit slotNameClicked(tagOf(slot.name).toInt(), mouse->globalPosition().toPoint());
-            }
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

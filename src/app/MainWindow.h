@@ -2,7 +2,6 @@
 
 #include <QPoint>
 #include <QWidget>
-#include <array>
 #include <memory>
 
 #include "app/Settings.h"
@@ -13,34 +12,21 @@ namespace Ui {
 class MainWindow;
 }
 class QDialog;
-class QGroupBox;
 class QIcon;
-class QLabel;
 
 namespace tarvelo {
 
-class ImageButton;
 class ProfilePanel;
 class CatalogueBrowser;
 class DiaryPanel;
 class Login;
 
-// One catalogue display position: five copies of the hidden slot templates.
-struct ItemSlot {
-    QLabel* name = nullptr;       // tag n
-    QLabel* energy = nullptr;     // tag n + 30
-    QGroupBox* frame = nullptr;   // no tag
-    ImageButton* add = nullptr;   // tag n + 10
-    ImageButton* list = nullptr;  // tag n + 40
-};
-
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kSlotCount = 10;
-
-    // Runs the creation sequence: colours, database, item slots, logged-out state.
+    // Runs the creation sequence: colours, database, the panels and their wiring,
+    // logged-out state.
     MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -48,7 +34,6 @@ public:
     Session& session() { return session_; }
     DatabaseConnection& database() { return db_; }
     const Settings& settings() const { return settings_; }
-    const ItemSlot& itemSlot(int n) const { return slots_.at(n - 1); }
     ProfilePanel& profile() { return *profile_; }
     CatalogueBrowser& catalogue() { return *catalogue_; }
     Login& login() { return *login_; }
@@ -60,11 +45,6 @@ public:
     static QIcon programIcon();
 
 signals:
-    // The slot n whose copy raised the event.
-    void slotAddPressed(int n);
-    void slotListPressed(int n);
-    // A whole left click on slot n's name label, released at globalPos.
-    void slotNameClicked(int n, const QPoint& globalPos);
     // Once, when the window is first activated.
     void firstActivated();
 
@@ -75,7 +55,6 @@ protected:
 private:
     void applyFrameColours();
     void blendIntoWindow();
-    void createItemSlots();
     void openDatabase(const QString& path);
     void openWebPage(const QString& address);
     void openOver(QDialog* dialog);
@@ -85,7 +64,6 @@ private:
     Settings settings_;
     Session session_;
     DatabaseConnection db_;
-    std::array<ItemSlot, kSlotCount> slots_{};
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
     DiaryPanel* diary_ = nullptr;            // owned as a QObject child

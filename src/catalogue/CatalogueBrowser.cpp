@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/MainWindow.h"
 #include "catalogue/CatalogueQueries.h"
 #include "ui/BalloonTip.h"
 #include "ui/Controls.h"
@@ -27,8 +26,10 @@ QString spokenFor(const QString& action, const QString& item) {
 }
 }  // namespace
 
-CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), window_(window) {
-    Ui::MainWindow& ui = window_.form();
+CatalogueBrowser::CatalogueBrowser(const PanelContext& context)
+    : QObject(context.window), context_(context) {
+    Ui::MainWindow& ui = context_.form;
+    slots_ = new ItemSlots(ui, this);
     for (ImageButton* tab : {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4}) {
         connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
     }
@@ -51,18 +52,25 @@ CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), windo
     ui.列表框1->installEventFilter(this);
     ui.列表框2->installEventFilter(this);
 
-    tip_ = new BalloonTip(&window_);
-    connect(&window_, &MainWindow::slotNameClicked, this, &CatalogueBrowser::showItemTip);
-    // The catalogue starts on the breakfast tab, as if the user had pressed it.
-    connect(&window_, &MainWindow::firstActivated, this,
-            [this] { pressFoodTab(window_.form().超级按钮1); });
+    tip_ = new BalloonTip(context_.window);
+    connect(slots_, &ItemSlots::nameClicked, this, &CatalogueBrowser::showItemTip);
+    connect(slots_, &ItemSlots::addPressed, this, [this](int n) {
+        emit addToLedgerRequested(itemSlot(n).name->text(), state_.currentMealClass,
+                                  state_.exerciseMode);
+    });
+
+    fillFoodCategories();
+}
+
+void CatalogueBrowser::pressBreakfastTab() {
+    pressFoodTab(context_.form.超级按钮1);
 }
 
 // ---------------------------------------------------------------- categories
 
 void CatalogueBrowser::fillFoodCategories() {
-    QListWidget* list = window_.form().列表框1;
-    const QStringList categories = foodCategories(window_.database());
+    QListWidget* list = context_.form.列表框1;
+    const QStringList categories = foodCategories(context_.db);
     list->clear();
     list->addItem(kAllItems);
     list->addItems(categories);
@@ -72,11 +80,11 @@ void CatalogueBrowser::fillFoodCategories() {
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {
-    window_.form().列表框2->addItems(foodSubCategories(window_.database(), category));
+    context_.form.列表框2->addItems(foodSubCategories(context_.db, category));
 }
 
 void CatalogueBrowser::pressExerciseTab() {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     state_.myFoodListMode = false;
     hideCustomFoodPanel();
     state_.searchMode = false;
@@ -85,7 +93,7 @@ void CatalogueBrowser::pressExerciseTab() {
     startAtFirstPage();
 
     ui.列表框1->addItem(kAllItems);
-    ui.列表框1->addItems(exerciseCategories(window_.database()));
+    ui.列表框1->addItems(exerciseCategories(context_.db));
 
     listAndCount({});
     highlightTab(ui.超级按钮5->text());
@@ -112,7 +120,7 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
     keyPress->accept();  // it has been delivered, to the list or its parents
     QListWidgetItem* after = list->currentItem();
     if (after && after != before) {
-        if (list == window_.form().列表框1) {
+        if (list == context_.form.列表框1) {
             chooseCategory(after);
         } else {
             chooseSubCategory(after);
@@ -125,7 +133,7 @@ void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
     const QString text = item->text();
     state_.myFoodListMode = false;
-    window_.form().列表框2->clear();
+    context_.form.列表框2->clear();
     startAtFirstPage();
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
@@ -164,7 +172,7 @@ void CatalogueBrowser::applyFilter(CatalogueState::FilterColumn column, const QS
 // ---------------------------------------------------------------- listing
 
 void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QString& value) {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     hideCustomFoodPanel();
     tip_->hide();  // it would tell of an item no longer shown
 
@@ -173,13 +181,13 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
         chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
     state_.slotsShowMyFoodList = source.kind == ListingSource::Kind::MyFoodList;
 
-    const CataloguePage page = listPage(window_.database(), source, state_.pageOffset);
+    const CataloguePage page = listPage(context_.db, source, state_.pageOffset);
     ui.按钮2->setEnabled(page.previousEnabled);
     // The list button takes an item off the personal list while that list is shown.
     const QString listAction = state_.listShowsCatalogue() ? QStringLiteral("加入我的食物库")
                                                            : QStringLiteral("移出我的食物库");
-    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
-        const ItemSlot& slot = window_.itemSlot(n);
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
+        const ItemSlot& slot = itemSlot(n);
         if (n <= page.items.size()) {
             const SlotItem& item = page.items.at(n - 1);
             slot.name->setText(item.name);
@@ -195,15 +203,15 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
 }
 
 void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     const ListingSource source =
         chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
-    ui.标签2->setText(recordCountCaption(countRecords(window_.database(), source)));
+    ui.标签2->setText(recordCountCaption(countRecords(context_.db, source)));
 }
 
 void CatalogueBrowser::highlightTab(const QString& caption) {
     for (int tag = kFirstTabTag; tag <= kLastTabTag; ++tag) {
-        auto* tab = findByTag<ImageButton>(&window_, tag);
+        auto* tab = findByTag<ImageButton>(context_.window, tag);
         if (!tab) continue;
         if (tab->text() == caption) {
             tab->setFirstPicture(kTabOn);
@@ -217,7 +225,7 @@ void CatalogueBrowser::highlightTab(const QString& caption) {
 }
 
 void CatalogueBrowser::hideCustomFoodPanel() {
-    window_.form().分组框2->hide();
+    context_.form.分组框2->hide();
 }
 
 // ---------------------------------------------------------------- tabs, list, search
@@ -247,20 +255,20 @@ void CatalogueBrowser::search() {
 // ---------------------------------------------------------------- paging
 
 void CatalogueBrowser::turnPage(int step) {
-    QLineEdit* pageBox = window_.form().编辑框1;
+    QLineEdit* pageBox = context_.form.编辑框1;
     state_.pageOffset = steppedOffset(state_.pageOffset, step);
     pageBox->setText(steppedPageText(pageBox->text(), step));
     listForPaging();
 }
 
 void CatalogueBrowser::jumpToPage() {
-    state_.pageOffset = jumpOffset(window_.form().编辑框1->text());
+    state_.pageOffset = jumpOffset(context_.form.编辑框1->text());
     listForPaging();
 }
 
 void CatalogueBrowser::startAtFirstPage() {
     state_.pageOffset = 0;
-    window_.form().编辑框1->setText(kFirstPage);
+    context_.form.编辑框1->setText(kFirstPage);
 }
 
 void CatalogueBrowser::listForPaging() {
@@ -276,9 +284,9 @@ void CatalogueBrowser::listForPaging() {
 // ---------------------------------------------------------------- details tip
 
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
-    if (n < 1 || n > MainWindow::kSlotCount) return;
-    QLabel* label = window_.itemSlot(n).name;
-    lastTip_ = itemTipText(window_.database(), state_.exerciseMode, label->text());
+    if (n < 1 || n > ItemSlots::kCount) return;
+    QLabel* label = itemSlot(n).name;
+    lastTip_ = itemTipText(context_.db, state_.exerciseMode, label->text());
     tip_->popUp(globalPos, lastTip_, label);
 }
 

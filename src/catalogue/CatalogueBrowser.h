@@ -5,13 +5,14 @@
 #include <QString>
 
 #include "catalogue/CatalogueState.h"
+#include "catalogue/ItemSlots.h"
+#include "ui/PanelContext.h"
 
 class QListWidget;
 class QListWidgetItem;
 
 namespace tarvelo {
 
-class MainWindow;
 class ImageButton;
 class BalloonTip;
 
@@ -21,7 +22,8 @@ class CatalogueBrowser : public QObject {
     Q_OBJECT
 
 public:
-    explicit CatalogueBrowser(MainWindow& window);
+    // Creates the item slots and lists all foods from the start.
+    explicit CatalogueBrowser(const PanelContext& context);
 
     // Rebuilds 列表框1 with the food categories and lists all foods from pageOffset.
     void fillFoodCategories();
@@ -41,6 +43,17 @@ public:
     const QString& lastTipText() const { return lastTip_; }
 
     const CatalogueState& state() const { return state_; }
+    ItemSlots& itemSlots() { return *slots_; }
+    const ItemSlot& itemSlot(int n) const { return slots_->at(n); }
+
+public slots:
+    // The catalogue starts on the breakfast tab, as if the user had pressed it.
+    void pressBreakfastTab();
+
+signals:
+    // A slot's add button was pressed: its item, the highlighted meal class and whether the
+    // exercise catalogue is listed.
+    void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,9 +80,10 @@ private:
     // item, that item is chosen, as a click would choose it.
     bool chooseByKey(QListWidget* list, QEvent* keyPress);
 
-    MainWindow& window_;
+    PanelContext context_;
     CatalogueState state_;
-    BalloonTip* tip_ = nullptr;  // owned by the window
+    ItemSlots* slots_ = nullptr;  // owned as a QObject child
+    BalloonTip* tip_ = nullptr;   // owned by the window
     QString lastTip_;
     bool passingKeyOn_ = false;
 };

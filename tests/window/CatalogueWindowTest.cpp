@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -142,14 +143,14 @@ public:
     // ---- what the slots show
     QStringList slotNames() const {
         QStringList names;
-        for (int n = 1; n <= MainWindow::kSlotCount; ++n)
-            names << window_->itemSlot(n).name->text();
+        for (int n = 1; n <= ItemSlots::kCount; ++n)
+            names << window_->catalogue().itemSlot(n).name->text();
         return names;
     }
     QStringList slotEnergies() const {
         QStringList energies;
-        for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
-            energies << window_->itemSlot(n).energy->text();
+        for (int n = 1; n <= ItemSlots::kCount; ++n) {
+            energies << window_->catalogue().itemSlot(n).energy->text();
         }
         return energies;
     }
@@ -179,7 +180,7 @@ QStringList seq(const QString& prefix, int from, int to) {
 }
 
 QStringList padded(QStringList names) {
-    while (names.size() < MainWindow::kSlotCount) names << QString();
+    while (names.size() < ItemSlots::kCount) names << QString();
     return names;
 }
 
@@ -822,7 +823,7 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
         w.window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
         c.show(w);
-        QTest::mouseClick(w.window().itemSlot(c.slot).name, Qt::LeftButton);
+        QTest::mouseClick(w.browser().itemSlot(c.slot).name, Qt::LeftButton);
         EXPECT_EQ(w.browser().lastTipText(), c.tip);
         const QLabel* tip = visibleTip();
         ASSERT_NE(tip, nullptr) << "the tip is on screen after the click";
@@ -838,8 +839,8 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
     w.activate();
     w.tab(5);
-    QLabel* first = w.window().itemSlot(1).name;
-    QLabel* second = w.window().itemSlot(2).name;
+    QLabel* first = w.browser().itemSlot(1).name;
+    QLabel* second = w.browser().itemSlot(2).name;
     const QPoint at(10, 8);
     const QPoint pointer = first->mapToGlobal(at);
 
@@ -884,13 +885,63 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
 TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
     CatalogueWindow w({{1, "米饭", "白米饭", "116", "100", "主食", "米饭"}}, {});
     w.activate();
-    const ItemSlot& slot = w.window().itemSlot(1);
+    const ItemSlot& slot = w.browser().itemSlot(1);
     QTest::mouseClick(slot.energy, Qt::LeftButton);
     QTest::mouseClick(slot.frame, Qt::LeftButton);
     QTest::mouseClick(slot.name, Qt::RightButton);
     EXPECT_TRUE(w.browser().lastTipText().isEmpty());
     QTest::mouseClick(slot.name, Qt::LeftButton);
     EXPECT_TRUE(w.browser().lastTipText().startsWith("别名: 白米饭"));
+}
+
+// ------------------------------------------------------------------ add button
+
+TEST(CatalogueWindow, AddButtonHandsTheLedgerItsItemTheMealClassAndTheMode) {
+    struct Case {
+        const char* name;
+        std::function<void(W&)> show;
+        int slot;
+        QString item;
+        QString mealClass;
+        bool exercise;
+    };
+    const Case cases[] = {
+        {"before the first activation no class is highlighted", nothing, 2, "米饭02", {}, false},
+        {"breakfast", [](W& w) { w.activate(); }, 3, "米饭03", "早餐", false},
+        {"a snack on the second page",
+         [](W& w) {
+             w.tab(4);
+             w.next();
+         },
+         1, "面条03", "点心", false},
+        {"an exercise", [](W& w) { w.tab(5); }, 10, "篮球10", "运动", true},
+        {"the personal list under the exercise tab",
+         [](W& w) {
+             w.tab(5);
+             w.myFoodList();
+         },
+         2, "苹果01", "运动", true},
+        {"an empty slot",
+         [](W& w) {
+             w.tab(5);
+             w.search("慢跑");
+         },
+         2,
+         {},
+         "运动",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueWindow w(browsingFoods(), browsingExercises(), {3, 15});
+        c.show(w);
+        QSignalSpy requested(&w.browser(), &CatalogueBrowser::addToLedgerRequested);
+        w.click(w.browser().itemSlot(c.slot).add);
+        ASSERT_EQ(requested.size(), 1);
+        EXPECT_EQ(requested.first().at(0).toString(), c.item);
+        EXPECT_EQ(requested.first().at(1).toString(), c.mealClass);
+        EXPECT_EQ(requested.first().at(2).toBool(), c.exercise);
+    }
 }
 
 // ------------------------------------------------------------------ typed texts
@@ -912,10 +963,10 @@ TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
 
     EXPECT_EQ(w.slotNames(), padded({bold, spaced, longMarkup}));
     EXPECT_EQ(w.slotEnergies(), padded({"<u>9</u> 大卡", "116 大卡", "1 大卡"}));
-    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(w.window().itemSlot(n).name->textFormat(), Qt::PlainText);
-        EXPECT_EQ(w.window().itemSlot(n).energy->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.browser().itemSlot(n).name->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.browser().itemSlot(n).energy->textFormat(), Qt::PlainText);
     }
     EXPECT_EQ(w.ui().标签2->textFormat(), Qt::PlainText);
     EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部", "<i>类</i>", "主  食"}));
@@ -926,16 +977,16 @@ TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
     EXPECT_EQ(w.listItems(w.ui().列表框2), QStringList({"<s>小</s>"}));
 
     // The details tip shows the stored alias, energy and portion as they are.
-    QTest::mouseClick(w.window().itemSlot(1).name, Qt::LeftButton);
+    QTest::mouseClick(w.browser().itemSlot(1).name, Qt::LeftButton);
     ASSERT_NE(visibleTip(), nullptr);
     EXPECT_EQ(drawnText(visibleTip()),
               "别名: <i>别名</i>\r\n热量: <u>9</u>卡" + QString(10, u' ') + "\r\n重量: 1  00");
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(w.window().itemSlot(1).name, &leave);
+    QApplication::sendEvent(w.browser().itemSlot(1).name, &leave);
 
     // The hover tip of a name too wide for its label shows the whole name, markup and all.
     w.search("很长");
-    ElidingLabel* label = qobject_cast<ElidingLabel*>(w.window().itemSlot(1).name);
+    ElidingLabel* label = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).name);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->shownText(), label->text());
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
@@ -1049,13 +1100,13 @@ TEST(CatalogueWindow, ImageButtonsAndBoxesHaveNamesAScreenReaderSays) {
     };
     for (const auto& [widget, name] : fixed) EXPECT_EQ(spoken(widget), name);
 
-    const ItemSlot& first = w.window().itemSlot(1);
+    const ItemSlot& first = w.browser().itemSlot(1);
     EXPECT_EQ(spoken(first.add), "添加 米饭01");
     EXPECT_EQ(spoken(first.list), "加入我的食物库 米饭01");
     w.next();
     EXPECT_EQ(spoken(first.add), "添加 面条03");
-    EXPECT_EQ(spoken(w.window().itemSlot(10).add), "添加");  // an empty slot
-    EXPECT_EQ(spoken(w.window().itemSlot(10).list), "加入我的食物库");
+    EXPECT_EQ(spoken(w.browser().itemSlot(10).add), "添加");  // an empty slot
+    EXPECT_EQ(spoken(w.browser().itemSlot(10).list), "加入我的食物库");
     w.previous();
     w.myFoodList();
     EXPECT_EQ(spoken(first.list), "移出我的食物库 米饭03");

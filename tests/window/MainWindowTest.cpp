@@ -12,6 +12,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
+#include "catalogue/CatalogueBrowser.h"
 #include "support/TestSupport.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
@@ -172,7 +173,7 @@ TEST(MainWindow, ItemSlotsStandInTwoColumnsFoundByTheirTags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        const ItemSlot& slot = f.window().itemSlot(c.n);
+        const ItemSlot& slot = f.window().catalogue().itemSlot(c.n);
         EXPECT_EQ(slot.name->pos(), c.name);
         EXPECT_EQ(slot.energy->pos(), c.energy);
         EXPECT_EQ(slot.frame->pos(), c.frame);
@@ -205,15 +206,17 @@ TEST(MainWindow, ASlotHandlerLearnsWhichCopyWasPressed) {
     test::WindowFixture f;
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
-    QSignalSpy add(&f.window(), &MainWindow::slotAddPressed);
-    QSignalSpy list(&f.window(), &MainWindow::slotListPressed);
-    QSignalSpy name(&f.window(), &MainWindow::slotNameClicked);
+    ItemSlots& itemSlots = f.window().catalogue().itemSlots();
+    QSignalSpy add(&itemSlots, &ItemSlots::addPressed);
+    QSignalSpy list(&itemSlots, &ItemSlots::listPressed);
+    QSignalSpy name(&itemSlots, &ItemSlots::nameClicked);
 
-    QTest::mouseClick(f.window().itemSlot(7).add, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(3).list, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(10).name, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(10).energy, Qt::LeftButton);  // no tip there
-    QTest::mouseClick(f.window().itemSlot(4).name, Qt::RightButton);    // nor for the right button
+    QTest::mouseClick(f.window().catalogue().itemSlot(7).add, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(3).list, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(10).name, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(10).energy, Qt::LeftButton);  // no tip there
+    QTest::mouseClick(f.window().catalogue().itemSlot(4).name,
+                      Qt::RightButton);  // nor for the right button
 
     ASSERT_EQ(add.size(), 1);
     EXPECT_EQ(add.first().first().toInt(), 7);
