@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <array>
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
@@ -67,12 +66,13 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
                        static_cast<QWidget*>(ui_->关闭钮)}) {
         w->installEventFilter(this);
     }
-    const std::array actions = {ui_->actionProfile, ui_->actionDiary, ui_->actionCalculator,
-                                ui_->actionHelp,    ui_->actionForum, ui_->actionWebsite,
-                                ui_->actionAbout};
-    for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
-        connect(actions[i], &QAction::triggered, this, [this, i] { onToolbar(i); });
-    }
+    connect(ui_->actionProfile, &QAction::triggered, this, &MainWindow::toggleProfilePanel);
+    connect(ui_->actionDiary, &QAction::triggered, this, &MainWindow::openDiaryPanel);
+    connect(ui_->actionCalculator, &QAction::triggered, this, &MainWindow::showCalculator);
+    connect(ui_->actionHelp, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
+    connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
+    connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
 MainWindow::~MainWindow() = default;
@@ -129,33 +129,35 @@ void MainWindow::blendIntoWindow() {
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
 }
 
-void MainWindow::onToolbar(int index) {
-    switch (index) {
-        case 0:
-            profile_->toggle();
-            break;
-        case 1:
-            diary_->open();
-            break;
-        case 2:
-            ui_->日记_分组框->hide();
-            ui_->信息_分组框->hide();
-            break;
-        case 3:
-            openOver(new HelpWindow(this));
-            break;
-        case 4:
-            openWebPage(settings_.forumAddress());
-            break;
-        case 5:
-            openWebPage(settings_.webSite);
-            break;
-        case 6:
-            openOver(new AboutWindow(settings_, this));
-            break;
-        default:
-            break;
-    }
+// ---------------------------------------------------------------- toolbar
+
+void MainWindow::toggleProfilePanel() {
+    profile_->toggle();
+}
+
+void MainWindow::openDiaryPanel() {
+    diary_->open();
+}
+
+void MainWindow::showCalculator() {
+    ui_->日记_分组框->hide();
+    ui_->信息_分组框->hide();
+}
+
+void MainWindow::openHelp() {
+    openOver(new HelpWindow(this));
+}
+
+void MainWindow::openForum() {
+    openWebPage(settings_.forumAddress());
+}
+
+void MainWindow::openWebsite() {
+    openWebPage(settings_.webSite);
+}
+
+void MainWindow::openAbout() {
+    openOver(new AboutWindow(settings_, this));
 }
 
 QIcon MainWindow::programIcon() {

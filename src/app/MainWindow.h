@@ -38,15 +38,22 @@ public:
     CatalogueBrowser& catalogue() { return *catalogue_; }
     Login& login() { return *login_; }
 
-    // The toolbar's action by button index 0..6.
-    void onToolbar(int index);
-
     // The program's own picture, for the task bar and the window's corner.
     static QIcon programIcon();
 
 signals:
     // Once, when the window is first activated.
     void firstActivated();
+
+private slots:
+    // The toolbar's actions, one each.
+    void toggleProfilePanel();
+    void openDiaryPanel();
+    void showCalculator();
+    void openHelp();
+    void openForum();
+    void openWebsite();
+    void openAbout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -43,13 +43,13 @@ protected:
     }
     // Registers a user the way a user does: on the profile panel's form.
     void registerOnPanel(const QString& name) {
-        f.window().onToolbar(0);
+        f.ui().actionProfile->trigger();
         f.ui().减肥_编辑框1->setText(name);
         f.ui().减肥_编辑框2->setText(QStringLiteral("170"));
         f.ui().减肥_编辑框6->setText(QStringLiteral("80"));
         f.ui().减肥_编辑框4->setText(QStringLiteral("60"));
         f.ui().减肥_按钮5->click();
-        f.window().onToolbar(2);
+        f.ui().actionCalculator->trigger();
         ASSERT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
         f.clearMessages();
     }

@@ -59,7 +59,7 @@ TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
     // The task bar shows our own picture, and so do the windows opened over this one.
     EXPECT_FALSE(f.window().windowIcon().isNull());
     EXPECT_FALSE(f.window().windowIcon().pixmap(32, 32).isNull());
-    f.window().onToolbar(3);
+    f.ui().actionHelp->trigger();
     auto* help = f.window().findChild<HelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowIcon().cacheKey(), f.window().windowIcon().cacheKey());
@@ -82,7 +82,7 @@ TEST(MainWindow, HelpOpensCentredOverTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     for (const Case& c : cases) {
         f.window().move(c.windowAt);
-        f.window().onToolbar(3);
+        f.ui().actionHelp->trigger();
         auto* help = f.window().findChild<HelpWindow*>();
         ASSERT_NE(help, nullptr);
         const QRect at = help->frameGeometry();
@@ -112,18 +112,18 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     test::WindowFixture f;
     auto& ui = f.ui();
 
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.信息_分组框->isVisibleTo(&f.window()));
     EXPECT_EQ(ui.信息_分组框->pos(), QPoint(8, 88));
     EXPECT_TRUE(ui.减肥_单选框1->isChecked());
     EXPECT_EQ(ui.减肥_组合框1->currentText(), QStringLiteral(">18-30"));
     EXPECT_EQ(ui.减肥_组合框2->currentText(), QStringLiteral("轻量"));
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.信息_分组框->isHidden()) << "a second press goes back to the calculator";
 
     // The diary needs a user; the panels stay as they are.
-    f.window().onToolbar(0);
-    f.window().onToolbar(1);
+    f.ui().actionProfile->trigger();
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆本系统")});
     EXPECT_TRUE(ui.日记_分组框->isHidden());
     EXPECT_FALSE(ui.信息_分组框->isHidden());
@@ -135,7 +135,7 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
                                 {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
                                  QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
     ui.日期框1->setDate(QDate(2026, 2, 1));
-    f.window().onToolbar(1);
+    f.ui().actionDiary->trigger();
     EXPECT_TRUE(ui.信息_分组框->isHidden());
     EXPECT_FALSE(ui.日记_分组框->isHidden());
     EXPECT_EQ(ui.日记_分组框->pos(), QPoint(8, 80));
@@ -145,16 +145,16 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     // Unsaved edits are replaced when the diary is opened again; a day without a row
     // empties the boxes.
     ui.日记_编辑框->setPlainText(QStringLiteral("没保存"));
-    f.window().onToolbar(1);
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
     f.session().logIn(QStringLiteral("乙"));
-    f.window().onToolbar(1);
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QString());
     EXPECT_EQ(ui.体重_编辑框->text(), QString());
 
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.日记_分组框->isHidden()) << "the profile panel replaces the diary";
-    f.window().onToolbar(2);
+    f.ui().actionCalculator->trigger();
     EXPECT_TRUE(ui.日记_分组框->isHidden());
     EXPECT_TRUE(ui.信息_分组框->isHidden());
 }
@@ -253,8 +253,8 @@ TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
 TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
     {
         test::WindowFixture f;
-        f.window().onToolbar(4);
-        f.window().onToolbar(5);
+        f.ui().actionForum->trigger();
+        f.ui().actionWebsite->trigger();
         EXPECT_TRUE(f.openedAddresses.isEmpty());
         ASSERT_EQ(f.messages().size(), 2);
         EXPECT_TRUE(f.messages()[0].contains(QStringLiteral("尚未设置网址")));
@@ -266,8 +266,8 @@ TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
     Settings settings = Settings::defaults();
     settings.webSite = QStringLiteral("https://tarvelo.example/");
     MainWindow window(settings, folder.path("mcm.db"));
-    window.onToolbar(4);
-    window.onToolbar(5);
+    window.form().actionForum->trigger();
+    window.form().actionWebsite->trigger();
     setWebOpener({});
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
                                    QUrl(QStringLiteral("https://tarvelo.example/"))}));
@@ -276,7 +276,7 @@ TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
 
 TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     test::WindowFixture f;
-    f.window().onToolbar(6);
+    f.ui().actionAbout->trigger();
     auto* about = f.window().findChild<AboutWindow*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -296,7 +296,7 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_EQ(f.window().findChild<AboutWindow*>(), nullptr) << "closing destroys it";
 
     for (int i = 0; i < 2; ++i) {
-        f.window().onToolbar(3);
+        f.ui().actionHelp->trigger();
         auto* help = f.window().findChild<HelpWindow*>();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->form().标签1->text().startsWith(

@@ -55,8 +55,8 @@ protected:
     }
     // Opens the profile panel from the calculator view.
     void openPanel() {
-        f.window().onToolbar(2);
-        f.window().onToolbar(0);
+        f.ui().actionCalculator->trigger();
+        f.ui().actionProfile->trigger();
     }
     void fillForm(const QString& name, const QString& height, const QString& initial,
                   const QString& target) {
