@@ -26,11 +26,7 @@ void Login::fillUserList() {
     // Emptying the list would also empty the typed text, so it is put back afterwards.
     const QString typed = box->currentText();
     box->clear();
-    RecordSet users = context_.db.runQuery(statements::kAllUsers);
-    for (users.moveFirst(); !users.isPastEnd(); users.moveNext()) {
-        box->addItem(users.text(u"名字"));
-    }
-    users.closeRecordSet();
+    box->addItems(userNames(context_.db));
     box->setCurrentIndex(-1);
     box->setEditText(typed);
 }
@@ -48,24 +44,21 @@ void Login::loginUser() {
         showMessage(context_.window, formProblemMessage(FormProblem::ReservedName));
         return;
     }
-    RecordSet row = db.runQuery(statements::kUserByName, {name});
-    row.moveFirst();
-    const QString found = row.text(u"名字");
-    row.closeRecordSet();
+    const std::optional<UserProfile> user = findUser(db, name);
     // Exact text: a name in other letter case or with other inner spaces is not this user.
-    if (found != name) {
+    if (!user || user->name != name) {
         showMessage(context_.window,
                     QStringLiteral("用户尚未登记， 请先到 \"个人信息\"中 填写个人资料"));
         return;
     }
 
-    const bool otherUser = context_.session.user() != found;
-    context_.session.logIn(found);
-    if (otherUser) emit userChanged(found);
+    const bool otherUser = context_.session.user() != name;
+    context_.session.logIn(name);
+    if (otherUser) emit userChanged(name);
     ui.标签15->setText(QStringLiteral("欢迎你"));
-    ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + found);
-    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, found)))));
-    emit loggedIn(found);
+    ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + name);
+    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(user->requirement))));
+    emit loggedIn(name);
 }
 
 }  // namespace tarvelo

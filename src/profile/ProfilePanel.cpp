@@ -82,23 +82,24 @@ void ProfilePanel::forgetFigures() {
 }
 
 void ProfilePanel::loadProfile() {
+    // An older file may hold several rows of one name: the last one fills the form.
+    const QList<UserProfile> rows = userRows(context_.db, context_.session.user());
+    if (rows.isEmpty()) return;
+    const UserProfile& profile = rows.last();
     Ui::MainWindow& ui = context_.form;
-    RecordSet rs = context_.db.runQuery(statements::kUserByName, {context_.session.user()});
-    for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) {
-        ui.减肥_编辑框1->setText(rs.text(u"名字"));
-        ui.减肥_编辑框2->setText(rs.text(u"身高"));
-        ui.减肥_编辑框6->setText(rs.text(u"初始体重"));
-        ui.减肥_编辑框4->setText(rs.text(u"目标体重"));
-        showInList(ui.减肥_组合框1, rs.text(u"年龄"));
-        showInList(ui.减肥_组合框2, rs.text(u"运动"));
-        // Anything but "男" counts as a woman, an empty sex included. The button to check
-        // goes first: a checked radio button cannot simply be unchecked.
-        const bool male = rs.text(u"姓别") == QStringLiteral("男");
-        QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
-        QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
-        on->setChecked(true);
-        off->setChecked(false);
-    }
+    ui.减肥_编辑框1->setText(profile.name);
+    ui.减肥_编辑框2->setText(profile.height);
+    ui.减肥_编辑框6->setText(profile.initialWeight);
+    ui.减肥_编辑框4->setText(profile.targetWeight);
+    showInList(ui.减肥_组合框1, profile.ageBracket);
+    showInList(ui.减肥_组合框2, profile.activity);
+    // Anything but "男" counts as a woman, an empty sex included. The button to check
+    // goes first: a checked radio button cannot simply be unchecked.
+    const bool male = profile.sex == QStringLiteral("男");
+    QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
+    QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
+    on->setChecked(true);
+    off->setChecked(false);
 }
 
 void ProfilePanel::refreshProfileFigures() {
@@ -123,11 +124,9 @@ void ProfilePanel::showWeightProgress() {
     DatabaseConnection& db = context_.db;
     const QString& user = context_.session.user();
 
-    RecordSet profile = db.runQuery(statements::kUserByName, {user});
-    profile.moveFirst();
-    const QString initial = profile.text(u"初始体重");
-    const QString target = profile.text(u"目标体重");
-    profile.closeRecordSet();
+    const UserProfile profile = findUser(db, user).value_or(UserProfile{});
+    const QString& initial = profile.initialWeight;
+    const QString& target = profile.targetWeight;
     const QString latest = latestWeight(db, user);
 
     ui.减肥_标签23->setText(latest.isEmpty() ? ui.减肥_编辑框6->text() : latest);
@@ -178,11 +177,8 @@ void ProfilePanel::registerUser() {
         showMessage(context_.window, formProblemMessage(problem));
         return;
     }
-    RecordSet existing = db.runQuery(statements::kUserByName, {form.name});
-    existing.moveFirst();
-    const bool exists = !existing.isPastEnd() && existing.text(u"名字") == form.name;
-    existing.closeRecordSet();
-    if (exists) {
+    const std::optional<UserProfile> existing = findUser(db, form.name);
+    if (existing && existing->name == form.name) {
         showMessage(context_.window, QStringLiteral("用户已存在"));
         return;
     }

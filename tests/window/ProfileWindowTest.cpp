@@ -212,6 +212,28 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
               QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
 }
 
+TEST_F(ProfileWindow, TwoRowsOfOneNameFillTheFormFromTheLast) {
+    // An older file may hold a name twice; the form shows the row stored last.
+    addUser(UserRow(QStringLiteral("张三")));
+    UserRow later{QStringLiteral("张三")};
+    later.height = QStringLiteral("180");
+    later.sex = QStringLiteral("女");
+    later.age = QStringLiteral(">60");
+    later.activity = QStringLiteral("大量");
+    later.initial = QStringLiteral("90");
+    later.target = QStringLiteral("75");
+    addUser(later);
+    logIn(QStringLiteral("张三"));
+    openPanel();
+    const Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(ui.减肥_编辑框2->text(), QStringLiteral("180"));
+    EXPECT_EQ(ui.减肥_编辑框6->text(), QStringLiteral("90"));
+    EXPECT_EQ(ui.减肥_编辑框4->text(), QStringLiteral("75"));
+    EXPECT_TRUE(ui.减肥_单选框2->isChecked());
+    EXPECT_EQ(ui.减肥_组合框1->currentText(), QStringLiteral(">60"));
+    EXPECT_EQ(ui.减肥_组合框2->currentText(), QStringLiteral("大量"));
+}
+
 TEST_F(ProfileWindow, LoadedActivityIsSeenByTextAndByPosition) {
     // A woman's level is read by position, a man's by text: both must see "大量".
     UserRow woman{QStringLiteral("Mary")};
