@@ -26,7 +26,6 @@
 
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
-#include "data/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
@@ -57,60 +56,52 @@ QVariant orNull(const std::optional<QString>& text) {
     return text ? QVariant(*text) : QVariant();
 }
 
-// The real window on a database that holds exactly the given catalogue and personal list.
+// The catalogue as a test seeds it: exactly these foods, exercises and personal list.
+std::function<void(DatabaseConnection&)> seedCatalogue(const QList<Food>& foods,
+                                                       const QList<Exercise>& exercises,
+                                                       const QList<qint64>& myFoodList) {
+    return [=](DatabaseConnection& db) {
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
+        for (const Food& f : foods) {
+            EXPECT_TRUE(
+                db.executeStatement("INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                    {f.id, orNull(f.name), f.alias, f.energy, f.portion,
+                                     orNull(f.mainCategory), f.subCategory}));
+        }
+        for (const Exercise& e : exercises) {
+            EXPECT_TRUE(db.executeStatement(
+                "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
+                {e.id, e.name, e.energy, e.portion, e.category}));
+        }
+        for (qint64 id : myFoodList) {
+            EXPECT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
+        }
+    };
+}
+
+// The real window on a database that holds exactly the given catalogue and personal list,
+// with the steps a user takes in the browser.
 class CatalogueWindow {
 public:
     CatalogueWindow(const QList<Food>& foods, const QList<Exercise>& exercises,
-                    const QList<qint64>& myFoodList = {}) {
-        clock::setFixedToday(QDate(2026, 3, 5));
-        {
-            DatabaseConnection db;
-            db.openDatabase(path());
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
-            for (const Food& f : foods) {
-                EXPECT_TRUE(db.executeStatement(
-                    "INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {f.id, orNull(f.name), f.alias, f.energy, f.portion, orNull(f.mainCategory),
-                     f.subCategory}));
-            }
-            for (const Exercise& e : exercises) {
-                EXPECT_TRUE(db.executeStatement(
-                    "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
-                    {e.id, e.name, e.energy, e.portion, e.category}));
-            }
-            for (qint64 id : myFoodList) {
-                EXPECT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
-            }
-        }
-        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
-    }
+                    const QList<qint64>& myFoodList = {})
+        : f_({.seed = seedCatalogue(foods, exercises, myFoodList)}) {}
     // A window on a file that is not a database: every query comes back empty.
-    explicit CatalogueWindow(const QByteArray& fileContent) {
-        clock::setFixedToday(QDate(2026, 3, 5));
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fileContent);
-        file.close();
-        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
-    }
-    ~CatalogueWindow() {
-        window_.reset();
-        clock::useSystemClock();
-    }
+    explicit CatalogueWindow(const QByteArray& fileContent) : f_({.fileContent = fileContent}) {}
 
-    MainWindow& window() { return *window_; }
-    Ui::MainWindow& ui() { return window_->form(); }
-    const CatalogueState& state() { return window_->catalogue().state(); }
-    CatalogueBrowser& browser() { return window_->catalogue(); }
-    const MessageRecorder& messages() const { return messages_; }
+    MainWindow& window() { return f_.window(); }
+    Ui::MainWindow& ui() { return f_.ui(); }
+    CatalogueBrowser& browser() { return f_.window().catalogue(); }
+    const CatalogueState& state() { return browser().state(); }
+    QStringList messages() const { return f_.messages(); }
 
     // ---- what a user does
     void activate() {
         QEvent activation(QEvent::WindowActivate);
-        QApplication::sendEvent(window_.get(), &activation);
+        QApplication::sendEvent(&window(), &activation);
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void tab(int n) {
@@ -141,16 +132,15 @@ public:
     }
 
     // ---- what the slots show
-    QStringList slotNames() const {
+    QStringList slotNames() {
         QStringList names;
-        for (int n = 1; n <= ItemSlots::kCount; ++n)
-            names << window_->catalogue().itemSlot(n).name->text();
+        for (int n = 1; n <= ItemSlots::kCount; ++n) names << browser().itemSlot(n).name->text();
         return names;
     }
-    QStringList slotEnergies() const {
+    QStringList slotEnergies() {
         QStringList energies;
         for (int n = 1; n <= ItemSlots::kCount; ++n) {
-            energies << window_->catalogue().itemSlot(n).energy->text();
+            energies << browser().itemSlot(n).energy->text();
         }
         return energies;
     }
@@ -164,11 +154,7 @@ public:
     }
 
 private:
-    QString path() const { return folder_.path(QStringLiteral("mcm.db")); }
-
-    test::TempFolder folder_;
-    MessageRecorder messages_;
-    std::unique_ptr<MainWindow> window_;
+    test::WindowFixture f_;
 };
 
 // "米饭", 1, 3 gives 米饭01, 米饭02, 米饭03.
@@ -491,7 +477,7 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         EXPECT_EQ(s.filterValue, row.state.filterValue);
         EXPECT_EQ(s.listShowsCatalogue(), row.state.listShowsCatalogue);
         EXPECT_EQ(s.currentMealClass, row.state.currentMealClass);
-        EXPECT_TRUE(w.messages().texts().isEmpty());
+        EXPECT_TRUE(w.messages().isEmpty());
     }
 }
 

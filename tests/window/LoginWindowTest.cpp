@@ -31,11 +31,10 @@ class LoginWindow : public testing::Test {
 protected:
     void addUser(const QString& name, const QString& requirement = {},
                  const QString& activity = QStringLiteral("轻量")) {
-        ASSERT_TRUE(f.db().executeStatement(
-            "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, "
-            "热量需求) "
-            "VALUES (?, '170', '男', '>18-30', ?, '80', '60', '2026年1月1日', ?)",
-            {name, activity, requirement}));
+        UserRow user(name);
+        user.requirement = requirement;
+        user.activity = activity;
+        f.addUser(user);
     }
     void tryLogin(const QString& typed) {
         f.ui().组合框1->setEditText(typed);
@@ -43,7 +42,7 @@ protected:
     }
     // Registers a user the way a user does: on the profile panel's form.
     void registerOnPanel(const QString& name) {
-        f.ui().actionProfile->trigger();
+        f.openPanel(Panel::Profile);
         f.ui().减肥_编辑框1->setText(name);
         f.ui().减肥_编辑框2->setText(QStringLiteral("170"));
         f.ui().减肥_编辑框6->setText(QStringLiteral("80"));

@@ -259,19 +259,14 @@ TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
         ASSERT_EQ(f.messages().size(), 2);
         EXPECT_TRUE(f.messages()[0].contains(QStringLiteral("尚未设置网址")));
     }
-    test::TempFolder folder;
-    MessageRecorder messages;
-    QList<QUrl> opened;
-    setWebOpener([&](const QUrl& url) { opened.append(url); });
     Settings settings = Settings::defaults();
     settings.webSite = QStringLiteral("https://tarvelo.example/");
-    MainWindow window(settings, folder.path("mcm.db"));
-    window.form().actionForum->trigger();
-    window.form().actionWebsite->trigger();
-    setWebOpener({});
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
-                                   QUrl(QStringLiteral("https://tarvelo.example/"))}));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    test::WindowFixture f({.settings = settings});
+    f.ui().actionForum->trigger();
+    f.ui().actionWebsite->trigger();
+    EXPECT_EQ(f.openedAddresses, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
+                                              QUrl(QStringLiteral("https://tarvelo.example/"))}));
+    EXPECT_TRUE(f.messages().isEmpty());
 }
 
 TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
