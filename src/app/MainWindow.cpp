@@ -9,30 +9,24 @@
 #include <algorithm>
 
 #include "app/AboutWindow.h"
-#include "data/Clock.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
-#include "data/DateKey.h"
+#include "data/Clock.h"
+#include "diary/DiaryPanel.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
+#include "ui/PanelContext.h"
 #include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
 
 namespace {
-const QColor kWindowColour = fromColorRef(0x00E8E5CA);  // RGB 202, 229, 232
-const QColor kFrameColour = fromColorRef(0x006B6700);   // RGB 0, 103, 107
-
-void setBackground(QWidget* widget, const QBrush& brush) {
-    QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, brush);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
+const QColor kWindowColour = windowColour();
+const QColor kFrameColour = frameColour();
 }  // namespace
 
 MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent)
@@ -54,12 +48,17 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     applyFrameColours();
     blendIntoWindow();
     openDatabase(databasePath);
-    createItemSlots();
-    profile_ = new ProfilePanel(*this);
-    new Login(*this);  // owned as a QObject child
-    catalogue_ = new CatalogueBrowser(*this);
-    catalogue_->fillFoodCategories();
-    state_.currentUser = kLoggedOut;
+
+    // The panels, each a QObject child of the window, and the work that crosses them.
+    const PanelContext context{*ui_, db_, session_, this};
+    profile_ = new ProfilePanel(context);
+    login_ = new Login(context);
+    catalogue_ = new CatalogueBrowser(context);
+    diary_ = new DiaryPanel(context);
+    session_.logOut();
+    connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
+    connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
 
     ui_->日期框1->setDate(clock::today());
 
@@ -67,12 +66,13 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
                        static_cast<QWidget*>(ui_->关闭钮)}) {
         w->installEventFilter(this);
     }
-    const std::array actions = {ui_->actionProfile, ui_->actionDiary, ui_->actionCalculator,
-                                ui_->actionHelp,    ui_->actionForum, ui_->actionWebsite,
-                                ui_->actionAbout};
-    for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
-        connect(actions[i], &QAction::triggered, this, [this, i] { onToolbar(i); });
-    }
+    connect(ui_->actionProfile, &QAction::triggered, this, &MainWindow::toggleProfilePanel);
+    connect(ui_->actionDiary, &QAction::triggered, this, &MainWindow::openDiaryPanel);
+    connect(ui_->actionCalculator, &QAction::triggered, this, &MainWindow::showCalculator);
+    connect(ui_->actionHelp, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
+    connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
+    connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
 MainWindow::~MainWindow() = default;
@@ -129,89 +129,35 @@ void MainWindow::blendIntoWindow() {
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
 }
 
-void MainWindow::createItemSlots() {
-    const int left = ui_->标签1->x();
-    for (int n = 1; n <= kSlotCount; ++n) {
-        ItemSlot slot;
-        slot.name = copyControl(ui_->标签1);
-        slot.energy = copyControl(ui_->标签5);
-        slot.frame = copyControl(ui_->分组框1);
-        slot.add = copyControl(ui_->超级按钮9);
-        slot.list = copyControl(ui_->超级按钮10);
+// ---------------------------------------------------------------- toolbar
 
-        const int x = n % 2 == 1 ? left : left + 200;
-        const int row = n % 2 == 1 ? n - 1 : n - 2;
-        moveControl(slot.name, x, ui_->标签1->y() + 30 * row);
-        moveControl(slot.energy, x, ui_->标签5->y() + 30 * row);
-        moveControl(slot.frame, x - 16, ui_->分组框1->y() + 30 * row);
-        moveControl(slot.add, x + 104, ui_->超级按钮9->y() + 30 * row);
-        moveControl(slot.list, x + 104, ui_->超级按钮10->y() + 30 * row);
-
-        // Copies stand where their templates stand in the stacking order: above the
-        // frame, beneath the panels that cover the catalogue.
-        slot.name->stackUnder(ui_->标签1);
-        slot.energy->stackUnder(ui_->标签5);
-        slot.frame->stackUnder(ui_->分组框1);
-        slot.add->stackUnder(ui_->超级按钮9);
-        slot.list->stackUnder(ui_->超级按钮10);
-        // The add button covers the right end of the name label: long names end in "…"
-        // before it instead of running under it.
-        slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
-
-        for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
-                           static_cast<QWidget*>(slot.frame)}) {
-            setBackground(w, kWindowColour);
-        }
-        slot.add->setStateColours(kWindowColour);
-        slot.list->setStateColours(kWindowColour);
-
-        setTag(slot.name, n);
-        setTag(slot.energy, n + 30);
-        setTag(slot.add, n + 10);
-        setTag(slot.list, n + 40);
-
-        connect(slot.add, &QAbstractButton::clicked, this,
-                [this, b = slot.add] { emit slotAddPressed(tagOf(b).toInt() - 10); });
-        connect(slot.list, &QAbstractButton::clicked, this,
-                [this, b = slot.list] { emit slotListPressed(tagOf(b).toInt() - 40); });
-        slot.name->installEventFilter(this);
-
-        for (QWidget* w : {static_cast<QWidget*>(slot.frame), static_cast<QWidget*>(slot.name),
-                           static_cast<QWidget*>(slot.energy), static_cast<QWidget*>(slot.add),
-                           static_cast<QWidget*>(slot.list)}) {
-            w->show();
-        }
-        slots_[n - 1] = slot;
-    }
+void MainWindow::toggleProfilePanel() {
+    profile_->toggle();
 }
 
-void MainWindow::onToolbar(int index) {
-    switch (index) {
-        case 0:
-            toggleProfilePanel();
-            break;
-        case 1:
-            showDiaryPanel();
-            break;
-        case 2:
-            ui_->日记_分组框->hide();
-            ui_->信息_分组框->hide();
-            break;
-        case 3:
-            openOver(new HelpWindow(this));
-            break;
-        case 4:
-            openWebPage(settings_.forumAddress());
-            break;
-        case 5:
-            openWebPage(settings_.webSite);
-            break;
-        case 6:
-            openOver(new AboutWindow(settings_, this));
-            break;
-        default:
-            break;
-    }
+void MainWindow::openDiaryPanel() {
+    diary_->open();
+}
+
+void MainWindow::showCalculator() {
+    ui_->日记_分组框->hide();
+    ui_->信息_分组框->hide();
+}
+
+void MainWindow::openHelp() {
+    openOver(new HelpWindow(this));
+}
+
+void MainWindow::openForum() {
+    openWebPage(settings_.forumAddress());
+}
+
+void MainWindow::openWebsite() {
+    openWebPage(settings_.webSite);
+}
+
+void MainWindow::openAbout() {
+    openOver(new AboutWindow(settings_, this));
 }
 
 QIcon MainWindow::programIcon() {
@@ -241,40 +187,6 @@ void MainWindow::placeOver(QWidget* window) const {
             std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
     }
     window->move(place.topLeft());  // a window's position is that of its frame
-}
-
-void MainWindow::toggleProfilePanel() {
-    if (!ui_->信息_分组框->isHidden()) {
-        ui_->信息_分组框->hide();
-        return;
-    }
-    ui_->日记_分组框->hide();
-    ui_->信息_分组框->move(8, 88);
-    ui_->信息_分组框->show();
-    ui_->信息_分组框->raise();
-
-    ui_->减肥_单选框1->setChecked(true);
-    ui_->减肥_组合框1->setCurrentIndex(3);
-    ui_->减肥_组合框2->setCurrentIndex(0);
-    if (state_.currentUser == kLoggedOut) return;
-    profile_->fillOnOpening();
-}
-
-void MainWindow::showDiaryPanel() {
-    if (state_.currentUser == kLoggedOut) {
-        showMessage(this, QStringLiteral("请先登陆本系统"));
-        return;
-    }
-    ui_->信息_分组框->hide();
-    ui_->日记_分组框->move(8, 80);
-    ui_->日记_分组框->show();
-    ui_->日记_分组框->raise();
-
-    RecordSet day = db_.runQuery("SELECT * FROM 日记 WHERE 日期 = ? AND 名字 = ?",
-                                 {toDateKey(clock::now()), state_.currentUser});
-    day.moveFirst();
-    ui_->日记_编辑框->setPlainText(day.text(u"日记"));
-    ui_->体重_编辑框->setText(day.text(u"最新体重"));
 }
 
 void MainWindow::openWebPage(const QString& address) {
@@ -319,19 +231,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         db_.close();  // the program ends at once, past every destructor
         endProgram();
         return true;
-    }
-    // A name label answers a whole click, on its release: Qt closes tips at every press and
-    // release, so a tip shown at the press would be gone before it was seen.
-    const bool leftRelease =
-        event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
-    if (leftPress || leftRelease) {
-        for (const ItemSlot& slot : slots_) {
-            if (watched != slot.name) continue;
-            if (leftRelease && slot.name->rect().contains(mouse->position().toPoint())) {
-                emit slotNameClicked(tagOf(slot.name).toInt(), mouse->globalPosition().toPoint());
-            }
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

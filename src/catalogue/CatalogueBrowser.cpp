@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/MainWindow.h"
 #include "catalogue/CatalogueQueries.h"
 #include "ui/BalloonTip.h"
 #include "ui/Controls.h"
@@ -27,8 +26,10 @@ QString spokenFor(const QString& action, const QString& item) {
 }
 }  // namespace
 
-CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), window_(window) {
-    Ui::MainWindow& ui = window_.form();
+CatalogueBrowser::CatalogueBrowser(const PanelContext& context)
+    : QObject(context.window), context_(context) {
+    Ui::MainWindow& ui = context_.form;
+    slots_ = new ItemSlots(ui, this);
     for (ImageButton* tab : {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4}) {
         connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
     }
@@ -51,18 +52,25 @@ CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), windo
     ui.列表框1->installEventFilter(this);
     ui.列表框2->installEventFilter(this);
 
-    tip_ = new BalloonTip(&window_);
-    connect(&window_, &MainWindow::slotNameClicked, this, &CatalogueBrowser::showItemTip);
-    // The catalogue starts on the breakfast tab, as if the user had pressed it.
-    connect(&window_, &MainWindow::firstActivated, this,
-            [this] { pressFoodTab(window_.form().超级按钮1); });
+    tip_ = new BalloonTip(context_.window);
+    connect(slots_, &ItemSlots::nameClicked, this, &CatalogueBrowser::showItemTip);
+    connect(slots_, &ItemSlots::addPressed, this, [this](int n) {
+        emit addToLedgerRequested(itemSlot(n).name->text(), state_.currentMealClass,
+                                  state_.exerciseMode);
+    });
+
+    fillFoodCategories();
+}
+
+void CatalogueBrowser::pressBreakfastTab() {
+    pressFoodTab(context_.form.超级按钮1);
 }
 
 // ---------------------------------------------------------------- categories
 
 void CatalogueBrowser::fillFoodCategories() {
-    QListWidget* list = window_.form().列表框1;
-    const QStringList categories = foodCategories(window_.database());
+    QListWidget* list = context_.form.列表框1;
+    const QStringList categories = foodCategories(context_.db);
     list->clear();
     list->addItem(kAllItems);
     list->addItems(categories);
@@ -72,21 +80,20 @@ void CatalogueBrowser::fillFoodCategories() {
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {
-    window_.form().列表框2->addItems(foodSubCategories(window_.database(), category));
+    context_.form.列表框2->addItems(foodSubCategories(context_.db, category));
 }
 
 void CatalogueBrowser::pressExerciseTab() {
-    AppState& state = window_.state();
-    Ui::MainWindow& ui = window_.form();
-    state.myFoodListMode = 0;
+    Ui::MainWindow& ui = context_.form;
+    state_.myFoodListMode = false;
     hideCustomFoodPanel();
-    state.searchMode = 0;
+    state_.searchMode = false;
     ui.列表框1->clear();
-    state.exerciseMode = 1;
+    state_.exerciseMode = true;
     startAtFirstPage();
 
     ui.列表框1->addItem(kAllItems);
-    ui.列表框1->addItems(exerciseCategories(window_.database()));
+    ui.列表框1->addItems(exerciseCategories(context_.db));
 
     listAndCount({});
     highlightTab(ui.超级按钮5->text());
@@ -113,7 +120,7 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
     keyPress->accept();  // it has been delivered, to the list or its parents
     QListWidgetItem* after = list->currentItem();
     if (after && after != before) {
-        if (list == window_.form().列表框1) {
+        if (list == context_.form.列表框1) {
             chooseCategory(after);
         } else {
             chooseSubCategory(after);
@@ -124,68 +131,63 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
 
 void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
-    AppState& state = window_.state();
     const QString text = item->text();
-    state.myFoodListMode = 0;
-    window_.form().列表框2->clear();
+    state_.myFoodListMode = false;
+    context_.form.列表框2->clear();
     startAtFirstPage();
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
     fillSubCategories(text);
-    applyFilter(kMainCategory, text);
+    applyFilter(CatalogueState::FilterColumn::MainCategory, text);
 }
 
 void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     if (!item) return;
-    AppState& state = window_.state();
     const QString text = item->text();
-    state.myFoodListMode = 0;
+    state_.myFoodListMode = false;
     startAtFirstPage();
-    applyFilter(kSubCategory, text);
+    applyFilter(CatalogueState::FilterColumn::SubCategory, text);
 }
 
 void CatalogueBrowser::listAndCount(const QString& value) {
     // Fresh texts for each call: the "全部" rule may empty them, and nothing stored changes.
-    QString column;
+    auto column = CatalogueState::FilterColumn::None;
     QString listValue = value;
     fillItemSlots(column, listValue);
-    QString countColumn;
+    auto countColumn = CatalogueState::FilterColumn::None;
     QString countValue = value;
     showRecordCount(countColumn, countValue);
 }
 
-void CatalogueBrowser::applyFilter(const QString& column, const QString& value) {
-    AppState& state = window_.state();
-    QString countColumn = column;  // fresh copies: the count must not change the filter
+void CatalogueBrowser::applyFilter(CatalogueState::FilterColumn column, const QString& value) {
+    auto countColumn = column;  // fresh copies: the count must not change the filter
     QString countValue = value;
     showRecordCount(countColumn, countValue);
-    state.filterColumn = column;
-    state.filterValue = value;
-    // The stored filter itself: "全部" empties it, so paging goes through all rows.
-    fillItemSlots(state.filterColumn, state.filterValue);
+    state_.filterColumn = column;
+    state_.filterValue = value;
+    // The stored filter itself: "全部" clears it, so paging goes through all rows.
+    fillItemSlots(state_.filterColumn, state_.filterValue);
 }
 
 // ---------------------------------------------------------------- listing
 
-void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
-    AppState& state = window_.state();
-    Ui::MainWindow& ui = window_.form();
-    state.listShowsCatalogue = 1;
+void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QString& value) {
+    Ui::MainWindow& ui = context_.form;
     hideCustomFoodPanel();
     tip_->hide();  // it would tell of an item no longer shown
 
     // The search text is read afresh: what the box holds now, not what was searched for.
     const ListingSource source =
-        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
-    if (source.kind == ListingSource::Kind::MyFoodList) state.listShowsCatalogue = 0;
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
+    state_.slotsShowMyFoodList = source.kind == ListingSource::Kind::MyFoodList;
 
-    const CataloguePage page = listPage(window_.database(), source, state.pageOffset);
+    const CataloguePage page = listPage(context_.db, source, state_.pageOffset);
     ui.按钮2->setEnabled(page.previousEnabled);
     // The list button takes an item off the personal list while that list is shown.
-    const QString listAction = state.listShowsCatalogue == 1 ? QStringLiteral("加入我的食物库")
-                                                             : QStringLiteral("移出我的食物库");
-    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
-        const ItemSlot& slot = window_.itemSlot(n);
+    const QString listAction = state_.listShowsCatalogue() ? QStringLiteral("加入我的食物库")
+                                                           : QStringLiteral("移出我的食物库");
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
+        const ItemSlot& slot = itemSlot(n);
         if (n <= page.items.size()) {
             const SlotItem& item = page.items.at(n - 1);
             slot.name->setText(item.name);
@@ -200,22 +202,21 @@ void CatalogueBrowser::fillItemSlots(QString& column, QString& value) {
     ui.按钮3->setEnabled(page.nextEnabled);
 }
 
-void CatalogueBrowser::showRecordCount(QString& column, QString& value) {
-    const AppState& state = window_.state();
-    Ui::MainWindow& ui = window_.form();
+void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
+    Ui::MainWindow& ui = context_.form;
     const ListingSource source =
-        chooseListing(state.searchMode, state.exerciseMode, column, value, ui.编辑框2->text());
-    ui.标签2->setText(recordCountCaption(countRecords(window_.database(), source)));
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
+    ui.标签2->setText(recordCountCaption(countRecords(context_.db, source)));
 }
 
 void CatalogueBrowser::highlightTab(const QString& caption) {
     for (int tag = kFirstTabTag; tag <= kLastTabTag; ++tag) {
-        auto* tab = findByTag<ImageButton>(&window_, tag);
+        auto* tab = findByTag<ImageButton>(context_.window, tag);
         if (!tab) continue;
         if (tab->text() == caption) {
             tab->setFirstPicture(kTabOn);
             tab->setSecondPicture(kTabOn);
-            window_.state().currentMealClass = tab->text();
+            state_.currentMealClass = tab->text();
         } else {
             tab->setFirstPicture(kTabOff);
             tab->setSecondPicture(kTabOn);
@@ -224,16 +225,15 @@ void CatalogueBrowser::highlightTab(const QString& caption) {
 }
 
 void CatalogueBrowser::hideCustomFoodPanel() {
-    window_.form().分组框2->hide();
+    context_.form.分组框2->hide();
 }
 
 // ---------------------------------------------------------------- tabs, list, search
 
 void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
-    AppState& state = window_.state();
-    state.myFoodListMode = 0;
-    state.exerciseMode = 0;
-    state.searchMode = 0;
+    state_.myFoodListMode = false;
+    state_.exerciseMode = false;
+    state_.searchMode = false;
     hideCustomFoodPanel();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
@@ -242,12 +242,12 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 }
 
 void CatalogueBrowser::showMyFoodList() {
-    window_.state().myFoodListMode = 1;
+    state_.myFoodListMode = true;
     listAndCount(kMyFoodList);
 }
 
 void CatalogueBrowser::search() {
-    window_.state().searchMode = 1;
+    state_.searchMode = true;
     startAtFirstPage();
     listAndCount({});
 }
@@ -255,40 +255,38 @@ void CatalogueBrowser::search() {
 // ---------------------------------------------------------------- paging
 
 void CatalogueBrowser::turnPage(int step) {
-    AppState& state = window_.state();
-    QLineEdit* pageBox = window_.form().编辑框1;
-    state.pageOffset = steppedOffset(state.pageOffset, step);
+    QLineEdit* pageBox = context_.form.编辑框1;
+    state_.pageOffset = steppedOffset(state_.pageOffset, step);
     pageBox->setText(steppedPageText(pageBox->text(), step));
     listForPaging();
 }
 
 void CatalogueBrowser::jumpToPage() {
-    window_.state().pageOffset = jumpOffset(window_.form().编辑框1->text());
+    state_.pageOffset = jumpOffset(context_.form.编辑框1->text());
     listForPaging();
 }
 
 void CatalogueBrowser::startAtFirstPage() {
-    window_.state().pageOffset = 0;
-    window_.form().编辑框1->setText(kFirstPage);
+    state_.pageOffset = 0;
+    context_.form.编辑框1->setText(kFirstPage);
 }
 
 void CatalogueBrowser::listForPaging() {
-    AppState& state = window_.state();
-    if (state.myFoodListMode == 1) {
-        QString column;
+    if (state_.myFoodListMode) {
+        auto column = CatalogueState::FilterColumn::None;
         QString value = kMyFoodList;
         fillItemSlots(column, value);
     } else {
-        fillItemSlots(state.filterColumn, state.filterValue);
+        fillItemSlots(state_.filterColumn, state_.filterValue);
     }
 }
 
 // ---------------------------------------------------------------- details tip
 
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
-    if (n < 1 || n > MainWindow::kSlotCount) return;
-    QLabel* label = window_.itemSlot(n).name;
-    lastTip_ = itemTipText(window_.database(), window_.state().exerciseMode, label->text());
+    if (n < 1 || n > ItemSlots::kCount) return;
+    QLabel* label = itemSlot(n).name;
+    lastTip_ = itemTipText(context_.db, state_.exerciseMode, label->text());
     tip_->popUp(globalPos, lastTip_, label);
 }
 

@@ -4,12 +4,15 @@
 #include <QPoint>
 #include <QString>
 
+#include "catalogue/CatalogueState.h"
+#include "catalogue/ItemSlots.h"
+#include "ui/PanelContext.h"
+
 class QListWidget;
 class QListWidgetItem;
 
 namespace tarvelo {
 
-class MainWindow;
 class ImageButton;
 class BalloonTip;
 
@@ -19,7 +22,8 @@ class CatalogueBrowser : public QObject {
     Q_OBJECT
 
 public:
-    explicit CatalogueBrowser(MainWindow& window);
+    // Creates the item slots and lists all foods from the start.
+    explicit CatalogueBrowser(const PanelContext& context);
 
     // Rebuilds 列表框1 with the food categories and lists all foods from pageOffset.
     void fillFoodCategories();
@@ -27,16 +31,29 @@ public:
     void fillSubCategories(const QString& category);
 
     // Fills the ten slots and the previous/next buttons. column and value may be the
-    // stored filter itself: a value of "全部" empties both.
-    void fillItemSlots(QString& column, QString& value);
+    // stored filter itself: a value of "全部" clears both.
+    void fillItemSlots(CatalogueState::FilterColumn& column, QString& value);
     // Writes the count label; the same arguments and the same "全部" rule.
-    void showRecordCount(QString& column, QString& value);
+    void showRecordCount(CatalogueState::FilterColumn& column, QString& value);
     // Highlights the class tab with this caption and makes it the current meal class.
     void highlightTab(const QString& caption);
 
     // The tip of slot n's item beside the pointer at globalPos.
     void showItemTip(int n, const QPoint& globalPos);
     const QString& lastTipText() const { return lastTip_; }
+
+    const CatalogueState& state() const { return state_; }
+    ItemSlots& itemSlots() { return *slots_; }
+    const ItemSlot& itemSlot(int n) const { return slots_->at(n); }
+
+public slots:
+    // The catalogue starts on the breakfast tab, as if the user had pressed it.
+    void pressBreakfastTab();
+
+signals:
+    // A slot's add button was pressed: its item, the highlighted meal class and whether the
+    // exercise catalogue is listed.
+    void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,7 +67,7 @@ private:
     // the mode, or the search results).
     void listAndCount(const QString& value);
     // Counts, stores and lists a category or sub-category choice.
-    void applyFilter(const QString& column, const QString& value);
+    void applyFilter(CatalogueState::FilterColumn column, const QString& value);
     void showMyFoodList();
     void search();
     void turnPage(int step);
@@ -63,8 +80,10 @@ private:
     // item, that item is chosen, as a click would choose it.
     bool chooseByKey(QListWidget* list, QEvent* keyPress);
 
-    MainWindow& window_;
-    BalloonTip* tip_ = nullptr;  // owned by the window
+    PanelContext context_;
+    CatalogueState state_;
+    ItemSlots* slots_ = nullptr;  // owned as a QObject child
+    BalloonTip* tip_ = nullptr;   // owned by the window
     QString lastTip_;
     bool passingKeyOn_ = false;
 };

@@ -118,28 +118,34 @@ constexpr double kOffsetLimit = 1e9;
 
 // ---------------------------------------------------------------- choosing the rows
 
-ListingSource chooseListing(int searchMode, int exerciseMode, QString& column, QString& value,
+ListingSource chooseListing(bool searchMode, bool exerciseMode,
+                            CatalogueState::FilterColumn& column, QString& value,
                             const QString& searchText) {
     using Kind = ListingSource::Kind;
-    if (searchMode == 1) {
-        return {exerciseMode == 1 ? Kind::ExerciseSearch : Kind::FoodSearch, searchText};
-    }
+    using Column = CatalogueState::FilterColumn;
+    if (searchMode) return {exerciseMode ? Kind::ExerciseSearch : Kind::FoodSearch, searchText};
     if (value == kMyFoodList) return {Kind::MyFoodList, {}};
 
     if (value == kAllItems) {
-        column.clear();
+        column = Column::None;
         value.clear();
     }
-    const bool all = column.isEmpty() && value.isEmpty();
-    if (exerciseMode == 1) {
+    const bool all = column == Column::None && value.isEmpty();
+    if (exerciseMode) {
         // Exercises have one category column, whatever column the filter names.
         return all ? ListingSource{Kind::AllExercises, {}}
                    : ListingSource{Kind::ExerciseCategory, value};
     }
     if (all) return {Kind::AllFoods, {}};
-    // The column is one of two fixed names; the statement is chosen, never composed.
-    if (column == kMainCategory) return {Kind::FoodMainCategory, value};
-    if (column == kSubCategory) return {Kind::FoodSubCategory, value};
+    // Each column has a statement of its own; the statement is chosen, never composed.
+    switch (column) {
+        case Column::MainCategory:
+            return {Kind::FoodMainCategory, value};
+        case Column::SubCategory:
+            return {Kind::FoodSubCategory, value};
+        case Column::None:
+            break;
+    }
     return {Kind::Nothing, value};
 }
 
@@ -226,8 +232,7 @@ QString composeItemTip(bool exercise, const QString& firstLine, const QString& e
            portion;
 }
 
-QString itemTipText(const DatabaseConnection& db, int exerciseMode, const QString& name) {
-    const bool exercise = exerciseMode == 1;
+QString itemTipText(const DatabaseConnection& db, bool exercise, const QString& name) {
     QString firstLine;
     QString energy;
     QString portion;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "catalogue/CatalogueState.h"
+
 namespace tarvelo {
 
 class DatabaseConnection;
@@ -15,8 +17,6 @@ class DatabaseConnection;
 inline constexpr int kPageSize = 10;
 inline const QString kAllItems = QStringLiteral("全部");      // the "no filter" category
 inline const QString kMyFoodList = QStringLiteral("食物库");  // filter value of the personal list
-inline const QString kMainCategory = QStringLiteral("大类");
-inline const QString kSubCategory = QStringLiteral("小类");
 
 // The rows a listing or a count covers.
 struct ListingSource {
@@ -29,7 +29,7 @@ struct ListingSource {
         AllFoods,          // every 食物 row
         FoodMainCategory,  // 食物 rows whose 大类 equals text
         FoodSubCategory,   // 食物 rows whose 小类 equals text
-        Nothing,           // a filter on a column the catalogue does not have
+        Nothing,           // a food filter value without a column to match it in
     };
     Kind kind = Kind::Nothing;
     QString text;  // the search text or the filter value
@@ -39,9 +39,10 @@ struct ListingSource {
 
 // Decides the rows from the catalogue state; the first case that applies wins: a search,
 // the personal list (value "食物库"), the exercise catalogue, the food catalogue. In the
-// last two cases a value of "全部" empties both column and value, which is how a caller
+// last two cases a value of "全部" clears both column and value, which is how a caller
 // passing the stored filter itself gets it cleared.
-ListingSource chooseListing(int searchMode, int exerciseMode, QString& column, QString& value,
+ListingSource chooseListing(bool searchMode, bool exerciseMode,
+                            CatalogueState::FilterColumn& column, QString& value,
                             const QString& searchText);
 
 // What one item slot shows.
@@ -84,8 +85,8 @@ int steppedOffset(int pageOffset, int step);
 // The three-line details tip of a catalogue item.
 QString composeItemTip(bool exercise, const QString& firstLine, const QString& energy,
                        const QString& portion);
-// Looks the name up in the catalogue of the mode (运动 when exerciseMode is 1, else 食物);
+// Looks the name up in the catalogue of the mode (运动 in exercise mode, else 食物);
 // when several rows match the last one wins, and with none the values stay empty.
-QString itemTipText(const DatabaseConnection& db, int exerciseMode, const QString& name);
+QString itemTipText(const DatabaseConnection& db, bool exercise, const QString& name);
 
 }  // namespace tarvelo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "data/Database.h"
 
@@ -30,6 +33,32 @@ inline constexpr const char* kLatestWeight =
     "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER) DESC, 编号 DESC LIMIT 1";
 
 }  // namespace statements
+
+// One row of 用户信息, every column as stored.
+struct UserProfile {
+    QString name;           // 名字
+    QString height;         // 身高
+    QString sex;            // 姓别
+    QString ageBracket;     // 年龄
+    QString activity;       // 运动
+    QString initialWeight;  // 初始体重
+    QString targetWeight;   // 目标体重
+    QString registered;     // 日期
+    QString basalRate;      // 基础热量
+    QString requirement;    // 热量需求
+
+    bool operator==(const UserProfile&) const = default;
+};
+
+// The first row the database returns for the name, or nothing when there is none.
+std::optional<UserProfile> findUser(const DatabaseConnection& db, const QString& name);
+
+// Every row of the name in the order the database returns them; normally one, but an older
+// file may hold several.
+QList<UserProfile> userRows(const DatabaseConnection& db, const QString& name);
+
+// Every registered name, in the order the users registered in.
+QStringList userNames(const DatabaseConnection& db);
 
 // The user's latest recorded weight as stored, or empty when no day has a weight.
 QString latestWeight(const DatabaseConnection& db, const QString& user);

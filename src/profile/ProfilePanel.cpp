@@ -3,9 +3,10 @@
 #include <QMovie>
 
 #include "data/Clock.h"
-#include "app/MainWindow.h"
+#include "data/Database.h"
 #include "data/DateKey.h"
 #include "data/Numbers.h"
+#include "data/Session.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
 #include "ui/Services.h"
@@ -34,8 +35,9 @@ void showInList(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(window) {
-    Ui::MainWindow& ui = window_.form();
+ProfilePanel::ProfilePanel(const PanelContext& context)
+    : QObject(context.window), context_(context) {
+    Ui::MainWindow& ui = context_.form;
     auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui.图片框3);
     ui.图片框3->setMovie(marker);
     marker->start();
@@ -46,46 +48,64 @@ ProfilePanel::ProfilePanel(MainWindow& window) : QObject(&window), window_(windo
     connect(ui.减肥_按钮4, &QPushButton::clicked, this, &ProfilePanel::storeFigures);
 }
 
+void ProfilePanel::toggle() {
+    Ui::MainWindow& ui = context_.form;
+    if (!ui.信息_分组框->isHidden()) {
+        ui.信息_分组框->hide();
+        return;
+    }
+    ui.日记_分组框->hide();
+    ui.信息_分组框->move(8, 88);
+    ui.信息_分组框->show();
+    ui.信息_分组框->raise();
+
+    ui.减肥_单选框1->setChecked(true);
+    ui.减肥_组合框1->setCurrentIndex(3);
+    ui.减肥_组合框2->setCurrentIndex(0);
+    if (!context_.session.loggedIn()) return;
+    fillOnOpening();
+}
+
 void ProfilePanel::fillOnOpening() {
     loadProfile();
     showWeightProgress();
-    const QString weight = figuresWeight(window_.database(), window_.state().currentUser);
+    const QString weight = figuresWeight(context_.db, context_.session.user());
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
 }
 
 void ProfilePanel::forgetFigures() {
-    Ui::MainWindow& ui = window_.form();
-    window_.state().basalMetabolicRate = 0.0;
+    Ui::MainWindow& ui = context_.form;
+    basalMetabolicRate_ = 0.0;
     for (QLineEdit* box : {ui.减肥_编辑框3, ui.减肥_编辑框10, ui.减肥_编辑框12}) box->clear();
 }
 
 void ProfilePanel::loadProfile() {
-    Ui::MainWindow& ui = window_.form();
-    RecordSet rs =
-        window_.database().runQuery(statements::kUserByName, {window_.state().currentUser});
-    for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) {
-        ui.减肥_编辑框1->setText(rs.text(u"名字"));
-        ui.减肥_编辑框2->setText(rs.text(u"身高"));
-        ui.减肥_编辑框6->setText(rs.text(u"初始体重"));
-        ui.减肥_编辑框4->setText(rs.text(u"目标体重"));
-        showInList(ui.减肥_组合框1, rs.text(u"年龄"));
-        showInList(ui.减肥_组合框2, rs.text(u"运动"));
-        // Anything but "男" counts as a woman, an empty sex included. The button to check
-        // goes first: a checked radio button cannot simply be unchecked.
-        const bool male = rs.text(u"姓别") == QStringLiteral("男");
-        QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
-        QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
-        on->setChecked(true);
-        off->setChecked(false);
-    }
+    // An older file may hold several rows of one name: the last one fills the form.
+    const QList<UserProfile> rows = userRows(context_.db, context_.session.user());
+    if (rows.isEmpty()) return;
+    const UserProfile& profile = rows.last();
+    Ui::MainWindow& ui = context_.form;
+    ui.减肥_编辑框1->setText(profile.name);
+    ui.减肥_编辑框2->setText(profile.height);
+    ui.减肥_编辑框6->setText(profile.initialWeight);
+    ui.减肥_编辑框4->setText(profile.targetWeight);
+    showInList(ui.减肥_组合框1, profile.ageBracket);
+    showInList(ui.减肥_组合框2, profile.activity);
+    // Anything but "男" counts as a woman, an empty sex included. The button to check
+    // goes first: a checked radio button cannot simply be unchecked.
+    const bool male = profile.sex == QStringLiteral("男");
+    QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
+    QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
+    on->setChecked(true);
+    off->setChecked(false);
 }
 
 void ProfilePanel::refreshProfileFigures() {
-    Ui::MainWindow& ui = window_.form();
-    DatabaseConnection& db = window_.database();
-    const QString& user = window_.state().currentUser;
+    Ui::MainWindow& ui = context_.form;
+    DatabaseConnection& db = context_.db;
+    const QString& user = context_.session.user();
 
     loadProfile();
     const QString weight = figuresWeight(db, user);
@@ -100,15 +120,13 @@ void ProfilePanel::refreshProfileFigures() {
 }
 
 void ProfilePanel::showWeightProgress() {
-    Ui::MainWindow& ui = window_.form();
-    DatabaseConnection& db = window_.database();
-    const QString& user = window_.state().currentUser;
+    Ui::MainWindow& ui = context_.form;
+    DatabaseConnection& db = context_.db;
+    const QString& user = context_.session.user();
 
-    RecordSet profile = db.runQuery(statements::kUserByName, {user});
-    profile.moveFirst();
-    const QString initial = profile.text(u"初始体重");
-    const QString target = profile.text(u"目标体重");
-    profile.closeRecordSet();
+    const UserProfile profile = findUser(db, user).value_or(UserProfile{});
+    const QString& initial = profile.initialWeight;
+    const QString& target = profile.targetWeight;
     const QString latest = latestWeight(db, user);
 
     ui.减肥_标签23->setText(latest.isEmpty() ? ui.减肥_编辑框6->text() : latest);
@@ -122,7 +140,7 @@ void ProfilePanel::showWeightProgress() {
 }
 
 void ProfilePanel::showStandardWeight(const QString& weight) {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     if (ui.减肥_编辑框1->text().isEmpty() && ui.减肥_编辑框2->text().isEmpty()) return;
     const StandardWeight result =
         standardWeight(textToNumber(ui.减肥_编辑框2->text()), formSex(ui), weight);
@@ -132,91 +150,87 @@ void ProfilePanel::showStandardWeight(const QString& weight) {
 
 void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
     if (weight.isEmpty()) return;
-    Ui::MainWindow& ui = window_.form();
-    AppState& state = window_.state();
+    Ui::MainWindow& ui = context_.form;
     if (const auto rate = basalMetabolicRate(formSex(ui), ui.减肥_组合框1->currentText(), weight)) {
-        state.basalMetabolicRate = *rate;
+        basalMetabolicRate_ = *rate;
     }
-    ui.减肥_编辑框3->setText(numberToText(state.basalMetabolicRate));
+    ui.减肥_编辑框3->setText(numberToText(basalMetabolicRate_));
 }
 
 void ProfilePanel::computeDailyRequirement() {
-    Ui::MainWindow& ui = window_.form();
-    const DailyRequirement result = dailyRequirement(
-        window_.state().basalMetabolicRate, formSex(ui), ui.减肥_组合框2->currentText(),
-        ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
+    Ui::MainWindow& ui = context_.form;
+    const DailyRequirement result =
+        dailyRequirement(basalMetabolicRate_, formSex(ui), ui.减肥_组合框2->currentText(),
+                         ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
     if (result.requirement) ui.减肥_编辑框10->setText(*result.requirement);
     if (result.intakeRange) ui.减肥_编辑框12->setText(*result.intakeRange);
 }
 
 void ProfilePanel::registerUser() {
-    Ui::MainWindow& ui = window_.form();
-    DatabaseConnection& db = window_.database();
+    Ui::MainWindow& ui = context_.form;
+    DatabaseConnection& db = context_.db;
     const QString sex = sexText(formSex(ui));
     const DateKey registered = toDateKey(clock::today());
     const ProfileForm form = readForm(ui);
 
     if (const FormProblem problem = checkProfileForm(form, true); problem != FormProblem::None) {
-        showMessage(&window_, formProblemMessage(problem));
+        showMessage(context_.window, formProblemMessage(problem));
         return;
     }
-    RecordSet existing = db.runQuery(statements::kUserByName, {form.name});
-    existing.moveFirst();
-    const bool exists = !existing.isPastEnd() && existing.text(u"名字") == form.name;
-    existing.closeRecordSet();
-    if (exists) {
-        showMessage(&window_, QStringLiteral("用户已存在"));
+    const std::optional<UserProfile> existing = findUser(db, form.name);
+    if (existing && existing->name == form.name) {
+        showMessage(context_.window, QStringLiteral("用户已存在"));
         return;
     }
     const bool saved = db.executeStatement(
         statements::kInsertUser,
         {form.name, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
          form.initialWeight, form.targetWeight, registered});
-    showMessage(&window_, saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
+    showMessage(context_.window, saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
 }
 
 void ProfilePanel::updateProfile() {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     const QString sex = sexText(formSex(ui));
-    const QString& user = window_.state().currentUser;
-    if (user == kLoggedOut) {
-        showMessage(&window_, QStringLiteral("请先登陆"));
+    const QString& user = context_.session.user();
+    if (!context_.session.loggedIn()) {
+        showMessage(context_.window, QStringLiteral("请先登陆"));
         return;
     }
     const ProfileForm form = readForm(ui);
     // The name is not changed by an update, so only the numbers are checked after it.
     if (const FormProblem problem = checkProfileForm(form, false); problem != FormProblem::None) {
-        showMessage(&window_, formProblemMessage(problem));
+        showMessage(context_.window, formProblemMessage(problem));
         return;
     }
-    const bool updated = window_.database().executeStatement(
+    const bool updated = context_.db.executeStatement(
         statements::kUpdateUser,
         {user, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
          form.initialWeight, form.targetWeight, user});
-    showMessage(&window_, updated ? QStringLiteral("更新成功") : QStringLiteral("更新失败"));
+    showMessage(context_.window, updated ? QStringLiteral("更新成功") : QStringLiteral("更新失败"));
 }
 
 void ProfilePanel::runMetrics() {
-    Ui::MainWindow& ui = window_.form();
+    Ui::MainWindow& ui = context_.form;
     showStandardWeight(ui.减肥_标签23->text());
     computeBasalMetabolicRate(ui.减肥_标签23->text());
     computeDailyRequirement();
 }
 
 void ProfilePanel::storeFigures() {
-    Ui::MainWindow& ui = window_.form();
-    const QString& user = window_.state().currentUser;
-    if (user == kLoggedOut) {
-        showMessage(&window_, QStringLiteral("您现在没有登陆,不能保存"));
+    Ui::MainWindow& ui = context_.form;
+    const QString& user = context_.session.user();
+    if (!context_.session.loggedIn()) {
+        showMessage(context_.window, QStringLiteral("您现在没有登陆,不能保存"));
         return;
     }
     if (ui.减肥_编辑框3->text().isEmpty()) {
-        showMessage(&window_, QStringLiteral("请先计算您的基本代谢率"));
+        showMessage(context_.window, QStringLiteral("请先计算您的基本代谢率"));
         return;
     }
-    const bool stored = window_.database().executeStatement(
+    const bool stored = context_.db.executeStatement(
         statements::kStoreFigures, {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
-    showMessage(&window_, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
+    showMessage(context_.window, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
 }
 
 }  // namespace tarvelo

@@ -3,21 +3,25 @@
 #include <QObject>
 #include <QString>
 
-namespace tarvelo {
+#include "ui/PanelContext.h"
 
-class MainWindow;
+namespace tarvelo {
 
 // The profile panel: registration, profile update, body metrics and weight progress.
 class ProfilePanel : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProfilePanel(MainWindow& window);
+    explicit ProfilePanel(const PanelContext& context);
+
+    // Opens the panel over the calculator view, or closes it when it is open.
+    void toggle();
 
     // Fills the preset panel for the logged-in user; runs each time the panel opens.
     // Stores nothing.
     void fillOnOpening();
 
+public slots:
     // Drops the figures computed for the previous user (the basal rate and the three figure
     // boxes), so that nothing of them reaches the next user's row.
     void forgetFigures();
@@ -27,6 +31,8 @@ public:
     // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan
     // and the progress bar. Called after a login and after a weight has been recorded.
     void refreshProfileFigures();
+
+public:
     // The latest weight and the progress bar between the initial and the target weight.
     void showWeightProgress();
 
@@ -41,7 +47,8 @@ private:
     void runMetrics();
     void storeFigures();
 
-    MainWindow& window_;
+    PanelContext context_;
+    double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
 };
 
 }  // namespace tarvelo

@@ -7,4 +7,12 @@ QColor fromColorRef(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xff));
 }
 
+QColor windowColour() {
+    return fromColorRef(0x00E8E5CA);
+}
+
+QColor frameColour() {
+    return fromColorRef(0x006B6700);
+}
+
 }  // namespace tarvelo

@@ -74,4 +74,11 @@ void moveControl(QWidget* control, int left, int top) {
     control->move(left, top);
 }
 
+void setBackground(QWidget* control, const QBrush& brush) {
+    QPalette palette = control->palette();
+    palette.setBrush(QPalette::Window, brush);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
 }  // namespace tarvelo

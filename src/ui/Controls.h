@@ -29,4 +29,7 @@ T* copyControl(const T* original) {
 // Places a control with its top-left corner at left, top; its size stays.
 void moveControl(QWidget* control, int left, int top);
 
+// Paints the control's own background with brush instead of its parent's.
+void setBackground(QWidget* control, const QBrush& brush);
+
 }  // namespace tarvelo

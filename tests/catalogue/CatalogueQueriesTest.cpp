@@ -25,41 +25,45 @@ namespace {
 using Kind = ListingSource::Kind;
 
 TEST(ChooseListing, FirstApplicableCaseDecidesAndAllClearsTheFilter) {
+    using Column = CatalogueState::FilterColumn;
     struct Case {
         const char* name;
-        int searchMode;
-        int exerciseMode;
-        QString column;
+        bool searchMode;
+        bool exerciseMode;
+        Column column;
         QString value;
         Kind kind;
         QString text;
-        QString columnAfter;
+        Column columnAfter;
         QString valueAfter;
     };
+    const Column none = Column::None;
+    const Column main = Column::MainCategory;
+    const Column sub = Column::SubCategory;
     const Case cases[] = {
-        {"a search wins over a filter", 1, 0, "大类", "水果", Kind::FoodSearch, "奶", "大类",
+        {"a search wins over a filter", true, false, main, "水果", Kind::FoodSearch, "奶", main,
          "水果"},
-        {"a search wins over the personal list", 1, 1, "", "食物库", Kind::ExerciseSearch, "奶", "",
-         "食物库"},
-        {"a search leaves 全部 alone", 1, 0, "大类", "全部", Kind::FoodSearch, "奶", "大类",
+        {"a search wins over the personal list", true, true, none, "食物库", Kind::ExerciseSearch,
+         "奶", none, "食物库"},
+        {"a search leaves 全部 alone", true, false, main, "全部", Kind::FoodSearch, "奶", main,
          "全部"},
-        {"the personal list wins over the exercise catalogue", 0, 1, "", "食物库", Kind::MyFoodList,
-         "", "", "食物库"},
-        {"全部 among exercises", 0, 1, "小类", "全部", Kind::AllExercises, "", "", ""},
-        {"exercises ignore the column", 0, 1, "小类", "米饭", Kind::ExerciseCategory, "米饭",
-         "小类", "米饭"},
-        {"an empty value is still a filter", 0, 1, "大类", "", Kind::ExerciseCategory, "", "大类",
-         ""},
-        {"no filter", 0, 0, "", "", Kind::AllFoods, "", "", ""},
-        {"全部 among foods", 0, 0, "大类", "全部", Kind::AllFoods, "", "", ""},
-        {"main category", 0, 0, "大类", "水果", Kind::FoodMainCategory, "水果", "大类", "水果"},
-        {"empty sub-category", 0, 0, "小类", "", Kind::FoodSubCategory, "", "小类", ""},
-        {"any other column selects nothing", 0, 0, "名字", "米饭", Kind::Nothing, "米饭", "名字",
-         "米饭"},
+        {"the personal list wins over the exercise catalogue", false, true, none, "食物库",
+         Kind::MyFoodList, "", none, "食物库"},
+        {"全部 among exercises", false, true, sub, "全部", Kind::AllExercises, "", none, ""},
+        {"exercises ignore the column", false, true, sub, "米饭", Kind::ExerciseCategory, "米饭",
+         sub, "米饭"},
+        {"an empty value is still a filter", false, true, main, "", Kind::ExerciseCategory, "",
+         main, ""},
+        {"no filter", false, false, none, "", Kind::AllFoods, "", none, ""},
+        {"全部 among foods", false, false, main, "全部", Kind::AllFoods, "", none, ""},
+        {"main category", false, false, main, "水果", Kind::FoodMainCategory, "水果", main, "水果"},
+        {"empty sub-category", false, false, sub, "", Kind::FoodSubCategory, "", sub, ""},
+        {"a value without a column selects nothing", false, false, none, "米饭", Kind::Nothing,
+         "米饭", none, "米饭"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString column = c.column;
+        Column column = c.column;
         QString value = c.value;
         const ListingSource source =
             chooseListing(c.searchMode, c.exerciseMode, column, value, "奶");
@@ -272,7 +276,7 @@ TEST_F(CataloguePages, ClosedConnectionGivesEmptyPagesAndNoRecords) {
     EXPECT_FALSE(page.nextEnabled);
     EXPECT_EQ(countRecords(db_, {Kind::MyFoodList, {}}), 0);
     EXPECT_TRUE(foodCategories(db_).isEmpty());
-    EXPECT_EQ(itemTipText(db_, 0, "果2"), "别名: \r\n热量: 卡          \r\n重量: ");
+    EXPECT_EQ(itemTipText(db_, false, "果2"), "别名: \r\n热量: 卡          \r\n重量: ");
 }
 
 }  // namespace

@@ -111,20 +111,16 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
 }
 
 TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
-    test::TempFolder folder;
-    const QString path = folder.path("mcm.db");
-    writeFile(path, QByteArray("this is not a database, just some text that happens to be here\n"));
-    const QByteArray before = bytesOf(path);
-
-    MessageRecorder messages;
-    MainWindow window(Settings::defaults(), path);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts().first().contains(path));
-    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("不是数据库文件")));
-    EXPECT_EQ(window.state().currentUser, QStringLiteral("未登陆"));
-    EXPECT_EQ(window.form().列表框1->count() <= 1, true) << "every list stays empty";
-    EXPECT_FALSE(window.database().executeStatement("INSERT INTO 日记 (名字) VALUES (?)",
-                                                    {QStringLiteral("甲")}));
+    const QByteArray before("this is not a database, just some text that happens to be here\n");
+    test::WindowFixture f({.fileContent = before});
+    const QString path = f.databasePath();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages().first().contains(path));
+    EXPECT_TRUE(f.messages().first().contains(QStringLiteral("不是数据库文件")));
+    EXPECT_EQ(f.session().user(), QStringLiteral("未登陆"));
+    EXPECT_EQ(f.ui().列表框1->count() <= 1, true) << "every list stays empty";
+    EXPECT_FALSE(
+        f.db().executeStatement("INSERT INTO 日记 (名字) VALUES (?)", {QStringLiteral("甲")}));
     EXPECT_EQ(bytesOf(path), before);
 }
 

@@ -1,19 +1,34 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QPushButton>
+
 #include "data/Clock.h"
+#include "ui/PopupComboBox.h"
+#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture(WindowSetup setup) {
     clock::setFixedToday(QDate(2026, 3, 5));
     setWebOpener([this](const QUrl& url) { openedAddresses.append(url); });
     setProgramEnder([this] { ++programEnds; });
-    window_ = std::make_unique<MainWindow>(Settings::defaults(), databasePath());
+    if (!setup.fileContent.isEmpty()) {
+        QFile file(databasePath());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(setup.fileContent);
+    } else if (setup.seed) {
+        DatabaseConnection db;
+        EXPECT_TRUE(db.openDatabase(databasePath())) << db.openProblem().toStdString();
+        setup.seed(db);
+    }
+    window_ = std::make_unique<MainWindow>(setup.settings, databasePath());
 }
 
 WindowFixture::~WindowFixture() {
@@ -21,6 +36,25 @@ WindowFixture::~WindowFixture() {
     setWebOpener({});
     setProgramEnder({});
     clock::useSystemClock();
+}
+
+void WindowFixture::logIn(const QString& name) {
+    ui().组合框1->setEditText(name);
+    ui().按钮6->click();
+    ASSERT_EQ(session().user(), name) << messages().join(u'|').toStdString();
+    clearMessages();
+}
+
+void WindowFixture::openPanel(Panel panel) {
+    ui().actionCalculator->trigger();
+    (panel == Panel::Profile ? ui().actionProfile : ui().actionDiary)->trigger();
+}
+
+void addUser(DatabaseConnection& db, const UserRow& u) {
+    ASSERT_TRUE(db.executeStatement(
+        "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, 热量需求) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, '2026年1月1日', ?)",
+        {u.name, u.height, u.sex, u.age, u.activity, u.initial, u.target, u.requirement}));
 }
 
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params) {

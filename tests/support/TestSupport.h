@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -7,6 +8,8 @@
 #include <optional>
 
 #include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "data/Database.h"
 #include "ui/Services.h"
 
 namespace tarvelo::test {
@@ -20,19 +23,54 @@ private:
     QTemporaryDir dir_;
 };
 
+// How a window fixture's database file is prepared before the window opens.
+struct WindowSetup {
+    // Run on the fresh database (schema and shipped catalogue) at the fixture's path.
+    std::function<void(DatabaseConnection&)> seed = {};
+    // When not empty, the file holds exactly these bytes instead of a database.
+    QByteArray fileContent = {};
+    Settings settings = Settings::defaults();
+};
+
+// One row of 用户信息 as a test registers it.
+struct UserRow {
+    explicit UserRow(const QString& user) : name(user) {}
+    QString name;
+    QString height = QStringLiteral("170");
+    QString sex = QStringLiteral("男");
+    QString age = QStringLiteral(">18-30");
+    QString activity = QStringLiteral("轻量");
+    QString initial = QStringLiteral("80");
+    QString target = QStringLiteral("60");
+    QString requirement;
+};
+
+// Stores the row as registered on 2026年1月1日.
+void addUser(DatabaseConnection& db, const UserRow& user);
+
+enum class Panel { Profile, Diary };
+
 // The real window on a fresh database in a temporary folder, with message boxes recorded,
-// the browser and the program's end caught, and today fixed.
+// the browser and the program's end caught, and today fixed to 2026年3月5日.
 class WindowFixture {
 public:
-    WindowFixture();
+    explicit WindowFixture(WindowSetup setup = {});
     ~WindowFixture();
     MainWindow& window() { return *window_; }
     Ui::MainWindow& ui() { return window_->form(); }
-    AppState& state() { return window_->state(); }
+    Session& session() { return window_->session(); }
     DatabaseConnection& db() { return window_->database(); }
     QStringList messages() const { return messages_.texts(); }
     void clearMessages() { messages_.clear(); }
     QString databasePath() const { return folder_.path(QStringLiteral("mcm.db")); }
+
+    // ---- shared steps
+    void addUser(const UserRow& user) { test::addUser(db(), user); }
+    // Logs a registered user in with the name box and 登陆; the login must succeed. Clears
+    // the messages.
+    void logIn(const QString& name);
+    // Opens the panel by its toolbar action, from the calculator view.
+    void openPanel(Panel panel);
 
     QList<QUrl> openedAddresses;
     int programEnds = 0;

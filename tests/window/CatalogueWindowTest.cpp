@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -23,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "data/Clock.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
 #include "support/TestSupport.h"
@@ -56,60 +56,52 @@ QVariant orNull(const std::optional<QString>& text) {
     return text ? QVariant(*text) : QVariant();
 }
 
-// The real window on a database that holds exactly the given catalogue and personal list.
+// The catalogue as a test seeds it: exactly these foods, exercises and personal list.
+std::function<void(DatabaseConnection&)> seedCatalogue(const QList<Food>& foods,
+                                                       const QList<Exercise>& exercises,
+                                                       const QList<qint64>& myFoodList) {
+    return [=](DatabaseConnection& db) {
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
+        for (const Food& f : foods) {
+            EXPECT_TRUE(
+                db.executeStatement("INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                    {f.id, orNull(f.name), f.alias, f.energy, f.portion,
+                                     orNull(f.mainCategory), f.subCategory}));
+        }
+        for (const Exercise& e : exercises) {
+            EXPECT_TRUE(db.executeStatement(
+                "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
+                {e.id, e.name, e.energy, e.portion, e.category}));
+        }
+        for (qint64 id : myFoodList) {
+            EXPECT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
+        }
+    };
+}
+
+// The real window on a database that holds exactly the given catalogue and personal list,
+// with the steps a user takes in the browser.
 class CatalogueWindow {
 public:
     CatalogueWindow(const QList<Food>& foods, const QList<Exercise>& exercises,
-                    const QList<qint64>& myFoodList = {}) {
-        clock::setFixedToday(QDate(2026, 3, 5));
-        {
-            DatabaseConnection db;
-            db.openDatabase(path());
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
-            EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
-            for (const Food& f : foods) {
-                EXPECT_TRUE(db.executeStatement(
-                    "INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {f.id, orNull(f.name), f.alias, f.energy, f.portion, orNull(f.mainCategory),
-                     f.subCategory}));
-            }
-            for (const Exercise& e : exercises) {
-                EXPECT_TRUE(db.executeStatement(
-                    "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
-                    {e.id, e.name, e.energy, e.portion, e.category}));
-            }
-            for (qint64 id : myFoodList) {
-                EXPECT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
-            }
-        }
-        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
-    }
+                    const QList<qint64>& myFoodList = {})
+        : f_({.seed = seedCatalogue(foods, exercises, myFoodList)}) {}
     // A window on a file that is not a database: every query comes back empty.
-    explicit CatalogueWindow(const QByteArray& fileContent) {
-        clock::setFixedToday(QDate(2026, 3, 5));
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fileContent);
-        file.close();
-        window_ = std::make_unique<MainWindow>(Settings::defaults(), path());
-    }
-    ~CatalogueWindow() {
-        window_.reset();
-        clock::useSystemClock();
-    }
+    explicit CatalogueWindow(const QByteArray& fileContent) : f_({.fileContent = fileContent}) {}
 
-    MainWindow& window() { return *window_; }
-    Ui::MainWindow& ui() { return window_->form(); }
-    AppState& state() { return window_->state(); }
-    CatalogueBrowser& browser() { return window_->catalogue(); }
-    const MessageRecorder& messages() const { return messages_; }
+    MainWindow& window() { return f_.window(); }
+    Ui::MainWindow& ui() { return f_.ui(); }
+    CatalogueBrowser& browser() { return f_.window().catalogue(); }
+    const CatalogueState& state() { return browser().state(); }
+    QStringList messages() const { return f_.messages(); }
 
     // ---- what a user does
     void activate() {
         QEvent activation(QEvent::WindowActivate);
-        QApplication::sendEvent(window_.get(), &activation);
+        QApplication::sendEvent(&window(), &activation);
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void tab(int n) {
@@ -140,16 +132,15 @@ public:
     }
 
     // ---- what the slots show
-    QStringList slotNames() const {
+    QStringList slotNames() {
         QStringList names;
-        for (int n = 1; n <= MainWindow::kSlotCount; ++n)
-            names << window_->itemSlot(n).name->text();
+        for (int n = 1; n <= ItemSlots::kCount; ++n) names << browser().itemSlot(n).name->text();
         return names;
     }
-    QStringList slotEnergies() const {
+    QStringList slotEnergies() {
         QStringList energies;
-        for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
-            energies << window_->itemSlot(n).energy->text();
+        for (int n = 1; n <= ItemSlots::kCount; ++n) {
+            energies << browser().itemSlot(n).energy->text();
         }
         return energies;
     }
@@ -163,11 +154,7 @@ public:
     }
 
 private:
-    QString path() const { return folder_.path(QStringLiteral("mcm.db")); }
-
-    test::TempFolder folder_;
-    MessageRecorder messages_;
-    std::unique_ptr<MainWindow> window_;
+    test::WindowFixture f_;
 };
 
 // "米饭", 1, 3 gives 米饭01, 米饭02, 米饭03.
@@ -179,7 +166,7 @@ QStringList seq(const QString& prefix, int from, int to) {
 }
 
 QStringList padded(QStringList names) {
-    while (names.size() < MainWindow::kSlotCount) names << QString();
+    while (names.size() < ItemSlots::kCount) names << QString();
     return names;
 }
 
@@ -299,14 +286,14 @@ QStringList allFoods() {
            seq(QStringLiteral("苹果"), 1, 4);
 }
 
-struct CatalogueState {
-    int exerciseMode;
-    int searchMode;
-    int myFoodListMode;
+struct ExpectedState {
+    bool exerciseMode;
+    bool searchMode;
+    bool myFoodListMode;
     int pageOffset;
-    QString filterColumn;
+    CatalogueState::FilterColumn filterColumn;
     QString filterValue;
-    int listShowsCatalogue;
+    bool listShowsCatalogue;
     QString currentMealClass;
 };
 
@@ -318,7 +305,7 @@ struct ActionRow {
     QString count;
     bool previous;
     bool next;
-    CatalogueState state;
+    ExpectedState state;
     QString pageBox;
 };
 
@@ -329,8 +316,9 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
     const QString main = QStringLiteral("主食");
     const QString fruit = QStringLiteral("水果");
     const QString noodles = QStringLiteral("面食");
-    const QString big = QStringLiteral("大类");
-    const QString small = QStringLiteral("小类");
+    const auto none = CatalogueState::FilterColumn::None;
+    const auto big = CatalogueState::FilterColumn::MainCategory;
+    const auto small = CatalogueState::FilterColumn::SubCategory;
     const QString c18 = QStringLiteral("共有18条记录");
     const QStringList foods = allFoods();
     const QStringList balls = seq(QStringLiteral("篮球"), 1, 11);
@@ -340,118 +328,118 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         // name, before, action,
         // slots, count caption, 按钮2, 按钮3,
         // {exerciseMode, searchMode, myFoodListMode, pageOffset, filterColumn, filterValue,
-        //  listShowsCatalogue, currentMealClass}, page box
+        //  listShowsCatalogue(), currentMealClass}, page box
         {"start-up lists all foods", nothing, nothing,
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, false, false, 0, none, {}, true, {}}, "1"},
         {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, "早餐"}, "1"},
+         {false, false, false, 0, none, {}, true, "早餐"}, "1"},
         {"a second activation does nothing",
          [&](W& w) { w.activate(); w.category(fruit); },
          [](W& w) { w.activate(); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, "早餐"}, "1"},
+         {false, false, false, 0, big, fruit, true, "早餐"}, "1"},
         {"food tab starts at the first page and keeps the stored filter",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.tab(2); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, big, main, 1, "午餐"}, "1"},
+         {false, false, false, 0, big, main, true, "午餐"}, "1"},
         {"food tab ends a search",
          [](W& w) { w.tab(5); w.search("01"); },
          [](W& w) { w.tab(3); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, "晚餐"}, "1"},
+         {false, false, false, 0, none, {}, true, "晚餐"}, "1"},
         {"exercise tab",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {1, 0, 0, 0, big, fruit, 1, "运动"}, "1"},
+         {true, false, false, 0, big, fruit, true, "运动"}, "1"},
         {"exercise tab starts at the first page",
          [](W& w) { w.next(); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {1, 0, 0, 0, {}, {}, 1, "运动"}, "1"},
+         {true, false, false, 0, none, {}, true, "运动"}, "1"},
         {"category chosen starts at its first page",
          [](W& w) { w.next(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, false, false, 0, big, fruit, true, {}}, "1"},
         {"category chosen leaves the personal list",
          [](W& w) { w.myFoodList(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {0, 0, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, false, false, 0, big, fruit, true, {}}, "1"},
         {"全部 chosen empties the stored filter",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.category("全部"); },
          foods.mid(0, 10), c18, false, true,
-         {0, 0, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, false, false, 0, none, {}, true, {}}, "1"},
         {"sub-category chosen",
          [&](W& w) { w.category(main); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+         {false, false, false, 0, small, noodles, true, {}}, "1"},
         {"sub-category chosen starts at its first page",
          [&](W& w) { w.category(main); w.next(); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {0, 0, 0, 0, small, noodles, 1, {}}, "1"},
+         {false, false, false, 0, small, noodles, true, {}}, "1"},
         {"category chosen during a search still shows the search",
          [](W& w) { w.search("01"); },
          [&](W& w) { w.category(fruit); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {0, 1, 0, 0, big, fruit, 1, {}}, "1"},
+         {false, true, false, 0, big, fruit, true, {}}, "1"},
         {"personal list",
          nothing,
          [](W& w) { w.myFoodList(); },
          {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
-         {0, 0, 1, 0, {}, {}, 0, {}}, "1"},
+         {false, false, true, 0, none, {}, false, {}}, "1"},
         {"personal list during a search still shows the search",
          [](W& w) { w.search("01"); },
          [](W& w) { w.myFoodList(); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {0, 1, 1, 0, {}, {}, 1, {}}, "1"},
+         {false, true, true, 0, none, {}, true, {}}, "1"},
         {"search starts at the first page",
          [](W& w) { w.jump("2"); },
          [](W& w) { w.search("0"); },
          foods.mid(0, 10), c18, false, true,
-         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, true, false, 0, none, {}, true, {}}, "1"},
         {"search covers the exercise catalogue",
          [](W& w) { w.tab(5); },
          [](W& w) { w.search("篮球"); },
          balls.mid(0, 10), "共有11条记录", false, true,
-         {1, 1, 0, 0, {}, {}, 1, "运动"}, "1"},
+         {true, true, false, 0, none, {}, true, "运动"}, "1"},
         {"paging during a search reads the search box afresh",
          [](W& w) { w.search("0"); w.next(); w.ui().编辑框2->setText("米饭"); },
          [](W& w) { w.previous(); },
          seq("米饭", 1, 8), c18, false, false,
-         {0, 1, 0, 0, {}, {}, 1, {}}, "1"},
+         {false, true, false, 0, none, {}, true, {}}, "1"},
         {"next after a tab press pages the stored filter",
          [&](W& w) { w.category(main); w.tab(1); },
          [](W& w) { w.next(); },
          seq("面条", 3, 6), c18, true, false,
-         {0, 0, 0, 10, big, main, 1, "早餐"}, "2"},
+         {false, false, false, 10, big, main, true, "早餐"}, "2"},
         {"previous",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.previous(); },
          foods.mid(0, 10), "共有14条记录", false, true,
-         {0, 0, 0, 0, big, main, 1, {}}, "1"},
+         {false, false, false, 0, big, main, true, {}}, "1"},
         {"next during a search",
          [](W& w) { w.tab(5); w.search("篮球"); },
          [](W& w) { w.next(); },
          {"篮球11"}, "共有11条记录", true, false,
-         {1, 1, 0, 10, {}, {}, 1, "运动"}, "2"},
+         {true, true, false, 10, none, {}, true, "运动"}, "2"},
         {"jump",
          [&](W& w) { w.category(main); },
          [](W& w) { w.jump("2"); },
          seq("面条", 3, 6), "共有14条记录", true, false,
-         {0, 0, 0, 10, big, main, 1, {}}, "2"},
+         {false, false, false, 10, big, main, true, {}}, "2"},
         {"jump in personal-list mode pages the personal list",
          [](W& w) { w.myFoodList(); },
          [](W& w) { w.jump("2"); },
          {}, "共有3条记录", true, false,
-         {0, 0, 1, 10, {}, {}, 0, {}}, "2"},
+         {false, false, true, 10, none, {}, false, {}}, "2"},
     };
     // clang-format on
 
@@ -480,16 +468,16 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         EXPECT_EQ(w.nextEnabled(), row.next);
         EXPECT_EQ(w.ui().编辑框1->text(), row.pageBox);
 
-        const AppState& s = w.state();
+        const CatalogueState& s = w.state();
         EXPECT_EQ(s.exerciseMode, row.state.exerciseMode);
         EXPECT_EQ(s.searchMode, row.state.searchMode);
         EXPECT_EQ(s.myFoodListMode, row.state.myFoodListMode);
         EXPECT_EQ(s.pageOffset, row.state.pageOffset);
         EXPECT_EQ(s.filterColumn, row.state.filterColumn);
         EXPECT_EQ(s.filterValue, row.state.filterValue);
-        EXPECT_EQ(s.listShowsCatalogue, row.state.listShowsCatalogue);
+        EXPECT_EQ(s.listShowsCatalogue(), row.state.listShowsCatalogue);
         EXPECT_EQ(s.currentMealClass, row.state.currentMealClass);
-        EXPECT_TRUE(w.messages().texts().isEmpty());
+        EXPECT_TRUE(w.messages().isEmpty());
     }
 }
 
@@ -630,7 +618,7 @@ TEST(CatalogueWindow, PersonalListEntryOfAGoneFoodShowsAnEmptyName) {
     EXPECT_EQ(w.slotNames(), padded({"", "鸡蛋", "燕麦", "鸡蛋"}));
     EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144 大卡", "367 大卡", "144 大卡"}));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
-    EXPECT_EQ(w.state().listShowsCatalogue, 0);
+    EXPECT_FALSE(w.state().listShowsCatalogue());
     EXPECT_FALSE(w.nextEnabled());
 }
 
@@ -692,8 +680,8 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     w.subCategory("米饭");
     EXPECT_EQ(w.slotNames(), padded({}));
     EXPECT_EQ(w.countCaption(), "共有0条记录");
-    EXPECT_EQ(w.state().filterColumn, "小类");
-    EXPECT_EQ(w.state().exerciseMode, 1);
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
+    EXPECT_TRUE(w.state().exerciseMode);
 }
 
 TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
@@ -706,7 +694,7 @@ TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     w.ui().列表框2->setCurrentRow(0);
     QTest::keyClick(w.ui().列表框2, Qt::Key_Enter);
-    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
     EXPECT_EQ(w.state().filterValue, "苹果");
 }
 
@@ -821,7 +809,7 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
         w.window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
         c.show(w);
-        QTest::mouseClick(w.window().itemSlot(c.slot).name, Qt::LeftButton);
+        QTest::mouseClick(w.browser().itemSlot(c.slot).name, Qt::LeftButton);
         EXPECT_EQ(w.browser().lastTipText(), c.tip);
         const QLabel* tip = visibleTip();
         ASSERT_NE(tip, nullptr) << "the tip is on screen after the click";
@@ -837,8 +825,8 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
     w.activate();
     w.tab(5);
-    QLabel* first = w.window().itemSlot(1).name;
-    QLabel* second = w.window().itemSlot(2).name;
+    QLabel* first = w.browser().itemSlot(1).name;
+    QLabel* second = w.browser().itemSlot(2).name;
     const QPoint at(10, 8);
     const QPoint pointer = first->mapToGlobal(at);
 
@@ -883,13 +871,63 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
 TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
     CatalogueWindow w({{1, "米饭", "白米饭", "116", "100", "主食", "米饭"}}, {});
     w.activate();
-    const ItemSlot& slot = w.window().itemSlot(1);
+    const ItemSlot& slot = w.browser().itemSlot(1);
     QTest::mouseClick(slot.energy, Qt::LeftButton);
     QTest::mouseClick(slot.frame, Qt::LeftButton);
     QTest::mouseClick(slot.name, Qt::RightButton);
     EXPECT_TRUE(w.browser().lastTipText().isEmpty());
     QTest::mouseClick(slot.name, Qt::LeftButton);
     EXPECT_TRUE(w.browser().lastTipText().startsWith("别名: 白米饭"));
+}
+
+// ------------------------------------------------------------------ add button
+
+TEST(CatalogueWindow, AddButtonHandsTheLedgerItsItemTheMealClassAndTheMode) {
+    struct Case {
+        const char* name;
+        std::function<void(W&)> show;
+        int slot;
+        QString item;
+        QString mealClass;
+        bool exercise;
+    };
+    const Case cases[] = {
+        {"before the first activation no class is highlighted", nothing, 2, "米饭02", {}, false},
+        {"breakfast", [](W& w) { w.activate(); }, 3, "米饭03", "早餐", false},
+        {"a snack on the second page",
+         [](W& w) {
+             w.tab(4);
+             w.next();
+         },
+         1, "面条03", "点心", false},
+        {"an exercise", [](W& w) { w.tab(5); }, 10, "篮球10", "运动", true},
+        {"the personal list under the exercise tab",
+         [](W& w) {
+             w.tab(5);
+             w.myFoodList();
+         },
+         2, "苹果01", "运动", true},
+        {"an empty slot",
+         [](W& w) {
+             w.tab(5);
+             w.search("慢跑");
+         },
+         2,
+         {},
+         "运动",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueWindow w(browsingFoods(), browsingExercises(), {3, 15});
+        c.show(w);
+        QSignalSpy requested(&w.browser(), &CatalogueBrowser::addToLedgerRequested);
+        w.click(w.browser().itemSlot(c.slot).add);
+        ASSERT_EQ(requested.size(), 1);
+        EXPECT_EQ(requested.first().at(0).toString(), c.item);
+        EXPECT_EQ(requested.first().at(1).toString(), c.mealClass);
+        EXPECT_EQ(requested.first().at(2).toBool(), c.exercise);
+    }
 }
 
 // ------------------------------------------------------------------ typed texts
@@ -911,10 +949,10 @@ TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
 
     EXPECT_EQ(w.slotNames(), padded({bold, spaced, longMarkup}));
     EXPECT_EQ(w.slotEnergies(), padded({"<u>9</u> 大卡", "116 大卡", "1 大卡"}));
-    for (int n = 1; n <= MainWindow::kSlotCount; ++n) {
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(w.window().itemSlot(n).name->textFormat(), Qt::PlainText);
-        EXPECT_EQ(w.window().itemSlot(n).energy->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.browser().itemSlot(n).name->textFormat(), Qt::PlainText);
+        EXPECT_EQ(w.browser().itemSlot(n).energy->textFormat(), Qt::PlainText);
     }
     EXPECT_EQ(w.ui().标签2->textFormat(), Qt::PlainText);
     EXPECT_EQ(w.listItems(w.ui().列表框1), QStringList({"全部", "<i>类</i>", "主  食"}));
@@ -925,16 +963,16 @@ TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
     EXPECT_EQ(w.listItems(w.ui().列表框2), QStringList({"<s>小</s>"}));
 
     // The details tip shows the stored alias, energy and portion as they are.
-    QTest::mouseClick(w.window().itemSlot(1).name, Qt::LeftButton);
+    QTest::mouseClick(w.browser().itemSlot(1).name, Qt::LeftButton);
     ASSERT_NE(visibleTip(), nullptr);
     EXPECT_EQ(drawnText(visibleTip()),
               "别名: <i>别名</i>\r\n热量: <u>9</u>卡" + QString(10, u' ') + "\r\n重量: 1  00");
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(w.window().itemSlot(1).name, &leave);
+    QApplication::sendEvent(w.browser().itemSlot(1).name, &leave);
 
     // The hover tip of a name too wide for its label shows the whole name, markup and all.
     w.search("很长");
-    ElidingLabel* label = qobject_cast<ElidingLabel*>(w.window().itemSlot(1).name);
+    ElidingLabel* label = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).name);
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->shownText(), label->text());
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
@@ -960,7 +998,7 @@ TEST(CatalogueWindow, EnterSearchesInTheSearchBoxAndJumpsInThePageBox) {
     QApplication::sendEvent(w.ui().编辑框2, &typed);
     EXPECT_EQ(w.ui().编辑框2->text(), "苹果");
     QTest::keyClick(w.ui().编辑框2, Qt::Key_Return);
-    EXPECT_EQ(w.state().searchMode, 1);
+    EXPECT_TRUE(w.state().searchMode);
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
 
@@ -983,7 +1021,8 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
     const std::string_view subCount = "count(编号) FROM 食物 WHERE 小类 = ?";
 
     // Down from no current item reaches the first one, 全部, and chooses it.
-    w.state().pageOffset = 10;
+    w.next();
+    ASSERT_EQ(w.state().pageOffset, 10);
     QTest::keyClick(categories, Qt::Key_Down);
     EXPECT_EQ(categories->currentItem()->text(), "全部");
     EXPECT_EQ(w.state().pageOffset, 0);
@@ -1016,7 +1055,7 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
     w.category("主食");
     log.take({});
     QTest::keyClick(subCategories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterColumn, "小类");
+    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
     EXPECT_EQ(w.state().filterValue, "米饭");
     QTest::keyClick(subCategories, Qt::Key_Down);
     EXPECT_EQ(w.state().filterValue, "面食");
@@ -1047,13 +1086,13 @@ TEST(CatalogueWindow, ImageButtonsAndBoxesHaveNamesAScreenReaderSays) {
     };
     for (const auto& [widget, name] : fixed) EXPECT_EQ(spoken(widget), name);
 
-    const ItemSlot& first = w.window().itemSlot(1);
+    const ItemSlot& first = w.browser().itemSlot(1);
     EXPECT_EQ(spoken(first.add), "添加 米饭01");
     EXPECT_EQ(spoken(first.list), "加入我的食物库 米饭01");
     w.next();
     EXPECT_EQ(spoken(first.add), "添加 面条03");
-    EXPECT_EQ(spoken(w.window().itemSlot(10).add), "添加");  // an empty slot
-    EXPECT_EQ(spoken(w.window().itemSlot(10).list), "加入我的食物库");
+    EXPECT_EQ(spoken(w.browser().itemSlot(10).add), "添加");  // an empty slot
+    EXPECT_EQ(spoken(w.browser().itemSlot(10).list), "加入我的食物库");
     w.previous();
     w.myFoodList();
     EXPECT_EQ(spoken(first.list), "移出我的食物库 米饭03");

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <cstdlib>
 #include <utility>
 
+#include "app/Login.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/PopupComboBox.h"
@@ -29,11 +31,10 @@ class LoginWindow : public testing::Test {
 protected:
     void addUser(const QString& name, const QString& requirement = {},
                  const QString& activity = QStringLiteral("轻量")) {
-        ASSERT_TRUE(f.db().executeStatement(
-            "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, "
-            "热量需求) "
-            "VALUES (?, '170', '男', '>18-30', ?, '80', '60', '2026年1月1日', ?)",
-            {name, activity, requirement}));
+        UserRow user(name);
+        user.requirement = requirement;
+        user.activity = activity;
+        f.addUser(user);
     }
     void tryLogin(const QString& typed) {
         f.ui().组合框1->setEditText(typed);
@@ -41,13 +42,13 @@ protected:
     }
     // Registers a user the way a user does: on the profile panel's form.
     void registerOnPanel(const QString& name) {
-        f.window().onToolbar(0);
+        f.openPanel(Panel::Profile);
         f.ui().减肥_编辑框1->setText(name);
         f.ui().减肥_编辑框2->setText(QStringLiteral("170"));
         f.ui().减肥_编辑框6->setText(QStringLiteral("80"));
         f.ui().减肥_编辑框4->setText(QStringLiteral("60"));
         f.ui().减肥_按钮5->click();
-        f.window().onToolbar(2);
+        f.ui().actionCalculator->trigger();
         ASSERT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
         f.clearMessages();
     }
@@ -81,7 +82,7 @@ TEST_F(LoginWindow, RefusedNamesChangeNothing) {
         f.clearMessages();
         tryLogin(c.typed);
         EXPECT_EQ(f.messages(), QStringList{c.message});
-        EXPECT_EQ(f.state().currentUser, kLoggedOut);
+        EXPECT_EQ(f.session().user(), kLoggedOut);
         EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("你的名字  "));
         EXPECT_EQ(f.ui().标题签->text(), QStringLiteral("    纤程簿 Tarvelo V1.0"));
     }
@@ -119,7 +120,7 @@ TEST_F(LoginWindow, TypedNamesAreShownAsTyped) {
         SCOPED_TRACE(name.toStdString());
         registerOnPanel(name);
         tryLogin(name);
-        ASSERT_EQ(f.state().currentUser, name);
+        ASSERT_EQ(f.session().user(), name);
         EXPECT_EQ(title->text(), kBanner + name);
         EXPECT_EQ(title->textFormat(), Qt::PlainText);
         // Drawn as text: the four blanks before the banner stay, and the tags and the inner
@@ -137,7 +138,7 @@ TEST_F(LoginWindow, LongNameEndsBeforeTheMinimiseLabelAndShowsWholeOnHover) {
     const QString name = QStringLiteral("欧阳").repeated(30);
     registerOnPanel(name);
     tryLogin(name);
-    ASSERT_EQ(f.state().currentUser, name);
+    ASSERT_EQ(f.session().user(), name);
 
     QLabel* title = f.ui().标题签;
     EXPECT_EQ(title->text(), kBanner + name) << "the caption stays whole";
@@ -164,7 +165,7 @@ TEST_F(LoginWindow, BlanksAroundTheTypedNameDoNotCount) {
         SCOPED_TRACE(typed.toStdString());
         tryLogin(typed);
         EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-        EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+        EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
         EXPECT_EQ(f.ui().标题签->text(), kBanner + QStringLiteral("Alice"));
     }
 }
@@ -185,26 +186,26 @@ TEST_F(LoginWindow, EnterInTheNameBoxLogsIn) {
     QTest::keyClicks(box, QStringLiteral("Li Lei"));  // Qt Test types ASCII only
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Li Lei"));
     EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("欢迎你"));
     EXPECT_EQ(box->count(), 0) << "a typed name is not added to the list of users";
 
     // The keypad's Enter does the same.
-    f.state().currentUser = kLoggedOut;
+    f.session().logOut();
     QTest::keyClick(box, Qt::Key_Enter);
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Li Lei"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Li Lei"));
 }
 
 TEST_F(LoginWindow, FailedLoginKeepsThePreviousUser) {
     addUser(QStringLiteral("Alice"), QStringLiteral("2712.5"));
     tryLogin(QStringLiteral("Alice"));
-    ASSERT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    ASSERT_EQ(f.session().user(), QStringLiteral("Alice"));
     const QString plan = f.ui().透明标签1->text();
     f.clearMessages();
 
     tryLogin(QStringLiteral("alice"));
     EXPECT_EQ(f.messages(), QStringList{kNotRegistered});
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
     EXPECT_EQ(f.ui().标题签->text(), kBanner + QStringLiteral("Alice"));
     EXPECT_EQ(f.ui().透明标签1->text(), plan);
 }
@@ -214,7 +215,7 @@ TEST_F(LoginWindow, NameWithQuotesLogsIn) {
     addUser(name);
     tryLogin(name);
     EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
-    EXPECT_EQ(f.state().currentUser, name);
+    EXPECT_EQ(f.session().user(), name);
     EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("欢迎你"));
     EXPECT_EQ(f.ui().标题签->text(), kBanner + name);
     EXPECT_EQ(f.ui().减肥_编辑框1->text(), name);  // the profile was loaded for this name
@@ -258,6 +259,29 @@ TEST_F(LoginWindow, UserWithoutRequirementPlansNothing) {
     EXPECT_EQ(f.ui().透明标签1->text(), QStringLiteral("今日计划热量储存减少0大卡"));
 }
 
+TEST_F(LoginWindow, OnlyASuccessfulLoginIsAnnouncedAndAnotherUserOnlyOnce) {
+    addUser(QStringLiteral("Alice"));
+    addUser(QStringLiteral("Bob"));
+    QSignalSpy loggedIn(&f.window().login(), &Login::loggedIn);
+    QSignalSpy userChanged(&f.window().login(), &Login::userChanged);
+    const auto names = [](const QSignalSpy& spy) {
+        QStringList all;
+        for (const QList<QVariant>& call : spy) all << call.first().toString();
+        return all;
+    };
+
+    tryLogin(QStringLiteral("alice"));  // refused
+    tryLogin(QString());                // refused
+    EXPECT_TRUE(loggedIn.isEmpty());
+    EXPECT_TRUE(userChanged.isEmpty());
+
+    tryLogin(QStringLiteral(" Alice "));
+    tryLogin(QStringLiteral("Alice"));  // the same user again
+    tryLogin(QStringLiteral("Bob"));
+    EXPECT_EQ(names(loggedIn), (QStringList{"Alice", "Alice", "Bob"}));
+    EXPECT_EQ(names(userChanged), (QStringList{"Alice", "Bob"}));
+}
+
 TEST_F(LoginWindow, DropDownListsEveryUserOnceAndKeepsTheTypedText) {
     addUser(QStringLiteral("张三"));
     addUser(QStringLiteral("Alice"));
@@ -278,7 +302,7 @@ TEST_F(LoginWindow, DropDownListsEveryUserOnceAndKeepsTheTypedText) {
     // Picking a name from the list and pressing 登陆 logs that user in.
     box->setCurrentIndex(1);
     f.ui().按钮6->click();
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("Alice"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("Alice"));
 }
 
 }  // namespace

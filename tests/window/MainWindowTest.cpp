@@ -12,6 +12,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
+#include "catalogue/CatalogueBrowser.h"
 #include "support/TestSupport.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
@@ -24,7 +25,7 @@ namespace {
 
 TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
     test::WindowFixture f;
-    EXPECT_EQ(f.state().currentUser, QStringLiteral("未登陆"));
+    EXPECT_EQ(f.session().user(), QStringLiteral("未登陆"));
     EXPECT_EQ(f.window().size(), QSize(980, 605));
     EXPECT_EQ(f.window().pos(), QPoint(50, 50));
     EXPECT_TRUE(f.window().windowFlags() & Qt::FramelessWindowHint);
@@ -58,7 +59,7 @@ TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
     // The task bar shows our own picture, and so do the windows opened over this one.
     EXPECT_FALSE(f.window().windowIcon().isNull());
     EXPECT_FALSE(f.window().windowIcon().pixmap(32, 32).isNull());
-    f.window().onToolbar(3);
+    f.ui().actionHelp->trigger();
     auto* help = f.window().findChild<HelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowIcon().cacheKey(), f.window().windowIcon().cacheKey());
@@ -81,7 +82,7 @@ TEST(MainWindow, HelpOpensCentredOverTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     for (const Case& c : cases) {
         f.window().move(c.windowAt);
-        f.window().onToolbar(3);
+        f.ui().actionHelp->trigger();
         auto* help = f.window().findChild<HelpWindow*>();
         ASSERT_NE(help, nullptr);
         const QRect at = help->frameGeometry();
@@ -111,30 +112,30 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     test::WindowFixture f;
     auto& ui = f.ui();
 
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.信息_分组框->isVisibleTo(&f.window()));
     EXPECT_EQ(ui.信息_分组框->pos(), QPoint(8, 88));
     EXPECT_TRUE(ui.减肥_单选框1->isChecked());
     EXPECT_EQ(ui.减肥_组合框1->currentText(), QStringLiteral(">18-30"));
     EXPECT_EQ(ui.减肥_组合框2->currentText(), QStringLiteral("轻量"));
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.信息_分组框->isHidden()) << "a second press goes back to the calculator";
 
     // The diary needs a user; the panels stay as they are.
-    f.window().onToolbar(0);
-    f.window().onToolbar(1);
+    f.ui().actionProfile->trigger();
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆本系统")});
     EXPECT_TRUE(ui.日记_分组框->isHidden());
     EXPECT_FALSE(ui.信息_分组框->isHidden());
 
     // Logged in, the diary opens on today's row, whatever the date box shows.
-    f.state().currentUser = QStringLiteral("O'Neil");
+    f.session().logIn(QStringLiteral("O'Neil"));
     ASSERT_TRUE(
         f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
                                 {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
                                  QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
     ui.日期框1->setDate(QDate(2026, 2, 1));
-    f.window().onToolbar(1);
+    f.ui().actionDiary->trigger();
     EXPECT_TRUE(ui.信息_分组框->isHidden());
     EXPECT_FALSE(ui.日记_分组框->isHidden());
     EXPECT_EQ(ui.日记_分组框->pos(), QPoint(8, 80));
@@ -144,16 +145,16 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     // Unsaved edits are replaced when the diary is opened again; a day without a row
     // empties the boxes.
     ui.日记_编辑框->setPlainText(QStringLiteral("没保存"));
-    f.window().onToolbar(1);
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
-    f.state().currentUser = QStringLiteral("乙");
-    f.window().onToolbar(1);
+    f.session().logIn(QStringLiteral("乙"));
+    f.ui().actionDiary->trigger();
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QString());
     EXPECT_EQ(ui.体重_编辑框->text(), QString());
 
-    f.window().onToolbar(0);
+    f.ui().actionProfile->trigger();
     EXPECT_TRUE(ui.日记_分组框->isHidden()) << "the profile panel replaces the diary";
-    f.window().onToolbar(2);
+    f.ui().actionCalculator->trigger();
     EXPECT_TRUE(ui.日记_分组框->isHidden());
     EXPECT_TRUE(ui.信息_分组框->isHidden());
 }
@@ -172,7 +173,7 @@ TEST(MainWindow, ItemSlotsStandInTwoColumnsFoundByTheirTags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        const ItemSlot& slot = f.window().itemSlot(c.n);
+        const ItemSlot& slot = f.window().catalogue().itemSlot(c.n);
         EXPECT_EQ(slot.name->pos(), c.name);
         EXPECT_EQ(slot.energy->pos(), c.energy);
         EXPECT_EQ(slot.frame->pos(), c.frame);
@@ -205,15 +206,17 @@ TEST(MainWindow, ASlotHandlerLearnsWhichCopyWasPressed) {
     test::WindowFixture f;
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
-    QSignalSpy add(&f.window(), &MainWindow::slotAddPressed);
-    QSignalSpy list(&f.window(), &MainWindow::slotListPressed);
-    QSignalSpy name(&f.window(), &MainWindow::slotNameClicked);
+    ItemSlots& itemSlots = f.window().catalogue().itemSlots();
+    QSignalSpy add(&itemSlots, &ItemSlots::addPressed);
+    QSignalSpy list(&itemSlots, &ItemSlots::listPressed);
+    QSignalSpy name(&itemSlots, &ItemSlots::nameClicked);
 
-    QTest::mouseClick(f.window().itemSlot(7).add, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(3).list, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(10).name, Qt::LeftButton);
-    QTest::mouseClick(f.window().itemSlot(10).energy, Qt::LeftButton);  // no tip there
-    QTest::mouseClick(f.window().itemSlot(4).name, Qt::RightButton);    // nor for the right button
+    QTest::mouseClick(f.window().catalogue().itemSlot(7).add, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(3).list, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(10).name, Qt::LeftButton);
+    QTest::mouseClick(f.window().catalogue().itemSlot(10).energy, Qt::LeftButton);  // no tip there
+    QTest::mouseClick(f.window().catalogue().itemSlot(4).name,
+                      Qt::RightButton);  // nor for the right button
 
     ASSERT_EQ(add.size(), 1);
     EXPECT_EQ(add.first().first().toInt(), 7);
@@ -250,30 +253,25 @@ TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
 TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
     {
         test::WindowFixture f;
-        f.window().onToolbar(4);
-        f.window().onToolbar(5);
+        f.ui().actionForum->trigger();
+        f.ui().actionWebsite->trigger();
         EXPECT_TRUE(f.openedAddresses.isEmpty());
         ASSERT_EQ(f.messages().size(), 2);
         EXPECT_TRUE(f.messages()[0].contains(QStringLiteral("尚未设置网址")));
     }
-    test::TempFolder folder;
-    MessageRecorder messages;
-    QList<QUrl> opened;
-    setWebOpener([&](const QUrl& url) { opened.append(url); });
     Settings settings = Settings::defaults();
     settings.webSite = QStringLiteral("https://tarvelo.example/");
-    MainWindow window(settings, folder.path("mcm.db"));
-    window.onToolbar(4);
-    window.onToolbar(5);
-    setWebOpener({});
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
-                                   QUrl(QStringLiteral("https://tarvelo.example/"))}));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    test::WindowFixture f({.settings = settings});
+    f.ui().actionForum->trigger();
+    f.ui().actionWebsite->trigger();
+    EXPECT_EQ(f.openedAddresses, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
+                                              QUrl(QStringLiteral("https://tarvelo.example/"))}));
+    EXPECT_TRUE(f.messages().isEmpty());
 }
 
 TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     test::WindowFixture f;
-    f.window().onToolbar(6);
+    f.ui().actionAbout->trigger();
     auto* about = f.window().findChild<AboutWindow*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -293,7 +291,7 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_EQ(f.window().findChild<AboutWindow*>(), nullptr) << "closing destroys it";
 
     for (int i = 0; i < 2; ++i) {
-        f.window().onToolbar(3);
+        f.ui().actionHelp->trigger();
         auto* help = f.window().findChild<HelpWindow*>();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->form().标签1->text().startsWith(

@@ -20,43 +20,13 @@ namespace {
 const QString kNotANumber = QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数");
 const QString kControlCharacter = QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
 
-struct UserRow {
-    explicit UserRow(const QString& user) : name(user) {}
-    QString name;
-    QString height = QStringLiteral("170");
-    QString sex = QStringLiteral("男");
-    QString age = QStringLiteral(">18-30");
-    QString activity = QStringLiteral("轻量");
-    QString initial = QStringLiteral("80");
-    QString target = QStringLiteral("60");
-    QString requirement;
-};
-
 class ProfileWindow : public testing::Test {
 protected:
-    void addUser(const UserRow& u) {
-        ASSERT_TRUE(f.db().executeStatement(
-            "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期, "
-            "热量需求) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, '2026年1月1日', ?)",
-            {u.name, u.height, u.sex, u.age, u.activity, u.initial, u.target, u.requirement}));
-    }
     void addDiary(const QString& user, const QString& day, const QString& weight,
                   const QString& text = {}) {
         ASSERT_TRUE(f.db().executeStatement(
             "INSERT INTO 日记 (日期, 名字, 日记, 最新体重) VALUES (?, ?, ?, ?)",
             {day, user, text, weight.isNull() ? QVariant() : QVariant(weight)}));
-    }
-    void logIn(const QString& name) {
-        f.ui().组合框1->setEditText(name);
-        f.ui().按钮6->click();
-        ASSERT_EQ(f.state().currentUser, name) << f.messages().join(u'|').toStdString();
-        f.clearMessages();
-    }
-    // Opens the profile panel from the calculator view.
-    void openPanel() {
-        f.window().onToolbar(2);
-        f.window().onToolbar(0);
     }
     void fillForm(const QString& name, const QString& height, const QString& initial,
                   const QString& target) {
@@ -74,7 +44,7 @@ protected:
 };
 
 TEST_F(ProfileWindow, RegistrationStoresTheFormAsTyped) {
-    openPanel();  // presets 男, >18-30, 轻量
+    f.openPanel(Panel::Profile);  // presets 男, >18-30, 轻量
     fillForm(QStringLiteral("张三"), QStringLiteral("172.5"), QStringLiteral("81"),
              QStringLiteral("65"));
     f.ui().减肥_单选框2->setChecked(true);
@@ -95,11 +65,11 @@ TEST_F(ProfileWindow, RegistrationStoresTheFormAsTyped) {
     EXPECT_EQ(row.text(u"日期"), QStringLiteral("2026年3月5日"));
     EXPECT_EQ(row.text(u"热量需求"), QString());
     // Registering does not log in.
-    EXPECT_EQ(f.state().currentUser, kLoggedOut);
+    EXPECT_EQ(f.session().user(), kLoggedOut);
 }
 
 TEST_F(ProfileWindow, RegistrationWithoutSexOrActivity) {
-    openPanel();
+    f.openPanel(Panel::Profile);
     fillForm(QStringLiteral("Lee"), QStringLiteral("165"), QStringLiteral("70"),
              QStringLiteral("60"));
     f.ui().减肥_单选框1->setAutoExclusive(false);
@@ -114,7 +84,7 @@ TEST_F(ProfileWindow, RegistrationWithoutSexOrActivity) {
 }
 
 TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
-    addUser(UserRow(QStringLiteral("王五")));
+    f.addUser(UserRow(QStringLiteral("王五")));
     struct Case {
         const char* name;
         const char* height;
@@ -136,7 +106,7 @@ TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
         {"李四\t", "170", "80", "60", QStringLiteral("保存成功")},  // trimmed away: accepted
         {"  ", "170", "80", "60", QStringLiteral("信息未填写完整")},
     };
-    openPanel();
+    f.openPanel(Panel::Profile);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.name << " / " << c.height << " / " << c.initial << " / " << c.target);
@@ -164,7 +134,7 @@ TEST_F(ProfileWindow, RegistrationRefusalsWriteNothing) {
 }
 
 TEST_F(ProfileWindow, BlanksAroundANameAreNotPartOfIt) {
-    openPanel();
+    f.openPanel(Panel::Profile);
     fillForm(QStringLiteral(" 张三 "), QStringLiteral("170"), QStringLiteral("80"),
              QStringLiteral("60"));
     f.ui().减肥_按钮5->click();
@@ -186,9 +156,9 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆")});
     f.clearMessages();
 
-    addUser(UserRow(QStringLiteral("张三")));
-    logIn(QStringLiteral("张三"));
-    openPanel();
+    f.addUser(UserRow(QStringLiteral("张三")));
+    f.logIn(QStringLiteral("张三"));
+    f.openPanel(Panel::Profile);
     fillForm(QStringLiteral("别人"), QStringLiteral("175"), QStringLiteral("85"),
              QStringLiteral("70"));
     f.ui().减肥_单选框2->setChecked(true);
@@ -212,15 +182,37 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
               QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
 }
 
+TEST_F(ProfileWindow, TwoRowsOfOneNameFillTheFormFromTheLast) {
+    // An older file may hold a name twice; the form shows the row stored last.
+    f.addUser(UserRow(QStringLiteral("张三")));
+    UserRow later{QStringLiteral("张三")};
+    later.height = QStringLiteral("180");
+    later.sex = QStringLiteral("女");
+    later.age = QStringLiteral(">60");
+    later.activity = QStringLiteral("大量");
+    later.initial = QStringLiteral("90");
+    later.target = QStringLiteral("75");
+    f.addUser(later);
+    f.logIn(QStringLiteral("张三"));
+    f.openPanel(Panel::Profile);
+    const Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(ui.减肥_编辑框2->text(), QStringLiteral("180"));
+    EXPECT_EQ(ui.减肥_编辑框6->text(), QStringLiteral("90"));
+    EXPECT_EQ(ui.减肥_编辑框4->text(), QStringLiteral("75"));
+    EXPECT_TRUE(ui.减肥_单选框2->isChecked());
+    EXPECT_EQ(ui.减肥_组合框1->currentText(), QStringLiteral(">60"));
+    EXPECT_EQ(ui.减肥_组合框2->currentText(), QStringLiteral("大量"));
+}
+
 TEST_F(ProfileWindow, LoadedActivityIsSeenByTextAndByPosition) {
     // A woman's level is read by position, a man's by text: both must see "大量".
     UserRow woman{QStringLiteral("Mary")};
     woman.sex = QString();  // an empty sex loads as 女
     woman.activity = QStringLiteral("大量");
     woman.age = QStringLiteral(">60");
-    addUser(woman);
-    logIn(QStringLiteral("Mary"));
-    openPanel();
+    f.addUser(woman);
+    f.logIn(QStringLiteral("Mary"));
+    f.openPanel(Panel::Profile);
     EXPECT_TRUE(f.ui().减肥_单选框2->isChecked());
     EXPECT_FALSE(f.ui().减肥_单选框1->isChecked());
     EXPECT_EQ(f.ui().减肥_组合框1->currentText(), QStringLiteral(">60"));
@@ -229,9 +221,9 @@ TEST_F(ProfileWindow, LoadedActivityIsSeenByTextAndByPosition) {
 }
 
 TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
-    addUser(UserRow(QStringLiteral("张三")));
-    logIn(QStringLiteral("张三"));
-    openPanel();
+    f.addUser(UserRow(QStringLiteral("张三")));
+    f.logIn(QStringLiteral("张三"));
+    f.openPanel(Panel::Profile);
     const Ui::MainWindow& ui = f.ui();
     EXPECT_EQ(ui.减肥_编辑框1->text(), QStringLiteral("张三"));
     // No weight recorded: the initial weight stands in for the latest one everywhere.
@@ -264,26 +256,26 @@ TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
     // An older file's row whose age bracket is none of the six: no equation applies to it.
     UserRow odd{QStringLiteral("老王")};
     odd.age = QStringLiteral("31岁");
-    for (const UserRow& row : {bob, hong, odd}) addUser(row);
+    for (const UserRow& row : {bob, hong, odd}) f.addUser(row);
     const char* figures = "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?";
     const Ui::MainWindow& ui = f.ui();
 
     // Bob, by hand: 13.5 x 84 + 487 = 1621 kcal; a man's heavy level 1621 x 2.1 = 3404.1;
     // the plan is a fifth of it, 680.82, rounded down.
-    logIn(bob.name);
+    f.logIn(bob.name);
     EXPECT_EQ(column(bob.name, figures), QStringLiteral("1621|3404.1"));
     EXPECT_EQ(ui.透明标签1->text(), QStringLiteral("今日计划热量储存减少680大卡"));
 
     // 小红: 8.7 x 60 + 829 = 1351 kcal; a woman's moderate level 1351 x 1.64 = 2215.64;
     // plan 443.128, rounded down.
-    logIn(hong.name);
+    f.logIn(hong.name);
     EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"));
     EXPECT_EQ(column(bob.name, figures), QStringLiteral("1621|3404.1"));
     EXPECT_EQ(ui.透明标签1->text(), QStringLiteral("今日计划热量储存减少443大卡"));
 
     // The panel's opening computes from the same weight: standard weight (160 - 80) x 0.6
     // = 48 kg, 60 kg is 25 % above it.
-    openPanel();
+    f.openPanel(Panel::Profile);
     EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("60"));
     EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));
     EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("43.2～52.8"));
@@ -293,26 +285,26 @@ TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
 
     // Back to Bob with the panel open, then 老王, whom no equation fits: nothing of 小红's
     // or Bob's figures reaches his row.
-    logIn(bob.name);
-    openPanel();
+    f.logIn(bob.name);
+    f.openPanel(Panel::Profile);
     EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1621"));
     EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("3404.1"));
-    logIn(odd.name);
+    f.logIn(odd.name);
     EXPECT_EQ(column(odd.name, figures), QStringLiteral("0|0"));
     EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"));
 }
 
 TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
     const QString user = QStringLiteral("张三");
-    addUser(UserRow(user));
+    f.addUser(UserRow(user));
     addDiary(user, QStringLiteral("2026年2月9日"), QStringLiteral("77"));
     addDiary(user, QStringLiteral("2026年2月10日"), QStringLiteral("70"));  // sorts first as text
     addDiary(user, QStringLiteral("2025年12月31日"), QStringLiteral("90"), QStringLiteral("补记"));
     addDiary(user, QStringLiteral("2026年3月5日"), QStringLiteral(""), QStringLiteral("今天"));
     addDiary(user, QStringLiteral("2026年3月4日"), QString());
     addDiary(QStringLiteral("别人"), QStringLiteral("2026年3月5日"), QStringLiteral("50"));
-    logIn(user);
-    openPanel();
+    f.logIn(user);
+    f.openPanel(Panel::Profile);
 
     const Ui::MainWindow& ui = f.ui();
     EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("70"));
@@ -325,10 +317,10 @@ TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
 
 TEST_F(ProfileWindow, ProgressMarkerWorkedExample) {
     const QString user = QStringLiteral("张三");
-    addUser(UserRow(user));
+    f.addUser(UserRow(user));
     addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("75"));
-    logIn(user);
-    openPanel();
+    f.logIn(user);
+    f.openPanel(Panel::Profile);
 
     const Ui::MainWindow& ui = f.ui();
     EXPECT_EQ(ui.透明标签2->text(), QStringLiteral("80 kg"));
@@ -347,10 +339,10 @@ TEST_F(ProfileWindow, LongWeightsShowWholeBesideTheBar) {
     UserRow row{user};
     row.initial = QStringLiteral("85.55555");
     row.target = QStringLiteral("79.9999");
-    addUser(row);
+    f.addUser(row);
     addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("82.22222"));
-    logIn(user);
-    openPanel();
+    f.logIn(user);
+    f.openPanel(Panel::Profile);
     for (QLabel* label : {f.ui().透明标签2, f.ui().透明标签3, f.ui().透明标签4}) {
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                   label->contentsRect().width())
@@ -363,16 +355,16 @@ TEST_F(ProfileWindow, TargetEqualToInitialPutsTheMarkerAtTheLeftEnd) {
     const QString user = QStringLiteral("张三");
     UserRow row{user};
     row.target = row.initial;
-    addUser(row);
+    f.addUser(row);
     addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("75"));
-    logIn(user);
+    f.logIn(user);
     EXPECT_EQ(f.ui().图片框3->x(), 124);
     EXPECT_EQ(f.ui().透明标签4->x(), 174);
     EXPECT_EQ(f.ui().透明标签4->text(), QStringLiteral("75 kg"));
 }
 
 TEST_F(ProfileWindow, TestButtonComputesFromTheShownLatestWeight) {
-    openPanel();
+    f.openPanel(Panel::Profile);
     fillForm(QStringLiteral("x"), QStringLiteral("180"), QStringLiteral("80"),
              QStringLiteral("60"));
     f.ui().减肥_标签23->setText(QStringLiteral("70"));
@@ -397,8 +389,8 @@ TEST_F(ProfileWindow, SaveButtonStoresTheShownFigures) {
     f.clearMessages();
 
     const QString user = QStringLiteral("张三");
-    addUser(UserRow(user));
-    logIn(user);
+    f.addUser(UserRow(user));
+    f.logIn(user);
     f.ui().减肥_编辑框3->clear();
     f.ui().减肥_按钮4->click();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先计算您的基本代谢率")});

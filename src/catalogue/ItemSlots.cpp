@@ -1,0 +1,88 @@
+#include "catalogue/ItemSlots.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/ImageButton.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo {
+
+ItemSlots::ItemSlots(Ui::MainWindow& ui, QObject* parent) : QObject(parent) {
+    const int left = ui.标签1->x();
+    for (int n = 1; n <= kCount; ++n) {
+        ItemSlot slot;
+        slot.name = copyControl(ui.标签1);
+        slot.energy = copyControl(ui.标签5);
+        slot.frame = copyControl(ui.分组框1);
+        slot.add = copyControl(ui.超级按钮9);
+        slot.list = copyControl(ui.超级按钮10);
+
+        const int x = n % 2 == 1 ? left : left + 200;
+        const int row = n % 2 == 1 ? n - 1 : n - 2;
+        moveControl(slot.name, x, ui.标签1->y() + 30 * row);
+        moveControl(slot.energy, x, ui.标签5->y() + 30 * row);
+        moveControl(slot.frame, x - 16, ui.分组框1->y() + 30 * row);
+        moveControl(slot.add, x + 104, ui.超级按钮9->y() + 30 * row);
+        moveControl(slot.list, x + 104, ui.超级按钮10->y() + 30 * row);
+
+        // Copies stand where their templates stand in the stacking order: above the
+        // frame, beneath the panels that cover the catalogue.
+        slot.name->stackUnder(ui.标签1);
+        slot.energy->stackUnder(ui.标签5);
+        slot.frame->stackUnder(ui.分组框1);
+        slot.add->stackUnder(ui.超级按钮9);
+        slot.list->stackUnder(ui.超级按钮10);
+        // The add button covers the right end of the name label: long names end in "…"
+        // before it instead of running under it.
+        slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
+
+        for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
+                           static_cast<QWidget*>(slot.frame)}) {
+            setBackground(w, windowColour());
+        }
+        slot.add->setStateColours(windowColour());
+        slot.list->setStateColours(windowColour());
+
+        setTag(slot.name, n);
+        setTag(slot.energy, n + 30);
+        setTag(slot.add, n + 10);
+        setTag(slot.list, n + 40);
+
+        connect(slot.add, &QAbstractButton::clicked, this, [this, n] { emit addPressed(n); });
+        connect(slot.list, &QAbstractButton::clicked, this, [this, n] { emit listPressed(n); });
+        slot.name->installEventFilter(this);
+
+        for (QWidget* w : {static_cast<QWidget*>(slot.frame), static_cast<QWidget*>(slot.name),
+                           static_cast<QWidget*>(slot.energy), static_cast<QWidget*>(slot.add),
+                           static_cast<QWidget*>(slot.list)}) {
+            w->show();
+        }
+        slots_[n - 1] = slot;
+    }
+}
+
+bool ItemSlots::eventFilter(QObject* watched, QEvent* event) {
+    // A name label answers a whole click, on its release: Qt closes tips at every press and
+    // release, so a tip shown at the press would be gone before it was seen.
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release) return QObject::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
+    for (int n = 1; n <= kCount; ++n) {
+        QLabel* name = slots_[n - 1].name;
+        if (watched != name) continue;
+        if (release && name->rect().contains(mouse->position().toPoint())) {
+            emit nameClicked(n, mouse->globalPosition().toPoint());
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tarvelo
