@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/Clock.h"
+#include "data/Clock.h"
 
 namespace tarvelo::test {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
+#include "data/Clock.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
 #include "support/TestSupport.h"
