@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "data/Numbers.h"
+#include "ledger/LedgerPanel.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
@@ -61,13 +62,14 @@ void Login::loginUser() {
     AppState& state = window_.state();
     if (state.currentUser != found) window_.profile().forgetFigures();
     state.currentUser = found;
+    window_.session().logIn(found);
     ui.标签15->setText(QStringLiteral("欢迎你"));
     ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + state.currentUser);
     ui.透明标签1->setText(
         planCaption(dailyPlan(textToNumber(storedRequirement(db, state.currentUser)))));
 
     window_.profile().refreshProfileFigures();
-    // Today's ledger of the new user is loaded here once the ledger exists.
+    window_.ledger().loadLedger();
 }
 
 }  // namespace tarvelo

@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include "app/AboutWindow.h"
-#include "data/Clock.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
+#include "catalogue/CustomFoodPanel.h"
+#include "data/Clock.h"
 #include "data/DateKey.h"
+#include "ledger/LedgerPanel.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -55,13 +57,21 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     blendIntoWindow();
     openDatabase(databasePath);
     createItemSlots();
+    ui_->日期框1->setDate(clock::today());  // the day the ledger shows and saves
+    const PanelContext context{*ui_, db_, session_, this};
+    ledger_ = new LedgerPanel(context);
+    ledger_->loadLedger();
     profile_ = new ProfilePanel(*this);
     new Login(*this);  // owned as a QObject child
     catalogue_ = new CatalogueBrowser(*this);
+    auto* customFood = new CustomFoodPanel(context, [this] { return state_.currentMealClass; });
+    connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
+            &LedgerPanel::addLedgerLine);
+    connect(customFood, &CustomFoodPanel::customFoodAdded, ledger_,
+            &LedgerPanel::addCustomFoodLine);
     catalogue_->fillFoodCategories();
     state_.currentUser = kLoggedOut;
-
-    ui_->日期框1->setDate(clock::today());
+    session_.logOut();
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {
@@ -269,6 +279,7 @@ void MainWindow::showDiaryPanel() {
     ui_->日记_分组框->move(8, 80);
     ui_->日记_分组框->show();
     ui_->日记_分组框->raise();
+    ledger_->loadDiaryLedger();
 
     RecordSet day = db_.runQuery("SELECT * FROM 日记 WHERE 日期 = ? AND 名字 = ?",
                                  {toDateKey(clock::now()), state_.currentUser});

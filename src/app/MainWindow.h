@@ -8,6 +8,7 @@
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "data/Database.h"
+#include "data/Session.h"
 
 namespace Ui {
 class MainWindow;
@@ -22,6 +23,7 @@ namespace tarvelo {
 class ImageButton;
 class ProfilePanel;
 class CatalogueBrowser;
+class LedgerPanel;
 
 // One catalogue display position: five copies of the hidden slot templates.
 struct ItemSlot {
@@ -49,6 +51,8 @@ public:
     const ItemSlot& itemSlot(int n) const { return slots_.at(n - 1); }
     ProfilePanel& profile() { return *profile_; }
     CatalogueBrowser& catalogue() { return *catalogue_; }
+    Session& session() { return session_; }
+    LedgerPanel& ledger() { return *ledger_; }
 
     // The toolbar's action by button index 0..6.
     void onToolbar(int index);
@@ -83,10 +87,12 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     Settings settings_;
     AppState state_;
+    Session session_;  // kept in step with state_.currentUser
     DatabaseConnection db_;
     std::array<ItemSlot, kSlotCount> slots_{};
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
+    LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     bool activated_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;

@@ -7,9 +7,11 @@
 
 #include "app/MainWindow.h"
 #include "catalogue/CatalogueQueries.h"
+#include "catalogue/CustomFood.h"
 #include "ui/BalloonTip.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
+#include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
@@ -53,6 +55,12 @@ CatalogueBrowser::CatalogueBrowser(MainWindow& window) : QObject(&window), windo
 
     tip_ = new BalloonTip(&window_);
     connect(&window_, &MainWindow::slotNameClicked, this, &CatalogueBrowser::showItemTip);
+    connect(&window_, &MainWindow::slotAddPressed, this, [this](int n) {
+        const AppState& state = window_.state();
+        emit addToLedgerRequested(window_.itemSlot(n).name->text(), state.currentMealClass,
+                                  state.exerciseMode == 1);
+    });
+    connect(&window_, &MainWindow::slotListPressed, this, &CatalogueBrowser::toggleMyFood);
     // The catalogue starts on the breakfast tab, as if the user had pressed it.
     connect(&window_, &MainWindow::firstActivated, this,
             [this] { pressFoodTab(window_.form().超级按钮1); });
@@ -244,6 +252,24 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 void CatalogueBrowser::showMyFoodList() {
     window_.state().myFoodListMode = 1;
     listAndCount(kMyFoodList);
+}
+
+void CatalogueBrowser::toggleMyFood(int n) {
+    AppState& state = window_.state();
+    DatabaseConnection& db = window_.database();
+    state.myFoodListMode = 1;
+    // Always a food: an exercise's name finds none, so nothing is added.
+    const QString name = window_.itemSlot(n).name->text();
+    if (state.listShowsCatalogue == 1) {
+        if (addToMyFoodList(db, name) == MyFoodOutcome::Failed) {
+            showMessage(&window_, QStringLiteral("添加失败"));
+        }
+    } else if (removeFromMyFoodList(db, name) != MyFoodOutcome::Done) {
+        showMessage(&window_, QStringLiteral("删除失败"));
+    }
+    QString column;
+    QString value = kMyFoodList;
+    fillItemSlots(column, value);
 }
 
 void CatalogueBrowser::search() {

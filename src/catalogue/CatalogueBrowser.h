@@ -38,6 +38,14 @@ public:
     void showItemTip(int n, const QPoint& globalPos);
     const QString& lastTipText() const { return lastTip_; }
 
+    // The list button of slot n: puts the slot's food on the personal list, or takes it off
+    // while that list is shown, then shows the list.
+    void toggleMyFood(int n);
+
+signals:
+    // Slot n's add button: one serving of the slot's item for the ledger.
+    void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
