@@ -1,10 +1,14 @@
 #include "ledger/LedgerPanel.h"
 
+#include <QAbstractItemView>
 #include <QDateEdit>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <array>
 
 #include "data/Numbers.h"
@@ -42,16 +46,18 @@ const QString kSaveFailed = QStringLiteral("保存失败");
 const QString kSave = QStringLiteral("保存");
 const QString kDiscard = QStringLiteral("不保存");
 
-// Quantity and energy cells take numbers only: keys that cannot lead to one are refused as
-// typed, and a text that is not a whole number by the end is not written to the cell.
-class NumberCellDelegate : public QStyledItemDelegate {
+// The cells of a ledger grid. Quantity and energy take numbers only: keys that cannot lead
+// to one are refused as typed, and a text that is not a whole number by the end is not
+// written to the cell. A text too wide for its cell shows whole on hover.
+class LedgerCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && isNumberColumn(index)) {
             static const QRegularExpression number(QStringLiteral(
                 "[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*"));
             line->setValidator(new QRegularExpressionValidator(number, line));
@@ -62,8 +68,32 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         const auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && !isPlainNumber(line->text())) return;  // the cell keeps its value
+        if (line && isNumberColumn(index) && !isPlainNumber(line->text())) return;
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * margin) {
+            // Escaped, with its spaces kept: a typed name shows as typed, never as markup.
+            const QString whole =
+                QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+            QToolTip::showText(event->globalPos(), whole, view->viewport(),
+                               view->visualRect(index));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+
+private:
+    static bool isNumberColumn(const QModelIndex& index) {
+        return index.column() == kQuantityColumn || index.column() == kEnergyColumn;
     }
 };
 
@@ -98,9 +128,8 @@ LedgerPanel::LedgerPanel(const PanelContext& context)
     Ui::MainWindow& ui = context_.form;
     Grid* grid = ui.高级表格;
     grid->setEditQuestion([this](int row, int column) { return mayEdit(row, column); });
-    auto* numbers = new NumberCellDelegate(grid);
-    grid->setItemDelegateForColumn(kQuantityColumn, numbers);
-    grid->setItemDelegateForColumn(kEnergyColumn, numbers);
+    grid->setItemDelegate(new LedgerCellDelegate(grid));
+    ui.日记_高级表格->setItemDelegate(new LedgerCellDelegate(ui.日记_高级表格));
     connect(grid, &QTableWidget::cellDoubleClicked, this, &LedgerPanel::removeLine);
     connect(grid, &QTableWidget::itemChanged, this, &LedgerPanel::cellEdited);
     connect(ui.按钮1, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
