@@ -12,8 +12,10 @@
 #include "app/HelpWindow.h"
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
+#include "catalogue/CustomFoodPanel.h"
 #include "data/Clock.h"
 #include "diary/DiaryPanel.h"
+#include "ledger/LedgerPanel.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -48,19 +50,28 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     applyFrameColours();
     blendIntoWindow();
     openDatabase(databasePath);
+    ui_->日期框1->setDate(clock::today());  // the day the ledger shows and saves
 
     // The panels, each a QObject child of the window, and the work that crosses them.
     const PanelContext context{*ui_, db_, session_, this};
+    ledger_ = new LedgerPanel(context);
+    ledger_->loadLedger();
     profile_ = new ProfilePanel(context);
     login_ = new Login(context);
     catalogue_ = new CatalogueBrowser(context);
     diary_ = new DiaryPanel(context);
+    auto* customFood =
+        new CustomFoodPanel(context, [this] { return catalogue_->state().currentMealClass; });
     session_.logOut();
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
+    connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
+            &LedgerPanel::addLedgerLine);
+    connect(customFood, &CustomFoodPanel::customFoodAdded, ledger_,
+            &LedgerPanel::addCustomFoodLine);
+    connect(diary_, &DiaryPanel::opening, ledger_, &LedgerPanel::loadDiaryLedger);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
-
-    ui_->日期框1->setDate(clock::today());
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {

@@ -20,6 +20,7 @@ class ProfilePanel;
 class CatalogueBrowser;
 class DiaryPanel;
 class Login;
+class LedgerPanel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
     ProfilePanel& profile() { return *profile_; }
     CatalogueBrowser& catalogue() { return *catalogue_; }
     Login& login() { return *login_; }
+    LedgerPanel& ledger() { return *ledger_; }
 
     // The program's own picture, for the task bar and the window's corner.
     static QIcon programIcon();
@@ -75,6 +77,7 @@ private:
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
     DiaryPanel* diary_ = nullptr;            // owned as a QObject child
     Login* login_ = nullptr;                 // owned as a QObject child
+    LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     bool activated_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;

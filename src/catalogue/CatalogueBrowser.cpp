@@ -6,9 +6,11 @@
 #include <QListWidget>
 
 #include "catalogue/CatalogueQueries.h"
+#include "catalogue/CustomFood.h"
 #include "ui/BalloonTip.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
+#include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
@@ -58,6 +60,7 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context)
         emit addToLedgerRequested(itemSlot(n).name->text(), state_.currentMealClass,
                                   state_.exerciseMode);
     });
+    connect(slots_, &ItemSlots::listPressed, this, &CatalogueBrowser::toggleMyFood);
 
     fillFoodCategories();
 }
@@ -244,6 +247,23 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 void CatalogueBrowser::showMyFoodList() {
     state_.myFoodListMode = true;
     listAndCount(kMyFoodList);
+}
+
+void CatalogueBrowser::toggleMyFood(int n) {
+    DatabaseConnection& db = context_.db;
+    state_.myFoodListMode = true;
+    // Always a food: an exercise's name finds none, so nothing is added.
+    const QString name = itemSlot(n).name->text();
+    if (state_.listShowsCatalogue()) {
+        if (addToMyFoodList(db, name) == MyFoodOutcome::Failed) {
+            showMessage(context_.window, QStringLiteral("添加失败"));
+        }
+    } else if (removeFromMyFoodList(db, name) != MyFoodOutcome::Done) {
+        showMessage(context_.window, QStringLiteral("删除失败"));
+    }
+    CatalogueState::FilterColumn column = CatalogueState::FilterColumn::None;
+    QString value = kMyFoodList;
+    fillItemSlots(column, value);
 }
 
 void CatalogueBrowser::search() {

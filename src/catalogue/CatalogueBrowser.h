@@ -46,6 +46,10 @@ public:
     ItemSlots& itemSlots() { return *slots_; }
     const ItemSlot& itemSlot(int n) const { return slots_->at(n); }
 
+    // The list button of slot n: puts the slot's food on the personal list, or takes it off
+    // while that list is shown, then shows the list.
+    void toggleMyFood(int n);
+
 public slots:
     // The catalogue starts on the breakfast tab, as if the user had pressed it.
     void pressBreakfastTab();

@@ -1,5 +1,6 @@
 #include "data/Numbers.h"
 
+#include <QRegularExpression>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -61,6 +62,15 @@ QString numberToText(double value) {
     }
     if (text == QLatin1String("-0")) return QStringLiteral("0");
     return text;
+}
+
+bool isPlainNumber(QStringView text) {
+    static const QRegularExpression plain(
+        QStringLiteral("^[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
+    if (!plain.match(text).hasMatch()) return false;
+    bool ok = false;  // also false for a value beyond the double range
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 }  // namespace tarvelo

@@ -16,6 +16,11 @@ double textToNumber(QStringView text);
 // which is a hair below 63 in binary, shows as 63).
 QString numberToText(double value);
 
+// Whether the whole text is one finite number written the plain way: digits with an optional
+// sign, fraction and exponent, blanks around it allowed. Such a text reads back through
+// textToNumber as the number it shows; "12kg", "nan" or an empty text do not qualify.
+bool isPlainNumber(QStringView text);
+
 // Comparisons that forgive the rounding noise of double arithmetic.
 inline constexpr double kTolerance = 1e-7;
 inline bool approxGe(double a, double b) {

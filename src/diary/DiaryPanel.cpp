@@ -25,6 +25,7 @@ void DiaryPanel::open() {
     ui.日记_分组框->move(8, 80);
     ui.日记_分组框->show();
     ui.日记_分组框->raise();
+    emit opening();
 
     RecordSet day =
         context_.db.runQuery(kDayOfUser, {toDateKey(clock::now()), context_.session.user()});

@@ -17,6 +17,10 @@ public:
     // shows; unsaved edits are replaced. Needs a logged-in user.
     void open();
 
+signals:
+    // The panel is about to show a day: the diary grid is filled before the text and weight.
+    void opening();
+
 private:
     PanelContext context_;
 };

@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -16,6 +18,7 @@ namespace tarvelo {
 
 namespace {
 MessageRecorder* recorder = nullptr;
+QuestionResponder* responder = nullptr;
 std::function<void(const QUrl&)> webOpener;
 std::function<void(const QString&)> clipboardWriter;
 std::function<void()> programEnder;
@@ -47,6 +50,40 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& tex
     ok->setText(QStringLiteral("确定"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(ok);
+    return box;
+}
+
+QuestionResponder::QuestionResponder() : previous_(responder) {
+    responder = this;
+}
+QuestionResponder::~QuestionResponder() {
+    responder = previous_;
+}
+
+int askQuestion(QWidget* parent, const QString& text, const QStringList& answers) {
+    if (responder) {
+        responder->texts_.append(text);
+        const QString answer =
+            responder->answers_.isEmpty() ? QString() : responder->answers_.takeFirst();
+        return std::max<int>(0, static_cast<int>(answers.indexOf(answer)));
+    }
+    const std::unique_ptr<QMessageBox> box = buildQuestionBox(parent, text, answers);
+    box->exec();
+    const QAbstractButton* chosen = box->clickedButton();
+    return chosen ? std::max<int>(0, static_cast<int>(answers.indexOf(chosen->text()))) : 0;
+}
+
+std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& text,
+                                              const QStringList& answers) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("纤程簿"), text,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    for (const QString& answer : answers) {
+        // Accept-like roles only: a box with no reject-like button has no escape button, so
+        // neither Esc nor the title bar's close button can pass it by.
+        QPushButton* button = box->addButton(answer, QMessageBox::AcceptRole);
+        if (!box->defaultButton()) box->setDefaultButton(button);
+    }
     return box;
 }
 

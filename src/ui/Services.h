@@ -33,6 +33,34 @@ private:
     MessageRecorder* previous_;
 };
 
+// Asks a question with one button for each answer, the first of them the default, and
+// returns the index of the answer chosen. The box has no way out but an answer.
+int askQuestion(QWidget* parent, const QString& text, const QStringList& answers);
+
+// The box askQuestion shows, built but not shown.
+std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& text,
+                                              const QStringList& answers);
+
+// While one of these lives, questions are recorded and answered from its queue instead of
+// shown (for tests). A question with no answer queued gets the first answer.
+class QuestionResponder {
+public:
+    QuestionResponder();
+    ~QuestionResponder();
+    QuestionResponder(const QuestionResponder&) = delete;
+    QuestionResponder& operator=(const QuestionResponder&) = delete;
+    // The caption of the answer to give to the next question not yet answered.
+    void answerWith(const QString& answer) { answers_.append(answer); }
+    const QStringList& texts() const { return texts_; }
+    void clear() { texts_.clear(); }
+
+private:
+    friend int askQuestion(QWidget*, const QString&, const QStringList&);
+    QStringList texts_;
+    QStringList answers_;
+    QuestionResponder* previous_;
+};
+
 // Hands a web address to the system's browser; tests may replace the opener.
 void openWebAddress(const QUrl& address);
 void setWebOpener(std::function<void(const QUrl&)> opener);

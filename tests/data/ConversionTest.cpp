@@ -65,6 +65,22 @@ TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
     }
 }
 
+TEST(NumberText, PlainNumbersAreWholeTextsThatReadBackAsShown) {
+    const struct {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"63", true},    {"56.7", true},  {"-3.5", true},   {"+2", true},   {" 5 ", true},
+        {"\t5", true},   {".5", true},    {"5.", true},     {"1e3", true},  {"2.5E-2", true},
+        {"0", true},     {"", false},     {" ", false},     {"-", false},   {".", false},
+        {"12kg", false}, {"1e", false},   {"1e999", false}, {"nan", false}, {"inf", false},
+        {"1,5", false},  {"１２", false}, {"5 5", false},   {"--5", false}, {"e3", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPlainNumber(QString::fromUtf8(c.text)), c.plain) << c.text;
+    }
+}
+
 TEST(NumberText, ComparisonsForgiveOneTenMillionth) {
     const double r = (77.0 - 70.0) / 70.0;  // exactly 10 % above, a hair off in binary
     EXPECT_TRUE(approxLe(r, 0.1));

@@ -1,7 +1,5 @@
-#include "ledger/CustomFood.h"
+#include "catalogue/CustomFood.h"
 
-#include <QRegularExpression>
-#include <cmath>
 #include <optional>
 
 #include "data/Database.h"
@@ -22,14 +20,10 @@ constexpr const char* kDeleteMyFood = "DELETE FROM 我的食物库 WHERE 编号 
 const QString kNameTaken = QStringLiteral("食物名称已存在");
 const QString kAddFailed = QStringLiteral("添加失败");
 
-// A plain decimal number and nothing else, so that what is stored reads back as the
-// number that was checked.
+// A plain number and nothing else, so that what is stored reads back as the number that
+// was checked.
 bool isPositiveNumber(const QString& text) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[ \\t]*\\+?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?[ \\t]*$"));
-    if (!plain.match(text).hasMatch()) return false;
-    const double value = textToNumber(text);
-    return std::isfinite(value) && approxGt(value, 0.0);
+    return isPlainNumber(text) && approxGt(textToNumber(text), 0.0);
 }
 
 std::optional<qint64> firstFoodNumber(const DatabaseConnection& db, const QString& name) {

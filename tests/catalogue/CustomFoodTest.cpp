@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
+#include "catalogue/CustomFood.h"
 #include "data/Database.h"
-#include "ledger/CustomFood.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo {
