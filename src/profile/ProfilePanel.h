@@ -21,18 +21,8 @@ public:
     // Stores nothing.
     void fillOnOpening();
 
-public slots:
-    // Drops the figures computed for the previous user (the basal rate and the three figure
-    // boxes), so that nothing of them reaches the next user's row.
-    void forgetFigures();
-
     // Fills the form from the logged-in user's row; a missing row leaves it as it is.
     void loadProfile();
-    // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan
-    // and the progress bar. Called after a login and after a weight has been recorded.
-    void refreshProfileFigures();
-
-public:
     // The latest weight and the progress bar between the initial and the target weight.
     void showWeightProgress();
 
@@ -40,6 +30,14 @@ public:
     void showStandardWeight(const QString& weight);
     void computeBasalMetabolicRate(const QString& weight);
     void computeDailyRequirement();
+
+public slots:
+    // Drops the figures computed for the previous user (the basal rate and the three figure
+    // boxes), so that nothing of them reaches the next user's row.
+    void forgetFigures();
+    // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan
+    // and the progress bar. Called after a login and after a weight has been recorded.
+    void refreshProfileFigures();
 
 private:
     void registerUser();
