@@ -19,19 +19,11 @@ protected:
 
     // Every 食物 row from the given 编号 on, every column; a NULL shows as "∅".
     QStringList foodsFrom(qint64 first) {
-        QStringList found;
         RecordSet rows = db.runQuery(
             "SELECT 编号, 名字, 别名, 热量, 份量, 大类, 小类 FROM 食物 WHERE 编号 >= ? "
             "ORDER BY 编号",
             {first});
-        for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
-            QStringList cells;
-            for (int i = 1; i <= 7; ++i) {
-                cells.append(rows.readField(i).isNull() ? QStringLiteral("∅") : rows.text(i));
-            }
-            found.append(cells.join(u'|'));
-        }
-        return found;
+        return test::rowsAsText(rows, 7);
     }
 
     QList<qint64> myFoodList() {

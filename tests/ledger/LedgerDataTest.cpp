@@ -55,19 +55,11 @@ protected:
 
     // The user's 日记 rows of a day, every column but 编号; a NULL shows as "∅".
     QStringList diaryRows(const QString& user, const DateKey& day) {
-        QStringList found;
         RecordSet rows = db.runQuery(
             "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
             "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
             {user, day});
-        for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
-            QStringList cells;
-            for (int i = 1; i <= 7; ++i) {
-                cells.append(rows.readField(i).isNull() ? QStringLiteral("∅") : rows.text(i));
-            }
-            found.append(cells.join(u'|'));
-        }
-        return found;
+        return test::rowsAsText(rows, 7);
     }
 
     test::TempFolder folder;

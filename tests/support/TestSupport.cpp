@@ -57,6 +57,18 @@ void addUser(DatabaseConnection& db, const UserRow& u) {
         {u.name, u.height, u.sex, u.age, u.activity, u.initial, u.target, u.requirement}));
 }
 
+QStringList rowsAsText(RecordSet& rows, int columns) {
+    QStringList found;
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        QStringList cells;
+        for (int i = 1; i <= columns; ++i) {
+            cells.append(rows.readField(i).isNull() ? QStringLiteral("∅") : rows.text(i));
+        }
+        found.append(cells.join(u'|'));
+    }
+    return found;
+}
+
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params) {
     RecordSet rs = db.runQuery(sql, params);
     rs.moveFirst();

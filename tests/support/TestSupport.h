@@ -82,6 +82,10 @@ private:
 };
 
 // Reads one value of the first row of a query, as text.
+// The rest of a record set, a line per record: its first `columns` fields joined by "|", a NULL
+// shown as "∅" so that it stands apart from an empty text.
+QStringList rowsAsText(RecordSet& rows, int columns);
+
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params = {});
 
 // Runs work in a forked child in which file permissions bind as they bind an ordinary user:
