@@ -13,6 +13,7 @@
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
+#include "charts/ChartPanel.h"
 #include "data/Clock.h"
 #include "diary/DiaryPanel.h"
 #include "ledger/LedgerPanel.h"
@@ -60,17 +61,26 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     login_ = new Login(context);
     catalogue_ = new CatalogueBrowser(context);
     diary_ = new DiaryPanel(context);
+    auto* charts = new ChartPanel(context);
     auto* customFood =
         new CustomFoodPanel(context, [this] { return catalogue_->state().currentMealClass; });
     session_.logOut();
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
     connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
+    connect(login_, &Login::loggedIn, diary_, &DiaryPanel::userChanged);
+    connect(login_, &Login::loggedIn, charts, &ChartPanel::userChanged);
     connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
             &LedgerPanel::addLedgerLine);
     connect(customFood, &CustomFoodPanel::customFoodAdded, ledger_,
             &LedgerPanel::addCustomFoodLine);
     connect(diary_, &DiaryPanel::opening, ledger_, &LedgerPanel::loadDiaryLedger);
+    connect(ledger_, &LedgerPanel::daySummaryMade, diary_, &DiaryPanel::appendToDiary);
+    // A new weight changes the figures built on the latest weight, then the ledger's labels
+    // built on them; the ledger keeps its lines, saved or not.
+    connect(diary_, &DiaryPanel::weightRecorded, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(diary_, &DiaryPanel::weightRecorded, ledger_,
+            [this] { ledger_->refreshLedgerTotals(BasalFigure::EnergyRequirement); });
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),

@@ -18,8 +18,12 @@ namespace tarvelo {
 // … 12) for the day's weight and energy balance. Row 13 is never filled.
 inline constexpr int kCalendarRows = 14;
 inline constexpr int kCalendarColumns = 7;
-inline constexpr int kCalendarColumnWidth = 140;
-inline constexpr int kCalendarContentRowHeight = 60;
+// Sizes in pixels: six weeks, the header and seven columns fit the panel's calendar area
+// (949 × 442 inside its frame) without a scroll bar.
+inline constexpr int kCalendarColumnWidth = 135;
+inline constexpr int kCalendarHeaderRowHeight = 24;
+inline constexpr int kCalendarDayRowHeight = 22;
+inline constexpr int kCalendarContentRowHeight = 46;
 
 // The header texts of row 0 by column: 星期日, 星期一, … 星期六.
 const std::array<QString, kCalendarColumns>& calendarHeaderTexts();

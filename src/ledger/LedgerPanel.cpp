@@ -43,8 +43,6 @@ const std::array<QString, kColumns>& headerTexts() {
 
 const QString kSaved = QStringLiteral("保存成功");
 const QString kSaveFailed = QStringLiteral("保存失败");
-const QString kSave = QStringLiteral("保存");
-const QString kDiscard = QStringLiteral("不保存");
 
 // The cells of a ledger grid. Quantity and energy take numbers only: keys that cannot lead
 // to one are refused as typed, and a text that is not a whole number by the end is not
@@ -133,6 +131,8 @@ LedgerPanel::LedgerPanel(const PanelContext& context)
     connect(grid, &QTableWidget::cellDoubleClicked, this, &LedgerPanel::removeLine);
     connect(grid, &QTableWidget::itemChanged, this, &LedgerPanel::cellEdited);
     connect(ui.按钮1, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
+    connect(ui.日记_高级表格, &QTableWidget::cellClicked, this, &LedgerPanel::removeDiaryLine);
+    connect(ui.按钮9, &QPushButton::clicked, this, &LedgerPanel::buildDaySummary);
 
     // A typed date counts once it is complete (Enter or leaving the box), not at every key.
     ui.日期框1->setKeyboardTracking(false);
@@ -175,7 +175,7 @@ void LedgerPanel::settleUnsavedLines() {
     while (unsaved_ && !owner_.isEmpty()) {
         const QString question =
             QStringLiteral("%1的饮食和运动记录还没有保存，是否先保存？").arg(shownDay_);
-        if (askQuestion(context_.window, question, {kSave, kDiscard}) == 1) return;
+        if (!askSaveFirst(context_.window, question)) return;
         if (saveLedger()) return;
         showMessage(context_.window, kSaveFailed);  // and ask again: nothing goes unnoticed
     }
@@ -218,6 +218,22 @@ void LedgerPanel::removeLine(int row, int column) {
         grid->deleteRow(row);
     }
     linesChanged();
+}
+
+void LedgerPanel::removeDiaryLine(int row, int column) {
+    Grid* grid = context_.form.日记_高级表格;
+    if (column != kDeleteColumn || row < 1 || grid->cellText(row, kNameColumn).isEmpty()) return;
+    grid->deleteRow(row);
+}
+
+void LedgerPanel::buildDaySummary() {
+    const bool loggedIn = context_.session.loggedIn();
+    const double basal = loggedIn ? loadBasalFigure(context_.db, context_.session.user(),
+                                                    BasalFigure::BasalMetabolicRate)
+                                  : 0.0;
+    const DaySummary summary = composeDaySummary(readLines(context_.form.日记_高级表格), basal);
+    context_.form.标签9->setText(totalsCaptions(summary.totals, loggedIn).basal);
+    emit daySummaryMade(summary.text);
 }
 
 void LedgerPanel::cellEdited(QTableWidgetItem* cell) {

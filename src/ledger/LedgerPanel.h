@@ -48,8 +48,15 @@ public:
     // lines and the basal figure shown; false when nothing was stored.
     bool saveLedger();
 
+    // 按钮9: the diary grid's lines and totals as text for the diary, with the user's basal
+    // metabolic rate in 标签9. The stored ledger and the main grid are not touched.
+    void buildDaySummary();
+
     const DayTotals& totals() const { return totals_; }
     bool hasUnsavedChanges() const { return unsaved_; }
+
+signals:
+    void daySummaryMade(const QString& summary);
 
 private:
     void saveCommand();
@@ -57,6 +64,8 @@ private:
     void settleUnsavedLines();
     bool mayEdit(int row, int column) const;
     void removeLine(int row, int column);
+    // A click on a line's delete icon in the diary grid drops it from the summary's lines.
+    void removeDiaryLine(int row, int column);
     void cellEdited(QTableWidgetItem* cell);
     // After every change of the lines: they are unsaved, and the labels follow them.
     void linesChanged();

@@ -2,7 +2,9 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
+#include <QSet>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -72,6 +74,18 @@ void CurveChart::setPointValue(double value) {
     redraw();
 }
 
+void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>& values) {
+    labels_ = labels;
+    for (int k = 0; k < values.size(); ++k) {
+        selectedSeries_ = k;
+        current().values = values[k];
+    }
+    for (Series& s : series_) s.values.resize(labels_.size());
+    selectedSeries_ = 0;
+    selectedPoint_ = 0;
+    redraw();
+}
+
 QString CurveChart::seriesName(int series) const {
     return series >= 0 && series < series_.size() ? series_[series].name : QString();
 }
@@ -90,6 +104,57 @@ double CurveChart::pointValue(int series, int point) const {
     return point >= 0 && point < values.size() ? values[point] : 0.0;
 }
 
+namespace {
+// Room a point needs across the plot; room a label needs besides its own text.
+constexpr double kPixelsPerDrawnPoint = 1.0;
+constexpr int kLabelGap = 24;
+// Point markers and value labels only while they can be told apart.
+constexpr int kMostMarkedPoints = 62;
+constexpr int kMostValueLabels = 31;
+}  // namespace
+
+QList<int> CurveChart::drawnPoints(const QList<double>& values) const {
+    const int count = static_cast<int>(values.size());
+    const int room = std::max(100, static_cast<int>(width() / kPixelsPerDrawnPoint));
+    QList<int> drawn;
+    if (count <= room) {
+        drawn.reserve(count);
+        for (int i = 0; i < count; ++i) drawn.append(i);
+        return drawn;
+    }
+    // Each stretch gives its lowest and highest point, in the order they come.
+    const int stretches = room / 2;
+    drawn.append(0);
+    for (int b = 0; b < stretches; ++b) {
+        const int from = 1 + static_cast<int>(qint64(count - 2) * b / stretches);
+        const int to = 1 + static_cast<int>(qint64(count - 2) * (b + 1) / stretches);
+        if (from >= to) continue;
+        int low = from, high = from;
+        for (int i = from; i < to; ++i) {
+            if (values[i] < values[low]) low = i;
+            if (values[i] > values[high]) high = i;
+        }
+        drawn.append(std::min(low, high));
+        if (low != high) drawn.append(std::max(low, high));
+    }
+    drawn.append(count - 1);
+    return drawn;
+}
+
+QList<int> CurveChart::labelledPoints() const {
+    const int count = static_cast<int>(labels_.size());
+    int widest = 0;
+    const QFontMetrics metrics(chart()->font());
+    for (int i = 0; i < count; i += std::max(1, count / 50)) {
+        widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
+    }
+    const int room = std::max(1, (width() - 80) / (widest + kLabelGap));
+    const int step = std::max(1, (count + room - 1) / room);
+    QList<int> labelled;
+    for (int i = 0; i < count; i += step) labelled.append(i);
+    return labelled;
+}
+
 void CurveChart::redraw() {
     QChart* c = chart();
     c->removeAllSeries();
@@ -100,15 +165,16 @@ void CurveChart::redraw() {
 
     // Points stand at x = index; the tick labels are our own, so two equal labels (the same
     // day of two years) both show. A category axis keys its labels by text, so repeated
-    // labels are told apart by trailing zero-width spaces.
+    // labels are told apart by trailing zero-width spaces. With more points than the axis
+    // has room for, every so many points gets its label.
     auto* xAxis = new QCategoryAxis;
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     xAxis->setTitleText(horizontalTitle_);
-    QStringList used;
-    for (int i = 0; i < labels_.size(); ++i) {
+    QSet<QString> used;
+    for (int i : labelledPoints()) {
         QString label = labels_[i];
         while (used.contains(label)) label += QChar(0x200B);
-        used.append(label);
+        used.insert(label);
         xAxis->append(label, i);
     }
     xAxis->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
@@ -123,13 +189,15 @@ void CurveChart::redraw() {
         auto* line = new QLineSeries;
         line->setName(s.name);
         line->setColor(s.colour);
-        line->setPointsVisible(true);
+        line->setPointsVisible(s.values.size() <= kMostMarkedPoints);
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        line->setPointLabelsVisible(!s.values.isEmpty() && s.values.size() <= 31);
-        for (int i = 0; i < s.values.size(); ++i) {
-            line->append(i, s.values[i]);
-            low = any ? std::min(low, s.values[i]) : s.values[i];
-            high = any ? std::max(high, s.values[i]) : s.values[i];
+        line->setPointLabelsVisible(!s.values.isEmpty() && s.values.size() <= kMostValueLabels);
+        QList<QPointF> points;
+        for (int i : drawnPoints(s.values)) points.append(QPointF(i, s.values[i]));
+        line->replace(points);
+        for (double v : s.values) {
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
             any = true;
         }
         c->addSeries(line);

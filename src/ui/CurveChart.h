@@ -25,6 +25,10 @@ public:
     void setPointLabel(const QString& label);
     void setPointValue(double value);
 
+    // Every point at once, drawn once: the labels and, for each series from 0, its values
+    // (one per label). Series beyond those given keep nothing.
+    void setPoints(const QStringList& labels, const QList<QList<double>>& values);
+
     // What the chart holds, for whoever needs to read it back.
     int seriesCount() const { return static_cast<int>(series_.size()); }
     int pointCount() const { return static_cast<int>(labels_.size()); }
@@ -41,6 +45,12 @@ private:
     };
     Series& current();
     void redraw();
+    // The indices of the points drawn: all of them, or for more points than the plot has
+    // room for, the first, the last and the lowest and highest of each stretch in between,
+    // so the line keeps its shape. Every point stays in the data.
+    QList<int> drawnPoints(const QList<double>& values) const;
+    // The indices of the points whose labels the axis shows, far enough apart not to overlap.
+    QList<int> labelledPoints() const;
 
     QList<Series> series_;
     QStringList labels_;

@@ -48,6 +48,16 @@ void Grid::setDefaultColumnWidth(int pixels) {
     for (int c = 0; c < columnCount(); ++c) setColumnWidth(c, pixels);
 }
 
+void Grid::setCellFont(int row, int column, const QFont& font) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    ensureItem(row, column)->setFont(font);
+}
+
+void Grid::setCellAlignment(int row, int column, Qt::Alignment alignment) {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
+    ensureItem(row, column)->setTextAlignment(alignment);
+}
+
 QTableWidgetItem* Grid::ensureItem(int row, int column) {
     QTableWidgetItem* cell = item(row, column);
     if (!cell) {

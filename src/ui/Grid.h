@@ -30,6 +30,8 @@ public:
 
     void setTextColour(int row, int column, const QColor& colour);
     void setBackgroundColour(int row, int column, const QColor& colour);
+    void setCellFont(int row, int column, const QFont& font);
+    void setCellAlignment(int row, int column, Qt::Alignment alignment);
 
     // The cell last clicked or double-clicked.
     int cursorRow() const { return currentRow(); }

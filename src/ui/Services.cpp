@@ -60,6 +60,10 @@ QuestionResponder::~QuestionResponder() {
     responder = previous_;
 }
 
+bool askSaveFirst(QWidget* parent, const QString& question) {
+    return askQuestion(parent, question, {QStringLiteral("保存"), QStringLiteral("不保存")}) == 0;
+}
+
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers) {
     if (responder) {
         responder->texts_.append(text);

@@ -37,6 +37,10 @@ private:
 // returns the index of the answer chosen. The box has no way out but an answer.
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers);
 
+// Asks whether changes not yet saved are to be saved before they would be dropped: true
+// for 保存, false for 不保存.
+bool askSaveFirst(QWidget* parent, const QString& question);
+
 // The box askQuestion shows, built but not shown.
 std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& text,
                                               const QStringList& answers);

@@ -6,11 +6,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "data/Database.h"
 #include "ui/Services.h"
+
+// Failed comparisons show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tarvelo::test {
 

@@ -128,25 +128,27 @@ TEST(MainWindow, ToolbarSwitchesThePanels) {
     EXPECT_TRUE(ui.日记_分组框->isHidden());
     EXPECT_FALSE(ui.信息_分组框->isHidden());
 
-    // Logged in, the diary opens on today's row, whatever the date box shows.
+    // Logged in, the diary opens on the row of the date box's day.
     f.session().logIn(QStringLiteral("O'Neil"));
-    ASSERT_TRUE(
-        f.db().executeStatement("INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?)",
-                                {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"),
-                                 QStringLiteral("71.5"), QStringLiteral("O'Neil")}));
-    ui.日期框1->setDate(QDate(2026, 2, 1));
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 日记, 最新体重, 名字) VALUES (?, ?, ?, ?), (?, ?, ?, ?)",
+        {QStringLiteral("2026年3月5日"), QStringLiteral("今天走了一万步"), QStringLiteral("71.5"),
+         QStringLiteral("O'Neil"), QStringLiteral("2026年2月1日"), QStringLiteral("二月一日"),
+         QStringLiteral("72"), QStringLiteral("O'Neil")}));
     f.ui().actionDiary->trigger();
     EXPECT_TRUE(ui.信息_分组框->isHidden());
     EXPECT_FALSE(ui.日记_分组框->isHidden());
     EXPECT_EQ(ui.日记_分组框->pos(), QPoint(8, 80));
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
     EXPECT_EQ(ui.体重_编辑框->text(), QStringLiteral("71.5"));
+    ui.日期框1->setDate(QDate(2026, 2, 1));
+    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("二月一日"));
+    EXPECT_EQ(ui.体重_编辑框->text(), QStringLiteral("72"));
 
-    // Unsaved edits are replaced when the diary is opened again; a day without a row
-    // empties the boxes.
+    // Opening the diary again reads the day afresh.
     ui.日记_编辑框->setPlainText(QStringLiteral("没保存"));
     f.ui().actionDiary->trigger();
-    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("今天走了一万步"));
+    EXPECT_EQ(ui.日记_编辑框->toPlainText(), QStringLiteral("二月一日"));
     f.session().logIn(QStringLiteral("乙"));
     f.ui().actionDiary->trigger();
     EXPECT_EQ(ui.日记_编辑框->toPlainText(), QString());

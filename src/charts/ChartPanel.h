@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include "ui/PanelContext.h"
+
+namespace tarvelo {
+
+// The chart panel: the logged-in user's weight lost and energy, one point per day, redrawn
+// from the database each time the panel opens. The only place that drives the two charts.
+class ChartPanel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ChartPanel(const PanelContext& context);
+
+    // 按钮11: opens the panel where the other panels stand and draws both charts, or
+    // closes it.
+    void toggle();
+    void close();
+    // After a login: an open panel shows the new user's charts, or closes when nobody is
+    // logged in.
+    void userChanged();
+
+    void drawWeightCurve();
+    void drawEnergyCurves();
+
+private:
+    PanelContext context_;
+};
+
+}  // namespace tarvelo

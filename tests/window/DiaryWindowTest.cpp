@@ -1,0 +1,473 @@
+// The diary panel in the real window: the month calendar and its picks, the diary text, the
+// weight box, the copy, the day summary and the charts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "data/DateKey.h"
+#include "data/Numbers.h"
+#include "profile/BodyMetrics.h"
+#include "support/TestSupport.h"
+#include "ui/CurveChart.h"
+#include "ui/Grid.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo::test {
+namespace {
+
+const QString kAnna = QStringLiteral("安娜");
+const QString kBo = QStringLiteral("博");
+const QDate kToday(2026, 3, 5);  // the fixture's today, a Thursday; March 2026 starts on Sunday
+const DateKey kTodayKey = QStringLiteral("2026年3月5日");
+
+class DiaryWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        UserRow anna(kAnna);
+        anna.sex = QStringLiteral("女");
+        anna.height = QStringLiteral("165");
+        f.addUser(anna);
+        f.addUser(UserRow(kBo));
+        f.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    }
+
+    // ---- the database
+    void storeDay(const QString& user, const DateKey& day, const QString& text,
+                  const QString& weight, const QString& intake = {}, const QString& exercise = {},
+                  const QString& basal = {}) {
+        ASSERT_TRUE(f.db().executeStatement(
+            "INSERT INTO 日记 (日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {day, user, text, weight, intake, exercise, basal}));
+    }
+    // A user's 日记 rows of a day: 日期|名字|日记|最新体重|总摄入|运动消耗|基础热量.
+    QStringList diaryRows(const QString& user, const DateKey& day) {
+        RecordSet rows = f.db().runQuery(
+            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
+            "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
+            {user, day});
+        return rowsAsText(rows, 7);
+    }
+    QString allDiaryRows() {
+        RecordSet rows = f.db().runQuery(
+            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 ORDER BY "
+            "编号");
+        return rowsAsText(rows, 7).join(u'\n');
+    }
+
+    // ---- what a user does
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void openDiary(const QString& user) {
+        f.logIn(user);
+        f.openPanel(Panel::Diary);
+        ASSERT_TRUE(f.ui().日记_分组框->isVisible());
+    }
+    Grid* calendar() { return f.ui().高级表格_日历; }
+    QPoint cellCentre(Grid* grid, int row, int column) {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        return grid->visualRect(index).center();
+    }
+    void doubleClickCell(Grid* grid, int row, int column) {
+        QWidget* viewport = grid->viewport();
+        const QPoint at = cellCentre(grid, row, column);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    void showCalendar() {
+        if (!calendar()->isVisible()) click(f.ui().按钮8);
+        ASSERT_TRUE(calendar()->isVisible());
+    }
+    void pick(int row, int column) {
+        showCalendar();
+        doubleClickCell(calendar(), row, column);
+    }
+    // Replaces the diary text as typed.
+    void typeDiary(const QString& text) {
+        QPlainTextEdit* box = f.ui().日记_编辑框;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        commitTyped(box, text);
+    }
+    // Text as an input method hands it over once the user has chosen the characters.
+    static void commitTyped(QWidget* box, const QString& text) {
+        if (text.isEmpty()) return;
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(box, &typed);
+    }
+    void recordWeight(const QString& typed) {
+        click(f.ui().按钮15);
+        EXPECT_TRUE(f.ui().记录体重_分组框4->isVisible());
+        f.ui().编辑框7->clear();
+        f.ui().编辑框7->setFocus();
+        commitTyped(f.ui().编辑框7, typed);
+        click(f.ui().按钮13);
+    }
+    QString diaryText() { return f.ui().日记_编辑框->toPlainText(); }
+
+    WindowFixture f;
+};
+
+TEST_F(DiaryWindow, CalendarShowsTheMonthWithMarksWeightsAndBalances) {
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), QStringLiteral("晴"), {});
+    storeDay(kAnna, kTodayKey, {}, QStringLiteral("60"), QStringLiteral("1800"),
+             QStringLiteral("200"), QStringLiteral("1500"));
+    storeDay(kBo, QStringLiteral("2026年3月3日"), QStringLiteral("博的日记"), QStringLiteral("70"));
+    openDiary(kAnna);
+    showCalendar();
+
+    struct Cell {
+        int row, column;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {0, 0, "星期日"}, {0, 6, "星期六"},
+        {1, 0, "1"},      {1, 1, "2      有日记"},
+        {2, 1, ""},                    // a diary text but no weight
+        {1, 2, "3"},      {2, 2, ""},  // another user's day
+        {1, 4, "5"},      {2, 4, "体重:60\r\n热量平衡:100"},
+        {9, 2, "31"},     {9, 3, ""},
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(calendar()->cellText(c.row, c.column), QString::fromUtf8(c.text))
+            << c.row << "," << c.column;
+    }
+    // Six weeks and the header stand whole in the panel: no scrolling to reach a day.
+    EXPECT_FALSE(calendar()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(calendar()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(calendar()->item(1, 1)->foreground().color(), QColor(Qt::white));
+    EXPECT_EQ(calendar()->item(1, 1)->background().color(), QColor(0x80, 0x80, 0x80));
+
+    // The date box moved to another month: the calendar follows.
+    f.ui().日期框1->setDate(QDate(2026, 4, 20));
+    EXPECT_EQ(calendar()->cellText(1, 3), QStringLiteral("1"));  // 1 April 2026 is a Wednesday
+    EXPECT_EQ(calendar()->cellText(1, 0), QString());
+    EXPECT_EQ(calendar()->cellText(9, 4), QStringLiteral("30"));
+
+    click(f.ui().按钮8);
+    EXPECT_FALSE(calendar()->isVisible());
+}
+
+// Whichever cell of a day is double-clicked, the whole day is shown and becomes the current
+// day; cells of no day do nothing.
+TEST_F(DiaryWindow, APickShowsTheWholeDayOfEitherCell) {
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), QStringLiteral("晴"), QStringLiteral("61.5"));
+    storeDay(kAnna, kTodayKey, QStringLiteral("今天"), QStringLiteral("60"));
+    struct Case {
+        const char* what;
+        int row, column;
+        QDate day;  // invalid: nothing happens
+        const char* text;
+        const char* weight;
+    };
+    const Case cases[] = {
+        {"day cell with a mark", 1, 1, {2026, 3, 2}, "晴", "61.5"},
+        {"content cell under it", 2, 1, {2026, 3, 2}, "晴", "61.5"},
+        {"day without a row", 1, 6, {2026, 3, 7}, "", ""},
+        {"header", 0, 3, {}, "今天", "60"},
+        {"empty cell after the last day", 9, 4, {}, "今天", "60"},
+    };
+    openDiary(kAnna);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.ui().日期框1->setDate(kToday);
+        pick(c.row, c.column);
+        EXPECT_EQ(calendar()->isVisible(), !c.day.isValid());
+        EXPECT_EQ(f.ui().日期框1->date(), c.day.isValid() ? c.day : kToday);
+        EXPECT_EQ(diaryText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(f.ui().体重_编辑框->text(), QString::fromUtf8(c.weight));
+        if (calendar()->isVisible()) click(f.ui().按钮8);
+    }
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+}
+
+TEST_F(DiaryWindow, SaveWritesTheShownDayOnceAndReportsFailure) {
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), QStringLiteral("晴"), {},
+             QStringLiteral("1800"), QStringLiteral("200"), QStringLiteral("1500"));
+    storeDay(kAnna, kTodayKey, QStringLiteral("今天的日记"), {});
+    openDiary(kAnna);
+    pick(1, 1);
+    typeDiary(QStringLiteral("多云"));
+    click(f.ui().按钮7);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月2日")),
+              QStringList{QStringLiteral("2026年3月2日|安娜|多云||1800|200|1500")})
+        << "the row is updated, not doubled";
+
+    // Reopening the panel shows the date box's day, and the save writes that same day:
+    // today's text is never overwritten with another day's.
+    f.ui().actionCalculator->trigger();
+    f.ui().actionDiary->trigger();
+    EXPECT_EQ(diaryText(), QStringLiteral("多云"));
+    typeDiary(QStringLiteral("多云转晴"));
+    click(f.ui().按钮7);
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜|今天的日记||||")});
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月2日")),
+              QStringList{QStringLiteral("2026年3月2日|安娜|多云转晴||1800|200|1500")});
+
+    // A day without a row gets one with the date, the text and the user only.
+    pick(1, 6);
+    typeDiary(QStringLiteral("周六"));
+    f.clearMessages();
+    click(f.ui().按钮7);
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月7日")),
+              QStringList{QStringLiteral("2026年3月7日|安娜|周六|∅|∅|∅|∅")});
+
+    // A statement that fails is reported as the failure alone.
+    ASSERT_TRUE(f.db().executeStatement(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON 日记 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    typeDiary(QStringLiteral("不会保存"));
+    f.clearMessages();
+    click(f.ui().按钮7);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存失败")});
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月7日")),
+              QStringList{QStringLiteral("2026年3月7日|安娜|周六|∅|∅|∅|∅")});
+}
+
+TEST_F(DiaryWindow, AnEditedTextIsOfferedForSavingBeforeAnotherDayReplacesIt) {
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), QStringLiteral("晴"), {});
+    openDiary(kAnna);
+    typeDiary(QStringLiteral("今天写的"));
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("保存"));
+    pick(1, 1);
+    EXPECT_EQ(answers.texts(),
+              QStringList{QStringLiteral("2026年3月5日的日记还没有保存，是否先保存？")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜|今天写的|∅|∅|∅|∅")});
+    EXPECT_EQ(diaryText(), QStringLiteral("晴"));
+
+    typeDiary(QStringLiteral("不要了"));
+    answers.answerWith(QStringLiteral("不保存"));
+    f.ui().日期框1->setDate(kToday);
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月2日")),
+              QStringList{QStringLiteral("2026年3月2日|安娜|晴||||")});
+    EXPECT_EQ(diaryText(), QStringLiteral("今天写的"));
+}
+
+TEST_F(DiaryWindow, WeightGoesToTodayOnceRefreshesTheFiguresAndKeepsTheLedgersLines) {
+    openDiary(kAnna);
+    pick(1, 1);  // another day shown: the weight still belongs to today
+    recordWeight(QStringLiteral("66"));
+    recordWeight(QStringLiteral("65.5"));
+    EXPECT_EQ(f.messages(), (QStringList{QStringLiteral("记录成功"), QStringLiteral("记录成功")}));
+    EXPECT_FALSE(f.ui().记录体重_分组框4->isVisible());
+    EXPECT_EQ(allDiaryRows(), QStringLiteral("2026年3月5日|安娜|∅|65.5|∅|∅|∅"));
+    // The figures follow the new weight: 安娜 (165 cm, 女, >18-30, 轻量) at 65.5 kg.
+    EXPECT_EQ(
+        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
+        *basalMetabolicRate(Sex::Female, u">18-30", u"65.5"));
+    EXPECT_EQ(f.ui().标签9->text(),
+              QStringLiteral("基础热量消耗为:") +
+                  queryText(f.db(), "SELECT 热量需求 FROM 用户信息 WHERE 名字 = ?", {kAnna}) +
+                  QStringLiteral(" 大卡"));
+
+    // Back on today, the panel shows today's weight.
+    f.ui().日期框1->setDate(kToday);
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("65.5"));
+}
+
+TEST_F(DiaryWindow, AWeightThatIsNoPositiveNumberIsRefusedWithTheBoxOpen) {
+    openDiary(kAnna);
+    for (const char* typed : {"", "abc", "0", "-5", "6o", "1e3"}) {
+        SCOPED_TRACE(typed);
+        f.clearMessages();
+        recordWeight(QString::fromUtf8(typed));
+        ASSERT_EQ(f.messages().size(), 1);
+        EXPECT_NE(f.messages().first(), QStringLiteral("记录成功"));
+        EXPECT_TRUE(f.ui().记录体重_分组框4->isVisible());
+    }
+    EXPECT_EQ(allDiaryRows(), QString());
+
+    // A store that fails says so alone and runs nothing after it.
+    ASSERT_TRUE(f.db().executeStatement(
+        "CREATE TRIGGER refuse BEFORE INSERT ON 日记 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const QString basalBefore =
+        queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna});
+    f.clearMessages();
+    recordWeight(QStringLiteral("66"));
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("记录失败")});
+    EXPECT_TRUE(f.ui().记录体重_分组框4->isVisible());
+    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna}),
+              basalBefore);
+
+    click(f.ui().按钮14);
+    EXPECT_FALSE(f.ui().记录体重_分组框4->isVisible());
+}
+
+TEST_F(DiaryWindow, TwoUsersNeverTouchEachOthersRows) {
+    storeDay(kBo, kTodayKey, QStringLiteral("博的日记"), QStringLiteral("80"));
+    openDiary(kAnna);
+    EXPECT_EQ(diaryText(), QString()) << "another user's day is not shown";
+    typeDiary(QStringLiteral("安娜的日记"));
+    click(f.ui().按钮7);
+    recordWeight(QStringLiteral("58"));
+    EXPECT_EQ(diaryRows(kBo, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|博|博的日记|80|||")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜|安娜的日记|58|∅|∅|∅")});
+
+    // Another login while the panel is open shows the new user's day.
+    f.logIn(kBo);
+    EXPECT_EQ(diaryText(), QStringLiteral("博的日记"));
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("80"));
+}
+
+TEST_F(DiaryWindow, CopyPutsTheDayOnItsOwnLineThenTheText) {
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), QStringLiteral("晴\n跑步"), {});
+    openDiary(kAnna);
+    pick(1, 1);
+    click(f.ui().按钮10);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("已复制剪辑板")});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2026年3月2日\r\n晴\n跑步"));
+}
+
+// One breakfast line of 100 g and 116 kcal, one exercise line of 30 minutes and 150 kcal,
+// a basal rate of 1400.
+TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
+        "('1', 'mm', '鸡蛋', '100', '克', '116', ?1, ?2), "
+        "('5', 'mm', '慢跑', '30', '分钟', '150', ?1, ?2)",
+        {kTodayKey, kAnna}));
+    openDiary(kAnna);
+    // After the login, which stores the figures of the profile.
+    ASSERT_TRUE(
+        f.db().executeStatement("UPDATE 用户信息 SET 基础热量 = '1400' WHERE 名字 = ?", {kAnna}));
+    typeDiary(QStringLiteral("早上"));
+    const QString report = QStringLiteral(
+        "早餐   鸡蛋   100(克)   116(大卡)\n"
+        "运动   慢跑   30(分钟)   150(大卡)\n"
+        "共摄入：116大卡\n"
+        "额外运动消耗:150大卡\n"
+        "今日实际热量平衡为:-1434大卡\n");
+    click(f.ui().按钮9);
+    click(f.ui().按钮9);
+    EXPECT_EQ(diaryText(), QStringLiteral("早上\n") + report + QStringLiteral("\n") + report);
+    EXPECT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:1400 大卡"));
+
+    // A click on the breakfast line's delete icon drops it from the report only.
+    Grid* grid = f.ui().日记_高级表格;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 4));
+    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("慢跑"));
+    typeDiary(QString());
+    click(f.ui().按钮9);
+    EXPECT_EQ(diaryText(), QStringLiteral("\n运动   慢跑   30(分钟)   150(大卡)\n"
+                                          "共摄入：0大卡\n"
+                                          "额外运动消耗:150大卡\n"
+                                          "今日实际热量平衡为:-1550大卡\n"));
+    EXPECT_EQ(f.ui().高级表格->cellText(1, 1), QStringLiteral("鸡蛋"))
+        << "the main ledger keeps it";
+    EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 当前盈亏"), QStringLiteral("2"));
+}
+
+// Initial weight 80; weights 79.5, 78, 78.5 on March 1, 2 and 4, written in that order, then
+// a weight for 28 February written last and a day with a text but no weight.
+TEST_F(DiaryWindow, ChartsFollowTheCalendar) {
+    storeDay(kAnna, QStringLiteral("2026年3月1日"), {}, QStringLiteral("79.5"),
+             QStringLiteral("1800"), QStringLiteral("200"), QStringLiteral("1300"));
+    storeDay(kAnna, QStringLiteral("2026年3月2日"), {}, QStringLiteral("78"));
+    storeDay(kAnna, QStringLiteral("2026年3月4日"), {}, QStringLiteral("78.5"));
+    storeDay(kAnna, QStringLiteral("2026年3月3日"), QStringLiteral("没称"), {});
+    storeDay(kAnna, QStringLiteral("2026年2月28日"), {}, QStringLiteral("81"));
+    openDiary(kAnna);
+    click(f.ui().按钮11);
+    ASSERT_TRUE(f.ui().曲线_分组框3->isVisible());
+    EXPECT_EQ(f.ui().曲线_分组框3->pos(), QPoint(8, 88));
+
+    CurveChart* weight = f.ui().曲线图控件1;
+    QStringList labels;
+    QList<double> values;
+    for (int i = 0; i < weight->pointCount(); ++i) {
+        labels.append(weight->pointLabel(i));
+        values.append(weight->pointValue(0, i));
+    }
+    EXPECT_EQ(labels, (QStringList{"2月28日", "3月1日", "3月2日", "3月4日"}));
+    EXPECT_EQ(values, (QList<double>{-2, 1, 4, 3}));
+    EXPECT_EQ(weight->seriesName(0), QStringLiteral("体重"));
+
+    CurveChart* energy = f.ui().曲线图控件2;
+    ASSERT_EQ(energy->pointCount(), 5);
+    EXPECT_EQ(energy->pointLabel(3), QStringLiteral("3月3日"));
+    EXPECT_EQ(energy->pointValue(0, 1), 1800);
+    EXPECT_EQ(energy->pointValue(1, 1), 1500);
+    EXPECT_EQ(energy->pointValue(1, 3), 0);
+    EXPECT_EQ(energy->seriesName(1), QStringLiteral("总消耗热量"));
+
+    click(f.ui().按钮12);
+    EXPECT_FALSE(f.ui().曲线_分组框3->isVisible());
+
+    // Another user without rows sees empty charts, never the last user's curves.
+    f.logIn(kBo);
+    f.openPanel(Panel::Diary);
+    click(f.ui().按钮11);
+    EXPECT_EQ(weight->pointCount(), 0);
+    EXPECT_EQ(energy->pointCount(), 0);
+}
+
+// Ten years of days: every point is kept, the drawn line is thinned to what the plot can
+// show, and the axis labels stand apart.
+TEST_F(DiaryWindow, ChartsOverTenYearsKeepEveryPointWithLabelsApart) {
+    ASSERT_TRUE(f.db().runInTransaction([&] {
+        QDate day = kToday.addDays(-3649);
+        for (int i = 0; i < 3650; ++i, day = day.addDays(1)) {
+            if (!f.db().executeStatement(
+                    "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入) VALUES (?, ?, ?, ?)",
+                    {toDateKey(day), kAnna, QString::number(80 - i % 20),
+                     QString::number(1500 + i % 300)}))
+                return false;
+        }
+        return true;
+    }));
+    openDiary(kAnna);
+    click(f.ui().按钮11);
+    CurveChart* weight = f.ui().曲线图控件1;
+    ASSERT_EQ(weight->pointCount(), 3650);
+    EXPECT_EQ(weight->pointLabel(3649), QStringLiteral("3月5日"));
+    EXPECT_EQ(weight->pointValue(0, 19), 38);
+
+    const auto series = weight->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    const auto* line = qobject_cast<QLineSeries*>(series.first());
+    EXPECT_LE(line->count(), weight->width() + 2);
+    EXPECT_EQ(line->at(0).x(), 0);
+    EXPECT_EQ(line->at(line->count() - 1).x(), 3649);
+    double lowest = 1e9, highest = -1e9;
+    for (const QPointF& p : line->points()) {
+        lowest = std::min(lowest, p.y());
+        highest = std::max(highest, p.y());
+    }
+    EXPECT_EQ(lowest, 0) << "the thinned line keeps the lows";
+    EXPECT_EQ(highest, 38) << "and the highs";
+
+    auto* axis = qobject_cast<QCategoryAxis*>(weight->chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    const QFontMetrics metrics(weight->chart()->font());
+    int labelWidths = 0;
+    for (const QString& label : axis->categoriesLabels())
+        labelWidths += metrics.horizontalAdvance(label);
+    EXPECT_GE(axis->count(), 5);
+    EXPECT_LT(labelWidths, weight->chart()->plotArea().width()) << "labels do not overlap";
+}
+
+}  // namespace
+}  // namespace tarvelo::test
