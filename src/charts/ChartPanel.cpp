@@ -35,7 +35,7 @@ void ChartPanel::toggle() {
         panel->hide();
         return;
     }
-    panel->move(8, 88);
+    panel->move(8, 80);  // where the diary panel stands, which it covers whole
     panel->show();
     panel->raise();
     drawWeightCurve();

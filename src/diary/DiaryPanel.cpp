@@ -141,26 +141,34 @@ void DiaryPanel::showCalendarMonth(const QDate& date) {
         grid->setCellText(content.row, content.column, cells.texts.contentText);
         grid->setBackgroundColour(content.row, content.column, kContentBackground);
         grid->setCellAlignment(content.row, content.column, Qt::AlignLeft | Qt::AlignTop);
+        // The keyboard starts on the date box's day: arrows move, Enter picks.
+        if (cells.place.day == date.day()) grid->setCurrentCell(day.row, day.column);
     }
 }
 
 void DiaryPanel::toggleCalendar() {
-    Grid* grid = context_.form.高级表格_日历;
-    if (!grid->isHidden()) {
-        grid->hide();
-        return;
+    const bool show = context_.form.高级表格_日历->isHidden();
+    showCalendar(show);
+    if (show) showCalendarMonth(context_.form.日期框1->date());
+}
+
+void DiaryPanel::showCalendar(bool show) {
+    Ui::MainWindow& ui = context_.form;
+    // The day's ledger grid reaches above the calendar's top edge: it goes while the
+    // calendar stands over it.
+    ui.日记_高级表格->setVisible(!show);
+    ui.高级表格_日历->setVisible(show);
+    if (show) {
+        ui.高级表格_日历->raise();
+        ui.高级表格_日历->setFocus();
     }
-    grid->show();
-    grid->raise();
-    showCalendarMonth(context_.form.日期框1->date());
-    grid->setFocus();
 }
 
 void DiaryPanel::pickCalendarDay(int row, int column) {
     Ui::MainWindow& ui = context_.form;
     const std::optional<QDate> day = CalendarMonth(ui.日期框1->date()).dayAt(row, column);
     if (!day) return;
-    ui.高级表格_日历->hide();
+    showCalendar(false);
     if (*day != ui.日期框1->date()) {
         ui.日期框1->setDate(*day);  // the date change shows the day
     } else {

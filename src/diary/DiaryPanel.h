@@ -54,6 +54,7 @@ private:
     // Fills the text, the weight and the diary grid with the date box's day of the
     // logged-in user.
     void showDay();
+    void showCalendar(bool show);
     void dateChanged(const QDate& date);
     // Offers to save an edited diary text before it would be replaced; false when it was
     // neither saved nor let go.

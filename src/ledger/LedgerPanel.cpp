@@ -32,7 +32,8 @@ constexpr int kDeleteColumn = 4;
 constexpr int kRowHeight = 30;
 constexpr int kDefaultColumnWidth = 60;
 constexpr std::array<int, kColumns> kLedgerWidths = {45, 115, 60, 40, 40};
-constexpr std::array<int, kColumns> kDiaryWidths = {50, 110, 50, 50, 40};
+// The quantity column is wide enough for its header "(克/分钟)".
+constexpr std::array<int, kColumns> kDiaryWidths = {50, 98, 62, 50, 40};
 
 const std::array<QString, kColumns>& headerTexts() {
     static const std::array<QString, kColumns> texts = {

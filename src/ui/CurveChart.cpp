@@ -2,6 +2,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QSet>
@@ -14,7 +15,14 @@ namespace tarvelo {
 
 CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
-    chart()->legend()->setAlignment(Qt::AlignTop);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundBrush(Qt::NoBrush);
+    setStyleSheet(QStringLiteral("background: transparent"));
+    // The legend stands beside the plot: above it, it takes the height a short chart needs
+    // for its axis labels, which Qt then cuts to "...".
+    chart()->legend()->setAlignment(Qt::AlignRight);
+    chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart()->setBackgroundRoundness(0);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     redraw();
 }

@@ -392,7 +392,7 @@ TEST_F(DiaryWindow, ChartsFollowTheCalendar) {
     openDiary(kAnna);
     click(f.ui().按钮11);
     ASSERT_TRUE(f.ui().曲线_分组框3->isVisible());
-    EXPECT_EQ(f.ui().曲线_分组框3->pos(), QPoint(8, 88));
+    EXPECT_EQ(f.ui().曲线_分组框3->geometry(), f.ui().日记_分组框->geometry());
 
     CurveChart* weight = f.ui().曲线图控件1;
     QStringList labels;

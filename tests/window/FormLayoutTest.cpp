@@ -87,7 +87,7 @@ const ControlRow kControls[] = {
     {"标签7", "QLabel", "MainWindow", {794, 459, 174, 24}, false},
     {"标签6", "QLabel", "MainWindow", {642, 460, 140, 24}, false},
     {"标签9", "QLabel", "MainWindow", {642, 484, 325, 24}, false},
-    {"标签8", "QLabel", "MainWindow", {643, 509, 216, 24}, false},
+    {"标签8", "QLabel", "MainWindow", {643, 509, 325, 24}, false},
     {"标签2", "QLabel", "MainWindow", {128, 530, 124, 24}, false},
     {"按钮2", "QPushButton", "MainWindow", {264, 530, 64, 24}, false},
     {"按钮3", "QPushButton", "MainWindow", {352, 530, 64, 24}, false},

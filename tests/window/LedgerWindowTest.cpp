@@ -235,7 +235,7 @@ TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
     logIn(kAnna);
     f.ui().actionDiary->trigger();
     for (const Shape& s : {Shape{grid(), {45, 115, 60, 40, 40}},
-                           Shape{f.ui().日记_高级表格, {50, 110, 50, 50, 40}}}) {
+                           Shape{f.ui().日记_高级表格, {50, 98, 62, 50, 40}}}) {
         SCOPED_TRACE(s.grid->objectName().toStdString());
         ASSERT_EQ(s.grid->rowCount(), 20);
         ASSERT_EQ(s.grid->columnCount(), 5);
