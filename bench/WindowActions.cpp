@@ -1,0 +1,519 @@
+#include "WindowActions.h"
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "catalogue/CatalogueBrowser.h"
+#include "catalogue/ItemSlots.h"
+#include "data/Clock.h"
+#include "data/DateKey.h"
+#include "ledger/LedgerPanel.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/Services.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo::bench {
+
+namespace {
+
+// ---------------------------------------------------------------- the bare work
+
+// The database with nothing between: prepared statements, every column of every row read as
+// text, as the window reads them.
+class Bare {
+public:
+    explicit Bare(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db_, 5000);
+        run("PRAGMA synchronous = FULL");
+    }
+    ~Bare() {
+        for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+
+    // Runs the statement with text or integer parameters; returns the first column of the
+    // first row.
+    QString run(const char* sql, const QVariantList& params = {}) {
+        sqlite3_stmt*& statement = cache_[sql];
+        if (!statement)
+            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (!statement) return {};
+        for (int i = 0; i < params.size(); ++i) {
+            if (params[i].typeId() == QMetaType::Int || params[i].typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(statement, i + 1, params[i].toLongLong());
+            } else {
+                const QByteArray text = params[i].toString().toUtf8();
+                sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        QString first;
+        bool firstRow = true;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(statement);
+            for (int c = 0; c < columns; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                const QString value = QString::fromUtf8(text ? text : "");
+                if (firstRow && c == 0) first = value;
+            }
+            firstRow = false;
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return first;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> cache_;
+};
+
+// ---------------------------------------------------------------- what the file holds
+
+struct Subjects {
+    QString user;
+    DateKey busyDay;  // the user's day with the most ledger lines
+    QString food;     // a food of the catalogue
+    QString category;
+    QString commonWord;
+    QString rareWord;
+};
+
+bool isHan(QChar c) {
+    return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+}
+
+Subjects findSubjects(Bare& bare, sqlite3* db) {
+    Subjects s;
+    sqlite3_stmt* statement = nullptr;
+    auto firstText = [&](const char* sql) {
+        QString found;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            found = QString::fromUtf8(text ? text : "");
+        }
+        sqlite3_finalize(statement);
+        return found;
+    };
+    s.user = firstText(
+        "SELECT 名字 FROM 用户信息 WHERE 名字 IN (SELECT 名字 FROM 当前盈亏) ORDER BY rowid LIMIT "
+        "1");
+    if (s.user.isEmpty()) s.user = firstText("SELECT 名字 FROM 用户信息 ORDER BY rowid LIMIT 1");
+    s.busyDay = bare.run(
+        "SELECT 日期 FROM 当前盈亏 WHERE 名字 = ? GROUP BY 日期 ORDER BY count(*) DESC, 日期 "
+        "LIMIT 1",
+        {s.user});
+    s.food = firstText("SELECT 名字 FROM 食物 ORDER BY 编号 LIMIT 1 OFFSET 100");
+    s.category = firstText("SELECT 大类 FROM 食物 WHERE 大类 <> '' ORDER BY 编号 LIMIT 1");
+
+    // The words: two-character runs of the names, the most frequent and one that occurs once.
+    QHash<QString, int> counts;
+    sqlite3_prepare_v2(db, "SELECT 名字 FROM 食物", -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const QString name = QString::fromUtf8(text ? text : "");
+        for (int i = 0; i + 1 < name.size(); ++i) {
+            if (isHan(name[i]) && isHan(name[i + 1])) ++counts[name.mid(i, 2)];
+        }
+    }
+    sqlite3_finalize(statement);
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most || (it.value() == most && it.key() < s.commonWord)) {
+            most = it.value();
+            s.commonWord = it.key();
+        }
+        if (it.value() == 1 && (s.rareWord.isEmpty() || it.key() < s.rareWord))
+            s.rareWord = it.key();
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- timing
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Action {
+    const char* name;
+    std::function<void()> setUp;  // untimed, before each run
+    std::function<void()> act;    // the user's action, timed with the events it causes
+    std::function<void()> bare;   // the rows it needs, read with nothing between
+};
+
+double timeOnce(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QCoreApplication::processEvents();  // what the action leaves queued: repaints
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QPoint cellCentre(Grid* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    return grid->visualRect(index).center();
+}
+
+}  // namespace
+
+int runWindowActions(const QString& source, int runs) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mcm.db"));
+    if (!QFile::copy(source, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        return 1;
+    }
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    sqlite3* probe = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READONLY, nullptr);
+    Bare bare(path);
+    const Subjects s = findSubjects(bare, probe);
+    sqlite3_close(probe);
+    if (s.user.isEmpty() || s.busyDay.isEmpty()) {
+        std::fprintf(stderr, "the file holds no user with ledger lines\n");
+        return 1;
+    }
+    std::printf("database %s: user %s, day %s, food %s, category %s, words %s / %s\n\n",
+                qPrintable(source), qPrintable(s.user), qPrintable(s.busyDay), qPrintable(s.food),
+                qPrintable(s.category), qPrintable(s.commonWord), qPrintable(s.rareWord));
+
+    MessageRecorder messages;  // message boxes are recorded, not shown
+    QuestionResponder answers;
+    MainWindow window(Settings::defaults(), path);
+    window.show();
+    QCoreApplication::processEvents();
+    Ui::MainWindow& ui = window.form();
+    CatalogueBrowser& catalogue = window.catalogue();
+    const QDate busyDate = fromDateKey(s.busyDay);
+    const DateKey today = toDateKey(clock::today());
+
+    auto logIn = [&] {
+        ui.组合框1->setEditText(s.user);
+        click(ui.按钮6);
+    };
+    auto dropUnsavedLines = [&] {
+        for (int i = 0; i < 4; ++i) answers.answerWith(QStringLiteral("不保存"));
+    };
+    auto showAllFoods = [&] { click(ui.超级按钮1); };
+    auto categoryItem = [&] {
+        const auto found = ui.列表框1->findItems(s.category, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    auto ledgerLines = [&](const DateKey& day) {
+        bare.run(
+            "SELECT 盈亏类, 食物ID, 名称, 数量, 单位, 总热 FROM 当前盈亏 WHERE 名字 = ? AND "
+            "日期 = ?",
+            {s.user, day});
+    };
+    auto userFigures = [&] {
+        bare.run("SELECT * FROM 用户信息 WHERE 名字 = ?", {s.user});
+        bare.run(
+            "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 <> '' ORDER BY 编号 DESC "
+            "LIMIT 1",
+            {s.user});
+    };
+    auto diaryDay = [&](const DateKey& day) {
+        bare.run("SELECT * FROM 日记 WHERE 名字 = ? AND 日期 = ? LIMIT 1", {s.user, day});
+    };
+    auto foodPage = [&](const char* page, const char* count, QVariantList params, int offset) {
+        bare.run(count, params);
+        params << 10 << offset;
+        bare.run(page, params);
+    };
+    int serial = 0;
+
+    logIn();
+    const std::vector<Action> actions = {
+        {"login", dropUnsavedLines, logIn,
+         [&] {
+             userFigures();
+             ledgerLines(toDateKey(ui.日期框1->date()));
+         }},
+        {"food tab",
+         {},
+         showAllFoods,
+         [&] {
+             bare.run("SELECT DISTINCT 大类 FROM 食物");
+             foodPage("SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
+                      "SELECT count(编号) FROM 食物", {}, 0);
+         }},
+        {"category choice", showAllFoods,
+         [&] {
+             QListWidgetItem* item = categoryItem();
+             if (!item) return;
+             ui.列表框1->scrollToItem(item);
+             QTest::mouseClick(ui.列表框1->viewport(), Qt::LeftButton, {},
+                               ui.列表框1->visualItemRect(item).center());
+         },
+         [&] {
+             bare.run("SELECT DISTINCT 小类 FROM 食物 WHERE 大类 = ?", {s.category});
+             foodPage("SELECT 名字, 热量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+                      "SELECT count(编号) FROM 食物 WHERE 大类 = ?", {s.category}, 0);
+         }},
+        {"search, common word", [&] { ui.编辑框2->setText(s.commonWord); },
+         [&] { click(ui.超级按钮7); },
+         [&] {
+             foodPage(
+                 "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? "
+                 "OFFSET ?",
+                 "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", {s.commonWord}, 0);
+         }},
+        {"search, rare word", [&] { ui.编辑框2->setText(s.rareWord); },
+         [&] { click(ui.超级按钮7); },
+         [&] {
+             foodPage(
+                 "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? "
+                 "OFFSET ?",
+                 "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", {s.rareWord}, 0);
+         }},
+        {"next page", showAllFoods, [&] { click(ui.按钮3); },
+         [&] {
+             foodPage("SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
+                      "SELECT count(编号) FROM 食物", {}, 10);
+         }},
+        {"jump to page 5000",
+         [&] {
+             showAllFoods();
+             ui.编辑框1->setText(QStringLiteral("5000"));
+         },
+         [&] { click(ui.按钮4); },
+         [&] {
+             foodPage("SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
+                      "SELECT count(编号) FROM 食物", {}, 49990);
+         }},
+        {"catalogue add",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+             showAllFoods();
+         },
+         [&] { click(catalogue.itemSlot(1).add); },
+         [&] {
+             bare.run(
+                 "SELECT 编号, 名字, 热量, 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号 LIMIT 1",
+                 {catalogue.itemSlot(1).name->text()});
+         }},
+        {"custom food",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+             ++serial;
+             ui.编辑框3->setText(QStringLiteral("自制测速食物%1").arg(serial));
+             ui.编辑框4->setText(QStringLiteral("100"));
+             ui.编辑框6->setText(QStringLiteral("250"));
+         },
+         [&] { click(ui.按钮5); },
+         [&] {
+             ++serial;
+             bare.run("BEGIN IMMEDIATE");
+             bare.run("SELECT 编号 FROM 食物 WHERE 名字 = ? LIMIT 1",
+                      {QStringLiteral("自制测速食物b%1").arg(serial)});
+             bare.run(
+                 "INSERT INTO 食物 (编号, 名字, 热量, 份量) VALUES ((SELECT max(编号) + 1 FROM "
+                 "食物), ?, '250', '100')",
+                 {QStringLiteral("自制测速食物b%1").arg(serial)});
+             bare.run("INSERT INTO 我的食物库 (编号) VALUES ((SELECT max(编号) FROM 食物))");
+             bare.run("COMMIT");
+         }},
+        {"list-button press", showAllFoods, [&] { click(catalogue.itemSlot(1).list); },
+         [&] {
+             bare.run("BEGIN IMMEDIATE");
+             bare.run("SELECT 编号 FROM 食物 WHERE 名字 = ? LIMIT 1",
+                      {catalogue.itemSlot(1).name->text()});
+             bare.run("INSERT INTO 我的食物库 (编号) VALUES (1)");
+             bare.run("COMMIT");
+         }},
+        {"ledger load",
+         [&] {
+             dropUnsavedLines();
+             ui.日期框1->setDate(busyDate);
+         },
+         [&] { window.ledger().loadLedger(); },
+         [&] {
+             ledgerLines(s.busyDay);
+             bare.run("SELECT 热量需求 FROM 用户信息 WHERE 名字 = ?", {s.user});
+         }},
+        {"ledger save, 19 lines",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+             showAllFoods();
+             for (int i = 0; i < 19; ++i) {
+                 if (i % 10 == 0 && i > 0) click(ui.按钮3);
+                 click(catalogue.itemSlot(i % 10 + 1).add);
+             }
+         },
+         [&] { click(ui.按钮1); },
+         [&] {
+             bare.run("BEGIN IMMEDIATE");
+             bare.run("DELETE FROM 当前盈亏 WHERE 名字 = ? AND 日期 = ?", {s.user, s.busyDay});
+             for (int i = 0; i < 19; ++i) {
+                 bare.run(
+                     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
+                     "VALUES ('1', '1', ?, '100', '克', '200', ?, ?)",
+                     {s.food, s.busyDay, s.user});
+             }
+             bare.run("SELECT 日期 FROM 日记 WHERE 名字 = ? AND 日期 = ? LIMIT 1",
+                      {s.user, s.busyDay});
+             bare.run(
+                 "UPDATE 日记 SET 总摄入 = '3800', 运动消耗 = '0', 基础热量 = '1400' WHERE 名字 "
+                 "= ? AND 日期 = ?",
+                 {s.user, s.busyDay});
+             bare.run("COMMIT");
+         }},
+        {"date change",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+         },
+         [&] {
+             ui.日期框1->setDate(ui.日期框1->date() == busyDate ? busyDate.addDays(-1) : busyDate);
+         },
+         [&] {
+             ledgerLines(s.busyDay);
+             bare.run("SELECT 热量需求 FROM 用户信息 WHERE 名字 = ?", {s.user});
+             bare.run(
+                 "SELECT * FROM 日记 WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 [&] {
+                     QVariantList keys = {s.user};
+                     for (int d = 1; d <= 31; ++d)
+                         keys << toDateKey(
+                             QDate(busyDate.year(), busyDate.month(), 1).addDays(d - 1));
+                     return keys;
+                 }());
+         }},
+        {"profile panel", [&] { ui.actionCalculator->trigger(); },
+         [&] { ui.actionProfile->trigger(); }, userFigures},
+        {"diary panel", [&] { ui.actionCalculator->trigger(); }, [&] { ui.actionDiary->trigger(); },
+         [&] {
+             ledgerLines(toDateKey(ui.日期框1->date()));
+             diaryDay(toDateKey(ui.日期框1->date()));
+         }},
+        {"calendar month",
+         [&] {
+             ui.actionDiary->trigger();
+             if (!ui.高级表格_日历->isHidden()) click(ui.按钮8);
+         },
+         [&] { click(ui.按钮8); },
+         [&] {
+             bare.run(
+                 "SELECT * FROM 日记 WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 [&] {
+                     QVariantList keys = {s.user};
+                     for (int d = 1; d <= 31; ++d)
+                         keys << toDateKey(
+                             QDate(busyDate.year(), busyDate.month(), 1).addDays(d - 1));
+                     return keys;
+                 }());
+         }},
+        {"calendar pick",
+         [&] {
+             ui.actionDiary->trigger();
+             if (ui.高级表格_日历->isHidden()) click(ui.按钮8);
+         },
+         [&] {
+             // The 15th: the third week's day row holds it in any month.
+             Grid* grid = ui.高级表格_日历;
+             int row = 1, column = 0;
+             for (int r = 1; r < grid->rowCount(); r += 2)
+                 for (int c = 0; c < grid->columnCount(); ++c)
+                     if (grid->cellText(r, c).startsWith(QStringLiteral("15"))) row = r, column = c;
+             const QPoint at = cellCentre(grid, row, column);
+             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+         },
+         [&] {
+             ledgerLines(s.busyDay);
+             diaryDay(s.busyDay);
+         }},
+        {"weight record",
+         [&] {
+             click(ui.按钮15);
+             ui.编辑框7->setText(QString::number(60 + serial++ % 10));
+         },
+         [&] { click(ui.按钮13); },
+         [&] {
+             bare.run("BEGIN IMMEDIATE");
+             bare.run("SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1", {today, s.user});
+             bare.run("UPDATE 日记 SET 最新体重 = ? WHERE 日期 = ? AND 名字 = ?",
+                      {QString::number(60 + serial++ % 10), today, s.user});
+             bare.run("COMMIT");
+             userFigures();
+             bare.run("UPDATE 用户信息 SET 基础热量 = '1400', 热量需求 = '2000' WHERE 名字 = ?",
+                      {s.user});
+         }},
+        {"charts, all days",
+         [&] {
+             ui.actionDiary->trigger();
+             if (!ui.曲线_分组框3->isHidden()) click(ui.按钮12);
+         },
+         [&] { click(ui.按钮11); },
+         [&] {
+             bare.run(
+                 "SELECT 日期, 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 <> '' ORDER BY 编号",
+                 {s.user});
+             bare.run(
+                 "SELECT 日期, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ? ORDER BY 编号",
+                 {s.user});
+         }},
+    };
+
+    std::printf("| action | median ms | bare ms | ratio |\n|---|---:|---:|---:|\n");
+    for (const Action& action : actions) {
+        std::vector<double> times, bareTimes;
+        for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
+            if (action.setUp) action.setUp();
+            QCoreApplication::processEvents();
+            const double t = timeOnce(action.act);
+            const double b = timeOnce(action.bare);
+            if (run > 0) {
+                times.push_back(t);
+                bareTimes.push_back(b);
+            }
+        }
+        const double median = medianOf(times);
+        const double bareMedian = medianOf(bareTimes);
+        std::printf("| %s | %.2f | %.2f | %.1f |\n", action.name, median, bareMedian,
+                    bareMedian > 0 ? median / bareMedian : 0.0);
+        std::fflush(stdout);
+    }
+    const QStringList said = messages.texts();
+    std::printf("\nmessages shown: %lld", static_cast<long long>(said.size()));
+    if (!said.isEmpty()) std::printf(" (last: %s)", qPrintable(said.last()));
+    std::printf("\n");
+    return 0;
+}
+
+}  // namespace tarvelo::bench

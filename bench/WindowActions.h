@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvelo::bench {
+
+// Times every user action in the real window (offscreen) on a copy of the database file,
+// each beside the bare SQLite work it needs, and prints the table. The user, the busiest day
+// and the words searched for are found in the file itself.
+int runWindowActions(const QString& databasePath, int runs);
+
+}  // namespace tarvelo::bench
