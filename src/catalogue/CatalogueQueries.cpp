@@ -26,12 +26,21 @@ struct Statements {
     bool hasText;
 };
 
-constexpr Statements kFoodSearch = {
-    "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? OFFSET ?",
-    "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", true};
-constexpr Statements kExerciseSearch = {
-    "SELECT 名字, 热量 FROM 运动 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? OFFSET ?",
-    "SELECT count(编号) FROM 运动 WHERE instr(名字, ?) > 0", true};
+// A search reads the narrow name index, not the table: the 编号 of every match in one pass
+// (the range on 名字 holds for every text and lets the covering index serve), sorted here.
+// The count and each page of the same search are then cut from that list.
+constexpr const char* kFoodSearchMatches =
+    "SELECT 编号 FROM 食物 WHERE 名字 >= '' AND instr(名字, ?) > 0";
+constexpr const char* kExerciseSearchMatches =
+    "SELECT 编号 FROM 运动 WHERE 名字 >= '' AND instr(名字, ?) > 0";
+constexpr const char* kFoodRows =
+    "SELECT 名字, 热量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
+constexpr const char* kExerciseRows =
+    "SELECT 名字, 热量 FROM 运动 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
+// What has changed in the file since: commits of other connections, then changes of ours.
+constexpr const char* kCatalogueVersion =
+    "SELECT (SELECT data_version FROM pragma_data_version()) || '/' || total_changes()";
+
 // The page is cut from the list before the join, so skipped entries cost no lookup. An
 // entry whose food is gone still takes its slot, with an empty name and energy.
 constexpr Statements kMyFoodListStatements = {
@@ -78,9 +87,8 @@ const Statements* statementsFor(ListingSource::Kind kind) {
     using Kind = ListingSource::Kind;
     switch (kind) {
         case Kind::FoodSearch:
-            return &kFoodSearch;
         case Kind::ExerciseSearch:
-            return &kExerciseSearch;
+            break;  // searchMatches
         case Kind::MyFoodList:
             return &kMyFoodListStatements;
         case Kind::AllExercises:
@@ -109,6 +117,53 @@ QStringList firstColumn(const DatabaseConnection& db, const char* sql, const QVa
     }
     rows.closeRecordSet();
     return values;
+}
+
+bool isSearch(ListingSource::Kind kind) {
+    return kind == ListingSource::Kind::FoodSearch || kind == ListingSource::Kind::ExerciseSearch;
+}
+
+// The matches of the last search, kept until the file changes: a search's count, its first
+// page and the pages after it cost one pass over the names together.
+const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source) {
+    struct Memo {
+        const DatabaseConnection* db = nullptr;
+        ListingSource source;
+        QString version;
+        QList<qint64> ids;
+    };
+    static Memo memo;
+    RecordSet versionRow = db.runQuery(kCatalogueVersion);
+    versionRow.moveFirst();
+    const QString version = versionRow.text(1);
+    versionRow.closeRecordSet();
+    if (memo.db == &db && memo.source == source && memo.version == version && !version.isEmpty())
+        return memo.ids;
+
+    memo = {&db, source, version, {}};
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    RecordSet rows = db.runQuery(food ? kFoodSearchMatches : kExerciseSearchMatches, {source.text});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext())
+        memo.ids.append(rows.readField(1).toLongLong());
+    rows.closeRecordSet();
+    std::sort(memo.ids.begin(), memo.ids.end());
+    return memo.ids;
+}
+
+CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source,
+                         int pageOffset) {
+    const QList<qint64>& ids = searchMatches(db, source);
+    const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), ids.size());
+    QVariantList params;
+    for (qsizetype i = from; i < from + kPageSize; ++i)
+        params.append(i < ids.size() ? QVariant(ids[i]) : QVariant());
+    CataloguePage page;
+    RecordSet rows = db.runQuery(
+        source.kind == ListingSource::Kind::FoodSearch ? kFoodRows : kExerciseRows, params);
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext())
+        page.items.append({rows.text(1), rows.text(2)});
+    rows.closeRecordSet();
+    return page;
 }
 
 // Beyond any real catalogue, yet far enough from the int limits for the paging buttons.
@@ -153,8 +208,9 @@ ListingSource chooseListing(bool searchMode, bool exerciseMode,
 
 CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset) {
     CataloguePage page;
-    page.previousEnabled = pageOffset > 0;
-    if (const Statements* statements = statementsFor(source.kind)) {
+    if (isSearch(source.kind)) {
+        page = searchPage(db, source, pageOffset);
+    } else if (const Statements* statements = statementsFor(source.kind)) {
         QVariantList params;
         if (statements->hasText) params.append(source.text);
         params.append(kPageSize);
@@ -166,11 +222,13 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
         }
         rows.closeRecordSet();
     }
+    page.previousEnabled = pageOffset > 0;
     page.nextEnabled = page.items.size() == kPageSize;
     return page;
 }
 
 qint64 countRecords(const DatabaseConnection& db, const ListingSource& source) {
+    if (isSearch(source.kind)) return searchMatches(db, source).size();
     const Statements* statements = statementsFor(source.kind);
     if (!statements) return 0;
     QVariantList params;

@@ -268,6 +268,26 @@ TEST_F(CataloguePages, EveryPageIsWhatSteppingOverTheRowsShows) {
     }
 }
 
+// A search's matches are kept between its count and its pages; a food stored since, by this
+// connection or another program, is found by the next search all the same.
+TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
+    const ListingSource rice{Kind::FoodSearch, QStringLiteral("米饭")};
+    const qint64 before = countRecords(db_, rice);
+    listPage(db_, rice, 0);
+    ASSERT_TRUE(db_.executeStatement(
+        "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90001, '糙米饭', '111')"));
+    EXPECT_EQ(countRecords(db_, rice), before + 1);
+    EXPECT_EQ(listPage(db_, rice, int(before)).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+
+    DatabaseConnection other;
+    ASSERT_TRUE(other.openDatabase(folder_.path("mcm.db")));
+    ASSERT_TRUE(other.executeStatement(
+        "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90002, '黑米饭', '222')"));
+    EXPECT_EQ(countRecords(db_, rice), before + 2);
+    EXPECT_EQ(listPage(db_, rice, int(before)).items,
+              (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
+}
+
 TEST_F(CataloguePages, ClosedConnectionGivesEmptyPagesAndNoRecords) {
     db_.close();
     const CataloguePage page = listPage(db_, {Kind::AllFoods, {}}, 20);
