@@ -55,6 +55,11 @@ public:
     // Runs the statement with text or integer parameters; returns the first column of the
     // first row.
     QString run(const char* sql, const QVariantList& params = {}) {
+        const QStringList column = firstColumn(sql, params);
+        return column.isEmpty() ? QString() : column.first();
+    }
+    // The same, returning the first column of every row.
+    QStringList firstColumn(const char* sql, const QVariantList& params = {}) {
         sqlite3_stmt*& statement = cache_[sql];
         if (!statement)
             sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -252,6 +257,21 @@ int runWindowActions(const QString& source, int runs) {
         bare.run(page, params);
     };
     int serial = 0;
+    // A search keeps its matches until the file changes: another search first, so that each
+    // run reads the names afresh.
+    auto searchFresh = [&](const QString& word) {
+        ui.编辑框2->setText(QStringLiteral("测速%1").arg(++serial));
+        click(ui.超级按钮7);
+        ui.编辑框2->setText(word);
+    };
+    // The matching names read once through the name index, then the page's ten rows.
+    auto searchBare = [&](const QString& word) {
+        bare.run("SELECT 编号 FROM 食物 WHERE 名字 >= '' AND instr(名字, ?) > 0", {word});
+        bare.run(
+            "SELECT 名字, 热量 FROM 食物 WHERE 编号 IN (SELECT 编号 FROM 食物 WHERE 名字 >= '' "
+            "AND instr(名字, ?) > 0 LIMIT 10)",
+            {word});
+    };
 
     logIn();
     const std::vector<Action> actions = {
@@ -281,22 +301,10 @@ int runWindowActions(const QString& source, int runs) {
              foodPage("SELECT 名字, 热量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
                       "SELECT count(编号) FROM 食物 WHERE 大类 = ?", {s.category}, 0);
          }},
-        {"search, common word", [&] { ui.编辑框2->setText(s.commonWord); },
-         [&] { click(ui.超级按钮7); },
-         [&] {
-             foodPage(
-                 "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? "
-                 "OFFSET ?",
-                 "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", {s.commonWord}, 0);
-         }},
-        {"search, rare word", [&] { ui.编辑框2->setText(s.rareWord); },
-         [&] { click(ui.超级按钮7); },
-         [&] {
-             foodPage(
-                 "SELECT 名字, 热量 FROM 食物 WHERE instr(名字, ?) > 0 ORDER BY 编号 LIMIT ? "
-                 "OFFSET ?",
-                 "SELECT count(编号) FROM 食物 WHERE instr(名字, ?) > 0", {s.rareWord}, 0);
-         }},
+        {"search, common word", [&] { searchFresh(s.commonWord); }, [&] { click(ui.超级按钮7); },
+         [&] { searchBare(s.commonWord); }},
+        {"search, rare word", [&] { searchFresh(s.rareWord); }, [&] { click(ui.超级按钮7); },
+         [&] { searchBare(s.rareWord); }},
         {"next page", showAllFoods, [&] { click(ui.按钮3); },
          [&] {
              foodPage("SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
