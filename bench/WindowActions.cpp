@@ -73,16 +73,14 @@ public:
                                   SQLITE_TRANSIENT);
             }
         }
-        QString first;
-        bool firstRow = true;
+        QStringList first;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const int columns = sqlite3_column_count(statement);
             for (int c = 0; c < columns; ++c) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                 const QString value = QString::fromUtf8(text ? text : "");
-                if (firstRow && c == 0) first = value;
+                if (c == 0) first.append(value);
             }
-            firstRow = false;
         }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
