@@ -189,7 +189,7 @@ QPoint cellCentre(Grid* grid, int row, int column) {
 
 }  // namespace
 
-int runWindowActions(const QString& source, int runs) {
+int runWindowActions(const QString& source, int runs, const QString& only) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mcm.db"));
     if (!QFile::copy(source, path)) {
@@ -498,6 +498,7 @@ int runWindowActions(const QString& source, int runs) {
 
     std::printf("| action | median ms | bare ms | ratio |\n|---|---:|---:|---:|\n");
     for (const Action& action : actions) {
+        if (!only.isEmpty() && !QString::fromUtf8(action.name).contains(only)) continue;
         std::vector<double> times, bareTimes;
         for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
             if (action.setUp) action.setUp();

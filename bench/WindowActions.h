@@ -7,6 +7,7 @@ namespace tarvelo::bench {
 // Times every user action in the real window (offscreen) on a copy of the database file,
 // each beside the bare SQLite work it needs, and prints the table. The user, the busiest day
 // and the words searched for are found in the file itself.
-int runWindowActions(const QString& databasePath, int runs);
+// With `only`, the actions whose names contain it.
+int runWindowActions(const QString& databasePath, int runs, const QString& only = {});
 
 }  // namespace tarvelo::bench
