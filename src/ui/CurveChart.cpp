@@ -2,8 +2,8 @@
 
 #include <QCategoryAxis>
 #include <QChart>
-#include <QGraphicsLayout>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QSet>
 #include <QValueAxis>
@@ -165,60 +165,70 @@ QList<int> CurveChart::labelledPoints() const {
 
 void CurveChart::redraw() {
     QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
+    if (!xAxis_) {
+        xAxis_ = new QCategoryAxis;
+        xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        yAxis_ = new QValueAxis;
+        c->addAxis(xAxis_, Qt::AlignBottom);
+        c->addAxis(yAxis_, Qt::AlignLeft);
     }
+    xAxis_->setTitleText(horizontalTitle_);
+    yAxis_->setTitleText(verticalTitle_);
 
     // Points stand at x = index; the tick labels are our own, so two equal labels (the same
     // day of two years) both show. A category axis keys its labels by text, so repeated
     // labels are told apart by trailing zero-width spaces. With more points than the axis
     // has room for, every so many points gets its label.
-    auto* xAxis = new QCategoryAxis;
-    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    xAxis->setTitleText(horizontalTitle_);
+    for (const QString& label : xAxis_->categoriesLabels()) xAxis_->remove(label);
     QSet<QString> used;
     for (int i : labelledPoints()) {
         QString label = labels_[i];
         while (used.contains(label)) label += QChar(0x200B);
         used.insert(label);
-        xAxis->append(label, i);
+        xAxis_->append(label, i);
     }
-    xAxis->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
-    auto* yAxis = new QValueAxis;
-    yAxis->setTitleText(verticalTitle_);
-    c->addAxis(xAxis, Qt::AlignBottom);
-    c->addAxis(yAxis, Qt::AlignLeft);
+    xAxis_->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
 
+    while (lines_.size() > series_.size()) {
+        QLineSeries* extra = lines_.takeLast();
+        c->removeSeries(extra);
+        delete extra;
+    }
     double low = 0.0, high = 1.0;
     bool any = false;
-    for (const Series& s : series_) {
-        auto* line = new QLineSeries;
+    for (qsizetype k = 0; k < series_.size(); ++k) {
+        const Series& s = series_[k];
+        if (k == lines_.size()) {
+            auto* line = new QLineSeries;
+            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            c->addSeries(line);
+            line->attachAxis(xAxis_);
+            line->attachAxis(yAxis_);
+            lines_.append(line);
+        }
+        QLineSeries* line = lines_[k];
         line->setName(s.name);
         line->setColor(s.colour);
         line->setPointsVisible(s.values.size() <= kMostMarkedPoints);
-        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsVisible(!s.values.isEmpty() && s.values.size() <= kMostValueLabels);
         QList<QPointF> points;
-        for (int i : drawnPoints(s.values)) points.append(QPointF(i, s.values[i]));
+        const QList<int> drawn = drawnPoints(s.values);
+        points.reserve(drawn.size());
+        for (int i : drawn) points.append(QPointF(i, s.values[i]));
         line->replace(points);
         for (double v : s.values) {
             low = any ? std::min(low, v) : v;
             high = any ? std::max(high, v) : v;
             any = true;
         }
-        c->addSeries(line);
-        line->attachAxis(xAxis);
-        line->attachAxis(yAxis);
     }
     if (!any || high - low < 1e-9) {
         low -= 1.0;
         high += 1.0;
     }
     const double pad = (high - low) * 0.1;
-    yAxis->setRange(low - pad, high + pad);
-    yAxis->applyNiceNumbers();
+    yAxis_->setRange(low - pad, high + pad);
+    yAxis_->applyNiceNumbers();
 }
 
 }  // namespace tarvelo

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QStringList>
 
+class QCategoryAxis;
+class QLineSeries;
+class QValueAxis;
+
 namespace tarvelo {
 
 // A line chart driven like a plotter: select a series or a point, then set its name,
@@ -53,6 +57,10 @@ private:
     QList<int> labelledPoints() const;
 
     QList<Series> series_;
+    // What is drawn: the axes once, a line per series, reused from one redraw to the next.
+    QCategoryAxis* xAxis_ = nullptr;
+    QValueAxis* yAxis_ = nullptr;
+    QList<QLineSeries*> lines_;
     QStringList labels_;
     int selectedSeries_ = 0;
     int selectedPoint_ = 0;
