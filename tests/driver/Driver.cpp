@@ -6,6 +6,7 @@
 //   tarvelo_driver [options] save <database> <user> <food>  log in; add the food; save
 //   tarvelo_driver [options] hold <database>               hold a write transaction until a
 //                                                          line "commit" or "rollback" comes in
+//   tarvelo_driver [options] crash <database> <log> <seed> random actions until killed
 //
 // Options: --as-owner (give up root's way past permission bits first), --busy-timeout <ms>,
 // --today <yyyy-mm-dd>.
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <string>
 
+#include "CrashActions.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
@@ -150,6 +152,9 @@ int main(int argc, char* argv[]) {
         return driver::save(path, args[2], args[3]);
     }
     if (command == QStringLiteral("hold") && args.size() == 2) return driver::hold(path);
-    std::fprintf(stderr, "usage: tarvelo_driver [options] open|save|hold <database> ...\n");
+    if (command == QStringLiteral("crash") && args.size() == 4) {
+        return driver::runCrashActions(path, args[2], args[3].toUInt());
+    }
+    std::fprintf(stderr, "usage: tarvelo_driver [options] open|save|hold|crash <database> ...\n");
     return 2;
 }
