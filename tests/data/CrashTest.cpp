@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QThread>
+#include <array>
 #include <functional>
 #include <iostream>
 
@@ -233,86 +234,123 @@ QString integrityOf(const QString& path) {
     return verdict;
 }
 
+// One file and the copy of the program that works on it; two run side by side, one for each
+// core, so the program's start-ups take half the time.
+struct Lane {
+    QString path;
+    qint64 shippedFoods = 0;
+    Model model;  // what the file holds after the last check
+    pid_t driver = -1;
+    QString log;
+};
+
+struct Counts {
+    int completed = 0;
+    int refused = 0;
+    int cutShort = 0;
+    int leftBefore = 0;
+    int leftDone = 0;
+    int daysChecked = 0;
+    QMap<QString, int> byAction;
+};
+
+// After the kill: the log replayed on the model, then the file against it.
+void checkAfterKill(Lane& lane, Counts& counts) {
+    int status = 0;
+    ASSERT_EQ(waitpid(lane.driver, &status, 0), lane.driver);
+    QFile errors(lane.log + QStringLiteral(".err"));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the driver ended by itself: "
+        << (errors.open(QIODevice::ReadOnly) ? errors.readAll().toStdString() : "");
+
+    // Finished actions as they ended; the last one may be open.
+    std::optional<QStringList> open;
+    for (const QStringList& record : readLog(lane.log)) {
+        ASSERT_NE(record[0], kStartup)
+            << "the file did not open cleanly: " << record.value(1).toStdString();
+        if (record[0] == kBegin) {
+            open = record.mid(2);
+        } else if (record[0] == kEnd && open) {
+            ++counts.byAction[open->first()];
+            if (record[2] == kDone) {
+                lane.model = applied(lane.model, *open);
+                ++counts.completed;
+            } else {
+                ++counts.refused;  // said so; the file must show nothing of it
+            }
+            open.reset();
+        }
+    }
+
+    ASSERT_EQ(integrityOf(lane.path), QStringLiteral("ok"));
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(lane.path) && db.openProblem().isEmpty())
+        << db.openProblem().toStdString();
+    const Model found = snapshot(db, lane.shippedFoods);
+    const QStringList broken = brokenRules(db, found);
+    ASSERT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    if (open) {
+        ++counts.cutShort;
+        const Model done = applied(lane.model, *open);
+        ASSERT_TRUE(found == lane.model || found == done) << open->join(u' ').toStdString() << "\n"
+                                                          << differences(done, found).toStdString();
+        if (lane.model != done) ++(found == lane.model ? counts.leftBefore : counts.leftDone);
+        lane.model = found;
+    } else {
+        ASSERT_TRUE(found == lane.model) << differences(lane.model, found).toStdString();
+    }
+    for (const QString& key : found.keys()) {
+        counts.daysChecked += key.startsWith(QStringLiteral("日:"));
+    }
+}
+
 TEST(Crash, AfterEveryKillTheFileIsWholeAndEveryActionAllOrNothing) {
     TempFolder folder;
-    const QString path = folder.path(QStringLiteral("mcm.db"));
-    qint64 shippedFoods = 0;
-    Model model;
-    {
+    Lane lanes[2];
+    for (int i = 0; i < 2; ++i) {
+        Lane& lane = lanes[i];
+        lane.path = folder.path(QStringLiteral("mcm%1.db").arg(i));
         DatabaseConnection db;
-        ASSERT_TRUE(db.openDatabase(path));
-        shippedFoods = queryText(db, "SELECT MAX(编号) FROM 食物").toLongLong();
-        model = snapshot(db, shippedFoods);
+        ASSERT_TRUE(db.openDatabase(lane.path));
+        lane.shippedFoods = queryText(db, "SELECT MAX(编号) FROM 食物").toLongLong();
+        lane.model = snapshot(db, lane.shippedFoods);
     }
 
     QRandomGenerator dice(20260305);
-    int completed = 0, refused = 0, cutShort = 0, leftBefore = 0, leftDone = 0, daysChecked = 0;
-    QMap<QString, int> byAction;
-    for (int round = 1; round <= kKills; ++round) {
-        SCOPED_TRACE(round);
-        const QString log = folder.path(QStringLiteral("run%1.log").arg(round));
-        const pid_t driver = startDriver(path, log, dice.generate());
-        ASSERT_GT(driver, 0);
-        // Now and then during the start, mostly while it works: up to a few dozen actions in.
-        if (dice.bounded(10) > 0) {
+    Counts counts;
+    for (int kill = 1; kill <= kKills; kill += 2) {
+        SCOPED_TRACE(kill);
+        for (Lane& lane : lanes) {
+            lane.log = folder.path(QStringLiteral("run%1-%2.log").arg(kill).arg(&lane - lanes));
+            lane.driver = startDriver(lane.path, lane.log, dice.generate());
+            ASSERT_GT(lane.driver, 0);
+        }
+        // Now and then during a start, mostly while it works: up to a few dozen actions in.
+        for (Lane& lane : lanes) {
+            if (dice.bounded(10) == 0) continue;
             QElapsedTimer waited;
             waited.start();
-            while (!logSays(log, "ready\n") && waited.elapsed() < 60000) QThread::msleep(2);
+            while (!logSays(lane.log, "ready\n") && waited.elapsed() < 60000) QThread::msleep(2);
         }
-        QThread::msleep(dice.bounded(300));
-        kill(driver, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(driver, &status, 0), driver);
-        QFile errors(log + QStringLiteral(".err"));
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the driver ended by itself: "
-            << (errors.open(QIODevice::ReadOnly) ? errors.readAll().toStdString() : "");
-
-        // Replay the log on the model: finished actions as they ended, the last one open.
-        std::optional<QStringList> open;
-        for (const QStringList& record : readLog(log)) {
-            ASSERT_NE(record[0], kStartup)
-                << "the file did not open cleanly: " << record.value(1).toStdString();
-            if (record[0] == kBegin) {
-                open = record.mid(2);
-            } else if (record[0] == kEnd && open) {
-                ++byAction[open->first()];
-                if (record[2] == kDone) {
-                    model = applied(model, *open);
-                    ++completed;
-                } else {
-                    ++refused;  // said so; the file must show nothing of it
-                }
-                open.reset();
-            }
+        // Each killed at its own moment within the next 0.3 s.
+        const qint64 at[2] = {dice.bounded(300), dice.bounded(300)};
+        QElapsedTimer since;
+        since.start();
+        for (const int i : at[0] <= at[1] ? std::array{0, 1} : std::array{1, 0}) {
+            QThread::msleep(
+                static_cast<unsigned long>(std::max<qint64>(0, at[i] - since.elapsed())));
+            ::kill(lanes[i].driver, SIGKILL);
         }
-
-        ASSERT_EQ(integrityOf(path), QStringLiteral("ok"));
-        DatabaseConnection db;
-        ASSERT_TRUE(db.openDatabase(path) && db.openProblem().isEmpty())
-            << db.openProblem().toStdString();
-        const Model found = snapshot(db, shippedFoods);
-        const QStringList broken = brokenRules(db, found);
-        ASSERT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
-        if (open) {
-            ++cutShort;
-            const Model done = applied(model, *open);
-            ASSERT_TRUE(found == model || found == done) << open->join(u' ').toStdString() << "\n"
-                                                         << differences(done, found).toStdString();
-            if (model != done) ++(found == model ? leftBefore : leftDone);
-            model = found;
-        } else {
-            ASSERT_TRUE(found == model) << differences(model, found).toStdString();
-        }
-        for (const QString& key : found.keys())
-            daysChecked += key.startsWith(QStringLiteral("日:"));
+        for (Lane& lane : lanes) ASSERT_NO_FATAL_FAILURE(checkAfterKill(lane, counts));
     }
     std::cout << "kills: " << kKills << ", each followed by the integrity check, an opening and "
-              << "a look at every day\nactions finished: " << completed
-              << " (refused, as the program said: " << refused << "), cut short: " << cutShort
-              << " (of those that would change the file, left as before: " << leftBefore
-              << ", done whole: " << leftDone << ")\ndays checked: " << daysChecked << "\n";
-    for (auto it = byAction.begin(); it != byAction.end(); ++it) {
+              << "a look at every day\nactions finished: " << counts.completed
+              << " (refused, as the program said: " << counts.refused
+              << "), cut short: " << counts.cutShort
+              << " (of those that would change the file, left as before: " << counts.leftBefore
+              << ", done whole: " << counts.leftDone << ")\ndays checked: " << counts.daysChecked
+              << "\n";
+    for (auto it = counts.byAction.begin(); it != counts.byAction.end(); ++it) {
         std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
     }
 }
