@@ -4,14 +4,16 @@
 #   tools/dev.sh run    build and start the program (database mcm.db beside it)
 #   tools/dev.sh test   build and run the whole test suite headless
 #   tools/dev.sh ci     as test, with warnings as errors, then again under ASan/UBSan with
-#                       leak checking
+#                       leak checking, then a short run of every fuzzer
+#   tools/dev.sh fuzz [seconds]  build the fuzzers with clang and run each for that long
+#                       (default 15), starting from its seeds in fuzz/corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools
           libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev
           sqlite3 libgtest-dev
-          libbenchmark-dev fonts-noto-cjk opencc xvfb xauth)
+          libbenchmark-dev fonts-noto-cjk opencc xvfb xauth clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -33,6 +35,33 @@ build() {  # build <dir> [cmake options...]
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# Builds the libFuzzer programs and runs each for the given seconds on a scratch copy of its
+# seeds; any crash or broken property fails the run. Prints the executions per target.
+fuzz() {  # fuzz <seconds>
+    local seconds=$1
+    cmake -S . -B build-fuzz -G Ninja -DTARVELO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build-fuzz --target fuzzers --parallel "$(nproc)"
+    local scratch
+    scratch=$(mktemp -d)
+    local summary=()
+    for seeds in fuzz/corpus/*/; do
+        local name
+        name=$(basename "$seeds")
+        mkdir -p "$scratch/$name"
+        if ! "build-fuzz/fuzz/${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$scratch/" "$scratch/$name" "$seeds" >"$scratch/$name.log" 2>&1; then
+            tail -n 40 "$scratch/$name.log"
+            echo "fuzz: $name failed; the input is in $scratch" >&2
+            return 1
+        fi
+        summary+=("$name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$name.log") executions, no crash")
+    done
+    echo "fuzz, $seconds s per target:"
+    printf '  %s\n' "${summary[@]}"
+    rm -rf "$scratch"
+}
+
 mode=${1:-test}
 install_missing
 case "$mode" in
@@ -52,9 +81,13 @@ case "$mode" in
         # LeakSanitizer is on: memory still unreachable when a test program ends fails it.
         QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
+        fuzz 15
+        ;;
+    fuzz)
+        fuzz "${2:-15}"
         ;;
     *)
-        echo "usage: $0 run|test|ci" >&2
+        echo "usage: $0 run|test|ci|fuzz [seconds]" >&2
         exit 2
         ;;
 esac

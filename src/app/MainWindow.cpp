@@ -100,6 +100,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::openDatabase(const QString& path) {
     db_.openDatabase(path);
+    // Busy or damaged in use: said when it happens, beside the action's own message.
+    db_.setTroubleReporter([this](const QString& text) { showMessage(this, text); });
     if (!db_.openProblem().isEmpty()) {
         const QString text =
             db_.isOpen()

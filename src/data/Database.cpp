@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 #include "data/Catalogue.h"
 #include "data/Numbers.h"
@@ -12,10 +13,75 @@
 
 namespace tarvelo {
 
+// ---------------------------------------------------------------- FileState
+
+namespace {
+int busyTimeout = 5000;
+}
+
+// What the connection and its record sets find out about the file while it is in use.
+struct FileState {
+    sqlite3* db = nullptr;  // none once closed
+    QString path;
+    bool damaged = false;
+    bool busyTold = false;  // until a statement runs again
+    QStringList untold;     // for the reporter, once nothing holds the file
+    std::function<void(const QString&)> report;
+
+    void markDamaged(const QString& problem) {
+        if (damaged) return;
+        damaged = true;
+        untold.append(QStringLiteral("数据库文件“%1”：%2。为免损坏扩大，程序不再向它写入任何内容，"
+                                     "此后的修改都无法保存；请关闭程序并备份该文件。")
+                          .arg(path, problem));
+    }
+
+    // Takes note of how a statement ended.
+    void note(int code) {
+        switch (code & 0xff) {
+            case SQLITE_OK:
+            case SQLITE_ROW:
+            case SQLITE_DONE:
+                busyTold = false;
+                break;
+            case SQLITE_CORRUPT:
+                markDamaged(QStringLiteral("文件已损坏"));
+                break;
+            case SQLITE_NOTADB:
+                markDamaged(QStringLiteral("它不再是数据库文件"));
+                break;
+            case SQLITE_BUSY:
+                if (!busyTold) {
+                    busyTold = true;
+                    untold.append(
+                        QStringLiteral("数据库文件“%1”正被另一个程序使用，请稍后再试。").arg(path));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Hands what is untold to the reporter, unless a transaction or a walk holds the file: a
+    // message box waiting for the user must not keep another copy of the program out.
+    void tell() {
+        if (untold.isEmpty() || !report || !db || !sqlite3_get_autocommit(db)) return;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+            if (sqlite3_stmt_busy(s)) return;
+        }
+        const QStringList texts = std::exchange(untold, {});
+        const auto reportNow = report;  // a reporter may open the file again
+        for (const QString& text : texts) reportNow(text);
+    }
+};
+
 // ---------------------------------------------------------------- RecordSet
 
+RecordSet::RecordSet(sqlite3_stmt* statement, std::shared_ptr<FileState> file)
+    : statement_(statement), file_(std::move(file)) {}
+
 RecordSet::RecordSet(RecordSet&& other) noexcept
-    : statement_(other.statement_), hasRow_(other.hasRow_) {
+    : statement_(other.statement_), hasRow_(other.hasRow_), file_(std::move(other.file_)) {
     other.statement_ = nullptr;
     other.hasRow_ = false;
 }
@@ -25,6 +91,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
         closeRecordSet();
         statement_ = other.statement_;
         hasRow_ = other.hasRow_;
+        file_ = std::move(other.file_);
         other.statement_ = nullptr;
         other.hasRow_ = false;
     }
@@ -36,9 +103,11 @@ RecordSet::~RecordSet() {
 }
 
 void RecordSet::closeRecordSet() {
-    if (statement_) sqlite3_finalize(statement_);
+    if (!statement_) return;
+    sqlite3_finalize(statement_);
     statement_ = nullptr;
     hasRow_ = false;
+    if (file_) file_->tell();
 }
 
 void RecordSet::moveFirst() {
@@ -53,10 +122,15 @@ void RecordSet::moveNext() {
 }
 
 void RecordSet::step() {
-    hasRow_ = sqlite3_step(statement_) == SQLITE_ROW;
+    const int code = sqlite3_step(statement_);
+    hasRow_ = code == SQLITE_ROW;
     // A finished walk lets go of its read transaction at once, so it never holds back
     // the commit of a statement that follows while the record set is still in scope.
     if (!hasRow_) sqlite3_reset(statement_);
+    if (file_) {
+        file_->note(code);
+        if (!hasRow_) file_->tell();
+    }
 }
 
 int RecordSet::columnIndex(QStringView name) const {
@@ -119,19 +193,49 @@ double RecordSet::number(int column) const {
 
 // ---------------------------------------------------------------- DatabaseConnection
 
+DatabaseConnection::DatabaseConnection() : file_(std::make_shared<FileState>()) {}
+
 DatabaseConnection::~DatabaseConnection() {
     close();
 }
 
 void DatabaseConnection::close() {
     if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+    attach(nullptr);
+}
+
+void DatabaseConnection::attach(sqlite3* db) {
+    db_ = db;
+    file_->db = db;
+}
+
+void DatabaseConnection::setBusyTimeout(int milliseconds) {
+    busyTimeout = milliseconds;
+}
+
+void DatabaseConnection::setTroubleReporter(std::function<void(const QString&)> report) {
+    report_ = std::move(report);
+    file_->report = report_;
+    file_->tell();
+}
+
+void DatabaseConnection::markDamaged(const QString& problem) {
+    file_->markDamaged(problem);
+    file_->tell();
+}
+
+bool DatabaseConnection::damaged() const {
+    return file_->damaged;
 }
 
 bool DatabaseConnection::openDatabase(const QString& path) {
     close();
     problem_.clear();
     created_ = false;
+    // Record sets of an earlier opening keep their own state, and tell nobody.
+    file_ = std::make_shared<FileState>();
+    file_->path = path;
+    file_->report = report_;
     if (!QFileInfo::exists(path)) {
         if (!createNew(path)) return false;
         created_ = true;
@@ -152,7 +256,7 @@ bool DatabaseConnection::createNew(const QString& path) {
         problem_ = QStringLiteral("无法在此位置创建数据库文件");
         return false;
     }
-    db_ = db;
+    attach(db);
     const bool ok =
         runInTransaction([this] { return createSchema(*this) && insertShippedCatalogue(*this); });
     close();
@@ -173,10 +277,27 @@ bool isWalFile(const QString& path) {
     const QByteArray header = file.read(20);
     return header.size() == 20 && header[18] == 2 && header[19] == 2;
 }
+// What an unusable file is, when its first bytes tell more than SQLite's verdict on it.
+QString knownKind(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray start = file.read(19);
+    if (start.isEmpty()) return QStringLiteral("文件是空的（0 字节），不是数据库文件");
+    // Earlier versions of the program kept their data in an Access (Jet) file.
+    if (start == QByteArray("\x00\x01\x00\x00Standard Jet DB", 19)) {
+        return QStringLiteral("它是 Access 数据库文件（.mdb），本程序只能使用 SQLite 数据库文件");
+    }
+    return {};
+}
+
 }  // namespace
 
 bool DatabaseConnection::openExisting(const QString& path) {
     const QFileInfo info(path);
+    if (info.isDir()) {
+        problem_ = QStringLiteral("这是一个文件夹，不是数据库文件");
+        return false;
+    }
     if (!info.isFile() || !info.isReadable()) {
         problem_ = QStringLiteral("文件无法读取");
         return false;
@@ -201,13 +322,14 @@ bool DatabaseConnection::openExisting(const QString& path) {
         problem_ = QStringLiteral("文件无法打开");
         return false;
     }
-    db_ = db;
-    sqlite3_busy_timeout(db_, 5000);
+    attach(db);
+    sqlite3_busy_timeout(db_, busyTimeout);
 
     // Look before touching anything: only reads until the file has proven to be ours.
     const QString schemaProblem = checkSchema(*this);
     if (!schemaProblem.isEmpty()) {
-        problem_ = schemaProblem;
+        const QString kind = knownKind(path);
+        problem_ = kind.isEmpty() ? schemaProblem : kind;
         close();
         return false;
     }
@@ -227,10 +349,11 @@ bool DatabaseConnection::openExisting(const QString& path) {
 sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantList& params) const {
     if (!db_) return nullptr;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
-            SQLITE_OK ||
-        !statement) {
+    const int code =
+        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
+        file_->note(code);  // reading the schema may find the file damaged or busy
         return nullptr;
     }
     if (sqlite3_bind_parameter_count(statement) != params.size()) {
@@ -268,22 +391,38 @@ sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantLi
 }
 
 RecordSet DatabaseConnection::runQuery(std::string_view sql, const QVariantList& params) const {
-    return RecordSet(prepare(sql, params));
+    sqlite3_stmt* statement = prepare(sql, params);
+    if (!statement) {
+        file_->tell();
+        return RecordSet();
+    }
+    return RecordSet(statement, file_);
 }
 
 bool DatabaseConnection::executeStatement(std::string_view sql, const QVariantList& params) {
+    // Every write comes this way: a damaged file is not written again.
+    if (file_->damaged) return false;
     sqlite3_stmt* statement = prepare(sql, params);
-    if (!statement) return false;
+    if (!statement) {
+        file_->tell();
+        return false;
+    }
     int rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW) rc = sqlite3_step(statement);  // pragmas may answer with rows
     sqlite3_finalize(statement);
+    file_->note(rc);
+    file_->tell();
     return rc == SQLITE_DONE;
 }
 
 bool DatabaseConnection::runInTransaction(const std::function<bool()>& work) {
     if (!executeStatement("BEGIN IMMEDIATE")) return false;
     if (work() && executeStatement("COMMIT")) return true;
-    executeStatement("ROLLBACK");
+    // Directly, not as a statement: after damage was found mid-way, statements are refused,
+    // and a transaction left open would keep the file locked with half of the work in it.
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    file_->tell();
     return false;
 }
 

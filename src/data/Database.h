@@ -4,12 +4,15 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarvelo {
+
+struct FileState;
 
 // The result of one query, read forward record by record. It closes itself when it
 // goes out of scope; several may be open at the same time.
@@ -42,19 +45,20 @@ public:
 
 private:
     friend class DatabaseConnection;
-    explicit RecordSet(sqlite3_stmt* statement) : statement_(statement) {}
+    RecordSet(sqlite3_stmt* statement, std::shared_ptr<FileState> file);
     int columnIndex(QStringView name) const;
     void step();
 
     sqlite3_stmt* statement_ = nullptr;
     bool hasRow_ = false;
+    std::shared_ptr<FileState> file_;  // told when a step finds the file busy or damaged
 };
 
 // The one connection through which every read and write goes. Values are always bound
 // as parameters (texts as QString, integers as qint64/int, numbers as double).
 class DatabaseConnection {
 public:
-    DatabaseConnection() = default;
+    DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
     ~DatabaseConnection();
@@ -78,17 +82,36 @@ public:
     // returns true, rolls back otherwise; returns whether it committed.
     bool runInTransaction(const std::function<bool()>& work);
 
+    // A file found damaged in use (a statement failed as SQLITE_CORRUPT or SQLITE_NOTADB)
+    // is written no more until the program ends: every later statement is refused. The user
+    // is told once, through the reporter.
+    void markDamaged(const QString& problem);
+    bool damaged() const;
+
+    // Receives, as a sentence for the user, what goes wrong with the file while it is in use:
+    // it is damaged (once), or another program keeps it busy past the busy timeout (once until
+    // a statement runs again). Called only between transactions and walks, never while the
+    // file is held.
+    void setTroubleReporter(std::function<void(const QString&)> report);
+
+    // How long a statement waits for another program that holds the file (5 s unless a test
+    // sets otherwise); taken by the next openDatabase.
+    static void setBusyTimeout(int milliseconds);
+
     void close();
     sqlite3* handle() const { return db_; }
 
 private:
     bool createNew(const QString& path);
     bool openExisting(const QString& path);
+    void attach(sqlite3* db);
     sqlite3_stmt* prepare(std::string_view sql, const QVariantList& params) const;
 
     sqlite3* db_ = nullptr;
     QString problem_;
     bool created_ = false;
+    std::function<void(const QString&)> report_;
+    std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
 };
 
 }  // namespace tarvelo

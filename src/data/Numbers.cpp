@@ -50,7 +50,13 @@ QString numberToText(double value) {
         const QString scientific = QString::number(std::fabs(value), 'e', 9);  // d.ddddddddde+x
         const qsizetype e = scientific.indexOf(u'e');
         const int exponent = scientific.mid(e + 1).toInt();
-        text = QString(scientific.left(e)).remove(u'.') + QString(exponent - 9, u'0');
+        QString digits = QString(scientific.left(e)).remove(u'.');
+        // Rounded to ten digits, the largest doubles would pass the largest double and read
+        // back as 0: theirs are rounded down instead.
+        if (exponent == 308 && digits > QLatin1String("1797693134")) {
+            digits = QStringLiteral("1797693134");
+        }
+        text = digits + QString(exponent - 9, u'0');
         if (value < 0) text.prepend(u'-');
     } else if (text.contains(u'e')) {
         // Keep plain decimal notation for very small values.

@@ -51,6 +51,8 @@ QString describe(int code) {
             return QStringLiteral("它不是数据库文件");
         case SQLITE_CORRUPT:
             return QStringLiteral("文件已损坏");
+        case SQLITE_BUSY:
+            return QStringLiteral("它正被另一个程序使用，请稍后再试");
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_AUTH:

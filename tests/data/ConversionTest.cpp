@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DateKey.h"
 #include "data/Numbers.h"
 
@@ -62,6 +64,16 @@ TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
     // What is written reads back as the same number.
     for (double v : {63.0, 56.7, 1712.5, 0.1 + 0.2, 1971.84}) {
         EXPECT_TRUE(approxEq(textToNumber(numberToText(v)), v)) << v;
+    }
+}
+
+TEST(NumberText, TheLargestNumbersAreWrittenAsNumbersThatReadBack) {
+    // Ten digits of the largest doubles round past the largest double.
+    const double largest = std::numeric_limits<double>::max();
+    for (const double v : {largest, -largest, 1.7976931345e308, 1.797693134e308, 1e308}) {
+        const QString text = numberToText(v);
+        EXPECT_TRUE(isPlainNumber(text)) << text.toStdString();
+        EXPECT_NEAR(textToNumber(text) / v, 1.0, 1e-9) << text.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "support/TestSupport.h"
@@ -84,6 +85,42 @@ TEST_F(ShippedCatalogue, WellKnownFoodsAreFoundByTheirMainlandNames) {
         food.moveFirst();
         EXPECT_FALSE(food.isPastEnd()) << c.name;
         EXPECT_EQ(food.text(u"大类"), QString::fromUtf8(c.category)) << c.name;
+    }
+}
+
+TEST(CatalogueFile, GivesTheNamedColumnsOfEveryLineOrNothingAtAll) {
+    const QStringList columns = {QStringLiteral("编号"), QStringLiteral("名字"),
+                                 QStringLiteral("热量")};
+    const struct {
+        const char* what;
+        const char* content;
+        const char* rows;  // the rows joined by "|" and ";"; none when null
+    } cases[] = {
+        {"columns in another order, an empty field, a blank line",
+         "热量\t备注\t编号\t名字\n116\t\t7\t米饭\n\n52\t生\t12\t苹果\n", "7|米饭|116;12|苹果|52"},
+        {"only the header", "编号\t名字\t热量\n", ""},
+        {"a column missing", "编号\t名字\n7\t米饭\n", nullptr},
+        {"a line short of a field", "编号\t名字\t热量\n7\t米饭\n", nullptr},
+        {"a line with a field too many", "编号\t名字\t热量\n7\t米饭\t116\t1\n", nullptr},
+        {"an empty 编号", "编号\t名字\t热量\n\t米饭\t116\n", nullptr},
+        {"a 编号 that is a word", "编号\t名字\t热量\n七\t米饭\t116\n", nullptr},
+        {"a 编号 with a fraction", "编号\t名字\t热量\n7.5\t米饭\t116\n", nullptr},
+        {"an empty file", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QList<QVariantList>> rows =
+            readCatalogueTable(QByteArray(c.content), columns);
+        EXPECT_EQ(rows.has_value(), c.rows != nullptr);
+        if (!rows || !c.rows) continue;
+        QStringList shown;
+        for (const QVariantList& row : *rows) {
+            EXPECT_EQ(row.first().typeId(), QMetaType::LongLong);
+            QStringList fields;
+            for (const QVariant& value : row) fields.append(value.toString());
+            shown.append(fields.join(u'|'));
+        }
+        EXPECT_EQ(shown.join(u';').toStdString(), c.rows);
     }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <functional>
 
+#include "DriverProcess.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
 #include "support/TestSupport.h"
@@ -122,6 +127,123 @@ TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
     EXPECT_FALSE(
         f.db().executeStatement("INSERT INTO 日记 (名字) VALUES (?)", {QStringLiteral("甲")}));
     EXPECT_EQ(bytesOf(path), before);
+}
+
+// What a folder holds: its entries, and a hash of each file's bytes.
+QStringList snapshot(const QString& folder) {
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString hash =
+            entry.isDir()
+                ? QStringLiteral("folder of %1")
+                      .arg(QDir(entry.filePath())
+                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                               .size())
+                : QString::fromLatin1(QCryptographicHash::hash(bytesOf(entry.filePath()),
+                                                               QCryptographicHash::Sha256)
+                                          .toHex());
+        entries.append(entry.fileName() + QStringLiteral(": ") + hash);
+    }
+    return entries;
+}
+
+// Another program's connection that holds the file in a transaction with a change in it.
+class Holder {
+public:
+    Holder(const QString& path, const char* begin) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        holding_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                   sqlite3_exec(db_, "INSERT INTO 用户信息 (名字) VALUES ('另一个程序')", nullptr,
+                                nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Holder() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool holding_ = false;
+};
+
+TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
+    test::TempFolder folder;
+    const QString goodPath = folder.path("good.db");
+    {
+        DatabaseConnection db;
+        ASSERT_TRUE(db.openDatabase(goodPath));
+        test::addUser(db, test::UserRow(QStringLiteral("甲")));
+    }
+    const QByteArray good = bytesOf(goodPath);
+    QByteArray noise(8192, '\0');
+    QRandomGenerator random(20260305);
+    for (char& byte : noise) byte = static_cast<char>(random.bounded(256));
+    QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    jet.append(QByteArray(4096 - jet.size(), '\x5a'));
+
+    enum class Lock { None, Write, Exclusive };
+    const auto write = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) { writeFile(path, bytes); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* problem;  // part of what the user is told
+        Lock lock = Lock::None;
+        bool asOwner = false;  // permission bits must bind
+    } cases[] = {
+        {"zero bytes", write({}), "文件是空的"},
+        {"truncated after the header", write(good.left(100)), "文件已损坏"},
+        {"random bytes", write(noise), "不是数据库文件"},
+        {"an Access file", write(jet), "Access 数据库文件"},
+        {"a read-only file",
+         [&](const QString& path) {
+             writeFile(path, good);
+             QFile::setPermissions(path, QFile::ReadOwner);
+         },
+         "文件是只读的", Lock::None, true},
+        {"a folder", [](const QString& path) { QDir().mkdir(path); }, "文件夹"},
+        {"a file another program is writing", write(good), "正被另一个程序使用", Lock::Write},
+        {"a file another program holds alone", write(good), "正被另一个程序使用", Lock::Exclusive},
+    };
+    QStringList skipped;
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString place = folder.path(QStringLiteral("place%1").arg(++number));
+        ASSERT_TRUE(QDir().mkdir(place));
+        const QString path = place + QStringLiteral("/mcm.db");
+        c.make(path);
+        const QStringList before = snapshot(place);
+
+        test::DriverRun run;
+        {
+            std::optional<Holder> holder;
+            if (c.lock != Lock::None) {
+                holder.emplace(path, c.lock == Lock::Write ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
+                ASSERT_TRUE(holder->holding());
+            }
+            QStringList arguments = {QStringLiteral("--busy-timeout"), QStringLiteral("300")};
+            if (c.asOwner) arguments.append(QStringLiteral("--as-owner"));
+            run = test::runDriver(arguments + QStringList{QStringLiteral("open"), path});
+        }
+        if (c.asOwner && run.exitCode == 3) {
+            skipped.append(QString::fromUtf8(c.what));  // root that cannot give up its rights
+            continue;
+        }
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.errors.toStdString();
+        EXPECT_EQ(run.said("window"), QStringList{"shown"});
+        const QString told = run.said("message").join(u'|');
+        EXPECT_TRUE(told.contains(path) && told.contains(QString::fromUtf8(c.problem)))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("保存失败"))) << "the registration stores nothing";
+        EXPECT_EQ(snapshot(place), before) << "nothing changed, nothing made beside it";
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << "permission bits do not bind here";
 }
 
 }  // namespace

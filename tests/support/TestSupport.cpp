@@ -75,9 +75,6 @@ QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& p
     return rs.text(1);
 }
 
-namespace {
-// Drops the capabilities that let root read, write and search past permission bits, from
-// the effective and the permitted set, so access(2) answers as it would for the owner.
 bool dropPermissionOverrides() {
     if (geteuid() != 0) return true;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -91,7 +88,6 @@ bool dropPermissionOverrides() {
     }
     return syscall(SYS_capset, &header, data) == 0;
 }
-}  // namespace
 
 std::optional<QString> runUnderFilePermissions(const std::function<QString()>& work) {
     int fds[2];

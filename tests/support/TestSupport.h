@@ -94,6 +94,11 @@ QStringList rowsAsText(RecordSet& rows, int columns);
 
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params = {});
 
+// For a process running as root: drops the capabilities that let it read, write and search
+// past permission bits, from the effective and the permitted set, for good, so that files and
+// access(2) answer as they would for the owner. True when that is so.
+bool dropPermissionOverrides();
+
 // Runs work in a forked child in which file permissions bind as they bind an ordinary user:
 // as root, the child first gives up the capabilities that override them. Returns the
 // child's answer, or nothing when the child could not give them up or did not finish.
