@@ -40,6 +40,7 @@ constexpr int kKills = 200;
 //   日:<名字>|<日期>   the day's lines code|name|quantity|energy in order, then
 //                      totals:总摄入|运动消耗|基础热量 when the day has its 日记 row
 //   食:<名字>          热量|份量
+//   记:<名字>|<日期>   日记|最新体重 of the day's 日记 row
 //   我的食物库         the names of the foods on it, sorted
 using Model = QMap<QString, QStringList>;
 
@@ -48,6 +49,17 @@ const QString kTotals = QStringLiteral("totals:");
 
 QString dayKey(const QString& user, const QString& day) {
     return QStringLiteral("日:") + user + u'|' + day;
+}
+
+QString diaryKey(const QString& user, const QString& day) {
+    return QStringLiteral("记:") + user + u'|' + day;
+}
+
+// A writer that creates the day's 日记 row leaves its totals empty.
+void ensureDiaryRow(Model& model, const QString& user, const QString& day) {
+    QStringList& lines = model[dayKey(user, day)];
+    if (lines.isEmpty() || !lines.last().startsWith(kTotals)) lines.append(kTotals + "||");
+    if (!model.contains(diaryKey(user, day))) model[diaryKey(user, day)] = {QString(), QString()};
 }
 
 // ---------------------------------------------------------------- what is in the file
@@ -67,10 +79,12 @@ Model snapshot(DatabaseConnection& db, qint64 shippedFoods) {
         model[dayKey(lines.text(1), lines.text(2))].append(
             QStringList{lines.text(3), lines.text(4), lines.text(5), lines.text(6)}.join(u'|'));
     }
-    RecordSet days = db.runQuery("SELECT 名字, 日期, 总摄入, 运动消耗, 基础热量 FROM 日记");
+    RecordSet days =
+        db.runQuery("SELECT 名字, 日期, 总摄入, 运动消耗, 基础热量, 日记, 最新体重 FROM 日记");
     for (days.moveFirst(); !days.isPastEnd(); days.moveNext()) {
         model[dayKey(days.text(1), days.text(2))].append(
             kTotals + QStringList{days.text(3), days.text(4), days.text(5)}.join(u'|'));
+        model[diaryKey(days.text(1), days.text(2))] = {days.text(6), days.text(7)};
     }
     RecordSet foods =
         db.runQuery("SELECT 名字, 热量, 份量 FROM 食物 WHERE 编号 > ?", {shippedFoods});
@@ -142,6 +156,13 @@ Model applied(Model model, const QStringList& fields) {
         }
         day.append(kTotals + args.mid(2, 3).join(u'|'));
         model[dayKey(args[0], args[1])] = day;
+        ensureDiaryRow(model, args[0], args[1]);
+    } else if (action == kDiary) {
+        ensureDiaryRow(model, args[0], args[1]);
+        model[diaryKey(args[0], args[1])][0] = args[2];
+    } else if (action == kWeight) {
+        ensureDiaryRow(model, args[0], args[1]);
+        model[diaryKey(args[0], args[1])][1] = args[2];
     } else if (action == kCustomFood) {
         const QString key = QStringLiteral("食:") + args[0];
         if (!model.contains(key)) {

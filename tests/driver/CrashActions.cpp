@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -255,6 +256,34 @@ void takeOffMyList(Run& run) {
     run.end(run.messages().texts().isEmpty());
 }
 
+void writeDiary(Run& run) {
+    Ui::MainWindow& ui = run.ui();
+    run.settleQuestions();  // a day change may ask about the ledger's lines and the text
+    run.settleQuestions();
+    ui.actionDiary->trigger();
+    if (run.roll(2) == 0) ui.日期框1->setDate(QDate(2026, 3, 1 + run.roll(7)));
+    const QString text = QStringLiteral("今天") + run.number(1, 1 << 20) +
+                         (run.roll(2) ? QStringLiteral("走了一万步") : QString());
+    ui.日记_编辑框->setFocus();
+    ui.日记_编辑框->selectAll();
+    QTest::keyClick(ui.日记_编辑框, Qt::Key_Delete);
+    ui.日记_编辑框->insertPlainText(text);
+    run.begin(kDiary, {run.window().session().user(), toDateKey(ui.日期框1->date()), text});
+    click(ui.按钮7);
+    run.end(run.messages().texts() == QStringList{QStringLiteral("保存成功")});
+}
+
+void recordWeight(Run& run) {
+    Ui::MainWindow& ui = run.ui();
+    click(ui.按钮15);
+    const QString typed = run.number(45, 100) + (run.roll(2) ? QStringLiteral(".5") : QString());
+    type(ui.编辑框7, typed);
+    run.begin(kWeight, {run.window().session().user(), toDateKey(clock::today()),
+                        numberToText(textToNumber(typed))});
+    click(ui.按钮13);
+    run.end(run.messages().texts() == QStringList{QStringLiteral("记录成功")});
+}
+
 // Every action, how often it comes up against the others, and when it can be done at all.
 struct Action {
     int weight;
@@ -269,6 +298,8 @@ const Action kActions[] = {
     {2, [](Run&) { return true; }, addCustomFood},
     {2, [](Run&) { return true; }, putOnMyList},
     {1, [](Run&) { return true; }, takeOffMyList},
+    {2, loggedIn, writeDiary},
+    {2, loggedIn, recordWeight},
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ inline const QString kLedger = QStringLiteral("ledger");          // user, day, 
 inline const QString kCustomFood = QStringLiteral("customFood");  // name, quantity, energy
 inline const QString kListAdd = QStringLiteral("listAdd");        // food name
 inline const QString kListRemove = QStringLiteral("listRemove");  // food name
+inline const QString kDiary = QStringLiteral("diary");            // user, day, text
+inline const QString kWeight = QStringLiteral("weight");          // user, day, weight as stored
 
 // A profile's fields in the order the log gives them: 名字 身高 姓别 年龄 运动 初始体重 目标体重.
 inline constexpr int kProfileFields = 7;
