@@ -72,6 +72,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
             &LedgerPanel::addCustomFoodLine);
     connect(diary_, &DiaryPanel::opening, ledger_, &LedgerPanel::loadDiaryLedger);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
+    // Once the window is up: reading every page of a large file takes a while.
+    connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
+            Qt::QueuedConnection);
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {
@@ -100,6 +103,22 @@ void MainWindow::openDatabase(const QString& path) {
                       .arg(path, db_.openProblem());
         showMessage(nullptr, text);
     }
+}
+
+void MainWindow::checkDatabasePages() {
+    db_.startPageCheck([this](const QString& problem) {
+        // Told on the window's own thread, whatever the user is doing there.
+        QMetaObject::invokeMethod(
+            this, [this, problem] { reportDamage(problem); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::reportDamage(const QString& problem) {
+    db_.markDamaged(problem);
+    showMessage(this,
+                QStringLiteral("数据库文件“%1”：%2。\n本次运行不会再保存任何修改，该文件保持原样"
+                               "未被改动。")
+                    .arg(db_.path(), problem));
 }
 
 void MainWindow::applyFrameColours() {

@@ -8,6 +8,7 @@
 
 #include "data/Catalogue.h"
 #include "data/Numbers.h"
+#include "data/PageCheck.h"
 #include "data/Schema.h"
 
 namespace tarvelo {
@@ -119,19 +120,25 @@ double RecordSet::number(int column) const {
 
 // ---------------------------------------------------------------- DatabaseConnection
 
+DatabaseConnection::DatabaseConnection() = default;
+
 DatabaseConnection::~DatabaseConnection() {
     close();
 }
 
 void DatabaseConnection::close() {
+    pageCheck_.reset();  // interrupted: it ends at once
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
 bool DatabaseConnection::openDatabase(const QString& path) {
     close();
+    path_ = path;
     problem_.clear();
     created_ = false;
+    pagesUnread_ = false;
+    damage_.clear();
     if (!QFileInfo::exists(path)) {
         if (!createNew(path)) return false;
         created_ = true;
@@ -205,12 +212,19 @@ bool DatabaseConnection::openExisting(const QString& path) {
     sqlite3_busy_timeout(db_, 5000);
 
     // Look before touching anything: only reads until the file has proven to be ours.
-    const QString schemaProblem = checkSchema(*this);
+    QString schemaProblem = checkSchema(*this);
+    const bool logged = isWalFile(path);
+    if (schemaProblem.isEmpty() && logged) {
+        // Folding the log back into the file writes to it: read all of it first. A file is
+        // folded once, so this wait comes once.
+        schemaProblem = checkPages(db_).problem;
+    }
     if (!schemaProblem.isEmpty()) {
         problem_ = schemaProblem;
         close();
         return false;
     }
+    pagesUnread_ = !logged;
     if (!readOnly) {
         // A rollback journal with full sync: once a change is committed it is in this one
         // file, which a backup or a move then takes whole. A file kept with a write-ahead log
@@ -224,12 +238,37 @@ bool DatabaseConnection::openExisting(const QString& path) {
     return true;
 }
 
+void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDamage) {
+    if (!db_ || !pagesUnread_ || pageCheck_) return;
+    pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage));
+}
+
+void DatabaseConnection::markDamaged(const QString& problem) {
+    if (damage_.isEmpty()) damage_ = problem;
+}
+
+bool DatabaseConnection::damaged() const {
+    return !damage_.isEmpty() || (pageCheck_ && !pageCheck_->finding().isEmpty());
+}
+
+bool DatabaseConnection::mayChangeFile() const {
+    // A change made while the check still reads could land in a file about to be found
+    // damaged: it waits for the verdict.
+    if (pageCheck_) pageCheck_->verdict();
+    return !damaged();
+}
+
 sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantList& params) const {
     if (!db_) return nullptr;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
             SQLITE_OK ||
         !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    // Every statement passes here: one that would change a damaged file does not run.
+    if (!sqlite3_stmt_readonly(statement) && !mayChangeFile()) {
         sqlite3_finalize(statement);
         return nullptr;
     }

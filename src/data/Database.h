@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 struct sqlite3;
@@ -52,22 +53,39 @@ private:
 
 // The one connection through which every read and write goes. Values are always bound
 // as parameters (texts as QString, integers as qint64/int, numbers as double).
+class PageCheck;
+
 class DatabaseConnection {
 public:
-    DatabaseConnection() = default;
+    DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
     ~DatabaseConnection();
 
     // Opens the file, creating it with the schema and the shipped catalogue when it does
     // not exist. A file that exists but is not a usable database of ours is left exactly
-    // as it was; the connection then stays closed and openProblem() says why.
+    // as it was; the connection then stays closed and openProblem() says why. The checks
+    // here read a few pages only; startPageCheck reads the rest.
     bool openDatabase(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
     const QString& openProblem() const { return problem_; }
     // Whether the last openDatabase had to create the file.
     bool created() const { return created_; }
+    // The file of the last openDatabase.
+    const QString& path() const { return path_; }
+
+    // Starts reading every page of an opened file that openDatabase did not read whole (a
+    // file it created needs no check), on a thread of its own. When the check finds the
+    // file damaged it calls onDamage, on that thread, with the problem; from then on the
+    // file is damaged(). Until the check has ended, a statement that would change the file
+    // waits for it. Does nothing when there is nothing to check.
+    void startPageCheck(std::function<void(const QString&)> onDamage);
+    // From now on no statement that would change the file runs on this connection, until
+    // another file is opened: for a file found damaged. The first problem is kept. Called on
+    // the thread that uses the connection.
+    void markDamaged(const QString& problem);
+    bool damaged() const;
 
     // A query that cannot run gives an empty record set.
     RecordSet runQuery(std::string_view sql, const QVariantList& params = {}) const;
@@ -78,6 +96,7 @@ public:
     // returns true, rolls back otherwise; returns whether it committed.
     bool runInTransaction(const std::function<bool()>& work);
 
+    // Stops a page check still running, then closes the connection.
     void close();
     sqlite3* handle() const { return db_; }
 
@@ -85,10 +104,15 @@ private:
     bool createNew(const QString& path);
     bool openExisting(const QString& path);
     sqlite3_stmt* prepare(std::string_view sql, const QVariantList& params) const;
+    bool mayChangeFile() const;
 
     sqlite3* db_ = nullptr;
+    QString path_;
     QString problem_;
     bool created_ = false;
+    bool pagesUnread_ = false;  // openDatabase left the full check of the pages for later
+    QString damage_;
+    std::unique_ptr<PageCheck> pageCheck_;
 };
 
 }  // namespace tarvelo
