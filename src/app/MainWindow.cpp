@@ -33,8 +33,10 @@ const QColor kFrameColour = frameColour();
 
 MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), settings_(settings) {
-    ui_->setupUi(this);
+    // Before the form: set on a window full of styled controls, a window flag restyles
+    // every one of them.
     setWindowFlag(Qt::FramelessWindowHint);
+    ui_->setupUi(this);
     setFixedSize(980, 605);
     move(50, 50);
     setWindowIcon(programIcon());
@@ -270,7 +272,13 @@ bool MainWindow::event(QEvent* event) {
     // manager ever activates the window, its first show stands in for it.
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && !activated_) {
         activated_ = true;
-        emit firstActivated();
+        if (event->type() == QEvent::Show) {
+            // The show is still under way: what the activation does waits until the window
+            // is on the screen.
+            QMetaObject::invokeMethod(this, &MainWindow::firstActivated, Qt::QueuedConnection);
+        } else {
+            emit firstActivated();
+        }
     }
     return QWidget::event(event);
 }
