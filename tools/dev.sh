@@ -7,6 +7,10 @@
 #                       leak checking, then a short run of every fuzzer
 #   tools/dev.sh fuzz [seconds]  build the fuzzers with clang and run each for that long
 #                       (default 15), starting from its seeds in fuzz/corpus
+#   tools/dev.sh bench  Release build in build-bench, the benchmarks, a large database
+#                       (build-bench/big.db, made once), every user action on it, and
+#                       start-up against the floor program on the new and the large database
+#                       when ../shared/perf is beside the repository (or TARVELO_PERF names it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,8 +90,40 @@ case "$mode" in
     fuzz)
         fuzz "${2:-15}"
         ;;
+    bench)
+        # The program, the benchmarks and the generator; not the tests.
+        cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
+        targets=(tarvelo tarvelo_makedb)
+        grep -q '^build bench/tarvelo_bench:' build-bench/build.ninja && targets+=(tarvelo_bench)
+        cmake --build build-bench --parallel "$(nproc)" --target "${targets[@]}"
+        [ -f build-bench/big.db ] || build-bench/bench/tarvelo_makedb --seed 1 --out build-bench/big.db
+        if [ -x build-bench/bench/tarvelo_bench ]; then
+            build-bench/bench/tarvelo_bench
+            echo "Every user action in the window on the large database:"
+            build-bench/bench/tarvelo_bench --database build-bench/big.db
+        else
+            echo "No benchmarks: Google Benchmark was not found."
+        fi
+        perf=${TARVELO_PERF:-../shared/perf}
+        if [ ! -x "$perf/startup.sh" ]; then
+            echo "Start-up not measured: no $perf/startup.sh beside the repository."
+            exit 0
+        fi
+        # startup.sh builds its window watcher against Xlib.
+        packages=(libx11-dev)
+        install_missing
+        cmake -S "$perf/floor" -B build-bench/floor -G Ninja -DCMAKE_BUILD_TYPE=Release
+        cmake --build build-bench/floor
+        # Whole paths: startup.sh runs the programs from a folder of its own.
+        here=$(pwd)
+        echo "The database a first start creates:"
+        "$perf/startup.sh" "$here/build-bench/src/tarvelo" "$here/build-bench/floor/floor" "" 15
+        echo "The large database (build-bench/big.db):"
+        "$perf/startup.sh" "$here/build-bench/src/tarvelo" "$here/build-bench/floor/floor" \
+            "$here/build-bench/big.db" 15
+        ;;
     *)
-        echo "usage: $0 run|test|ci|fuzz [seconds]" >&2
+        echo "usage: $0 run|test|ci|fuzz [seconds]|bench" >&2
         exit 2
         ;;
 esac

@@ -34,8 +34,10 @@ const QColor kFrameColour = frameColour();
 
 MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), settings_(settings) {
-    ui_->setupUi(this);
+    // Before the form: set on a window full of styled controls, a window flag restyles
+    // every one of them.
     setWindowFlag(Qt::FramelessWindowHint);
+    ui_->setupUi(this);
     setFixedSize(980, 605);
     move(50, 50);
     setWindowIcon(programIcon());
@@ -82,6 +84,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(diary_, &DiaryPanel::weightRecorded, ledger_,
             [this] { ledger_->refreshLedgerTotals(BasalFigure::EnergyRequirement); });
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
+    // Once the window is up: reading every page of a large file takes a while.
+    connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
+            Qt::QueuedConnection);
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {
@@ -112,6 +117,18 @@ void MainWindow::openDatabase(const QString& path) {
                       .arg(path, db_.openProblem());
         showMessage(nullptr, text);
     }
+}
+
+void MainWindow::checkDatabasePages() {
+    db_.startPageCheck([this](const QString& problem) {
+        // Told on the window's own thread, whatever the user is doing there.
+        QMetaObject::invokeMethod(
+            this, [this, problem] { reportDamage(problem); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::reportDamage(const QString& problem) {
+    db_.markDamaged(problem);  // the trouble reporter tells the user
 }
 
 void MainWindow::applyFrameColours() {
@@ -263,7 +280,13 @@ bool MainWindow::event(QEvent* event) {
     // manager ever activates the window, its first show stands in for it.
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && !activated_) {
         activated_ = true;
-        emit firstActivated();
+        if (event->type() == QEvent::Show) {
+            // The show is still under way: what the activation does waits until the window
+            // is on the screen.
+            QMetaObject::invokeMethod(this, &MainWindow::firstActivated, Qt::QueuedConnection);
+        } else {
+            emit firstActivated();
+        }
     }
     return QWidget::event(event);
 }

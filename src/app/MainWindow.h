@@ -65,6 +65,8 @@ private:
     void applyFrameColours();
     void blendIntoWindow();
     void openDatabase(const QString& path);
+    void checkDatabasePages();
+    void reportDamage(const QString& problem);
     void openWebPage(const QString& address);
     void openOver(QDialog* dialog);
     void placeOver(QWidget* window) const;

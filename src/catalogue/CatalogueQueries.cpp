@@ -47,13 +47,15 @@ constexpr Statements kMyFoodListStatements = {
     "SELECT f.名字, f.热量 FROM (SELECT rowid AS entry, 编号 FROM 我的食物库 ORDER BY rowid "
     "LIMIT ? OFFSET ?) AS m LEFT JOIN 食物 AS f ON f.编号 = m.编号 ORDER BY m.entry",
     "SELECT count(编号) FROM 我的食物库", false};
+// 编号 is the rowid of 食物 and 运动, never NULL: count(*) counts the same rows, and SQLite
+// answers it from the pages of its smallest index, where count(编号) reads the whole table.
 constexpr Statements kAllExercises = {"SELECT 名字, 热量 FROM 运动 ORDER BY 编号 LIMIT ? OFFSET ?",
-                                      "SELECT count(编号) FROM 运动", false};
+                                      "SELECT count(*) FROM 运动", false};
 constexpr Statements kExerciseCategory = {
     "SELECT 名字, 热量 FROM 运动 WHERE 分类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 运动 WHERE 分类 = ?", true};
 constexpr Statements kAllFoods = {"SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
-                                  "SELECT count(编号) FROM 食物", false};
+                                  "SELECT count(*) FROM 食物", false};
 constexpr Statements kFoodMainCategory = {
     "SELECT 名字, 热量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 食物 WHERE 大类 = ?", true};

@@ -9,6 +9,7 @@
 
 #include "data/Catalogue.h"
 #include "data/Numbers.h"
+#include "data/PageCheck.h"
 #include "data/Schema.h"
 
 namespace tarvelo {
@@ -200,6 +201,7 @@ DatabaseConnection::~DatabaseConnection() {
 }
 
 void DatabaseConnection::close() {
+    pageCheck_.reset();  // interrupted: it ends at once
     if (db_) sqlite3_close_v2(db_);
     attach(nullptr);
 }
@@ -225,17 +227,19 @@ void DatabaseConnection::markDamaged(const QString& problem) {
 }
 
 bool DatabaseConnection::damaged() const {
-    return file_->damaged;
+    return file_->damaged || (pageCheck_ && !pageCheck_->finding().isEmpty());
 }
 
 bool DatabaseConnection::openDatabase(const QString& path) {
     close();
+    path_ = path;
     problem_.clear();
     created_ = false;
     // Record sets of an earlier opening keep their own state, and tell nobody.
     file_ = std::make_shared<FileState>();
     file_->path = path;
     file_->report = report_;
+    pagesUnread_ = false;
     if (!QFileInfo::exists(path)) {
         if (!createNew(path)) return false;
         created_ = true;
@@ -326,13 +330,20 @@ bool DatabaseConnection::openExisting(const QString& path) {
     sqlite3_busy_timeout(db_, busyTimeout);
 
     // Look before touching anything: only reads until the file has proven to be ours.
-    const QString schemaProblem = checkSchema(*this);
+    QString schemaProblem = checkSchema(*this);
+    const bool logged = isWalFile(path);
+    if (schemaProblem.isEmpty() && logged) {
+        // Folding the log back into the file writes to it: read all of it first. A file is
+        // folded once, so this wait comes once.
+        schemaProblem = checkPages(db_).problem;
+    }
     if (!schemaProblem.isEmpty()) {
         const QString kind = knownKind(path);
         problem_ = kind.isEmpty() ? schemaProblem : kind;
         close();
         return false;
     }
+    pagesUnread_ = !logged;
     if (!readOnly) {
         // A rollback journal with full sync: once a change is committed it is in this one
         // file, which a backup or a move then takes whole. A file kept with a write-ahead log
@@ -346,6 +357,18 @@ bool DatabaseConnection::openExisting(const QString& path) {
     return true;
 }
 
+void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDamage) {
+    if (!db_ || !pagesUnread_ || pageCheck_) return;
+    pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage));
+}
+
+bool DatabaseConnection::mayChangeFile() const {
+    // A change made while the check still reads could land in a file about to be found
+    // damaged: it waits for the verdict.
+    if (pageCheck_) pageCheck_->verdict();
+    return !damaged();
+}
+
 sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantList& params) const {
     if (!db_) return nullptr;
     sqlite3_stmt* statement = nullptr;
@@ -354,6 +377,11 @@ sqlite3_stmt* DatabaseConnection::prepare(std::string_view sql, const QVariantLi
     if (code != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
         file_->note(code);  // reading the schema may find the file damaged or busy
+        return nullptr;
+    }
+    // Every statement passes here: one that would change a damaged file does not run.
+    if (!sqlite3_stmt_readonly(statement) && !mayChangeFile()) {
+        sqlite3_finalize(statement);
         return nullptr;
     }
     if (sqlite3_bind_parameter_count(statement) != params.size()) {
@@ -401,7 +429,7 @@ RecordSet DatabaseConnection::runQuery(std::string_view sql, const QVariantList&
 
 bool DatabaseConnection::executeStatement(std::string_view sql, const QVariantList& params) {
     // Every write comes this way: a damaged file is not written again.
-    if (file_->damaged) return false;
+    if (damaged()) return false;
     sqlite3_stmt* statement = prepare(sql, params);
     if (!statement) {
         file_->tell();

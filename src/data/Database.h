@@ -56,6 +56,8 @@ private:
 
 // The one connection through which every read and write goes. Values are always bound
 // as parameters (texts as QString, integers as qint64/int, numbers as double).
+class PageCheck;
+
 class DatabaseConnection {
 public:
     DatabaseConnection();
@@ -65,13 +67,29 @@ public:
 
     // Opens the file, creating it with the schema and the shipped catalogue when it does
     // not exist. A file that exists but is not a usable database of ours is left exactly
-    // as it was; the connection then stays closed and openProblem() says why.
+    // as it was; the connection then stays closed and openProblem() says why. The checks
+    // here read a few pages only; startPageCheck reads the rest.
     bool openDatabase(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
     const QString& openProblem() const { return problem_; }
     // Whether the last openDatabase had to create the file.
     bool created() const { return created_; }
+    // The file of the last openDatabase.
+    const QString& path() const { return path_; }
+
+    // Starts reading every page of an opened file that openDatabase did not read whole (a
+    // file it created needs no check), on a thread of its own. When the check finds the
+    // file damaged it calls onDamage, on that thread, with the problem; from then on the
+    // file is damaged(). Until the check has ended, a statement that would change the file
+    // waits for it. Does nothing when there is nothing to check.
+    void startPageCheck(std::function<void(const QString&)> onDamage);
+    // A file found damaged (by the page check, or in use when a statement failed as
+    // SQLITE_CORRUPT or SQLITE_NOTADB) is written no more until another file is opened: every
+    // later change is refused. The user is told once, through the reporter. Called on the
+    // thread that uses the connection.
+    void markDamaged(const QString& problem);
+    bool damaged() const;
 
     // A query that cannot run gives an empty record set.
     RecordSet runQuery(std::string_view sql, const QVariantList& params = {}) const;
@@ -81,12 +99,6 @@ public:
     // Runs work inside one transaction: all of its statements or none. Commits when work
     // returns true, rolls back otherwise; returns whether it committed.
     bool runInTransaction(const std::function<bool()>& work);
-
-    // A file found damaged in use (a statement failed as SQLITE_CORRUPT or SQLITE_NOTADB)
-    // is written no more until the program ends: every later statement is refused. The user
-    // is told once, through the reporter.
-    void markDamaged(const QString& problem);
-    bool damaged() const;
 
     // Receives, as a sentence for the user, what goes wrong with the file while it is in use:
     // it is damaged (once), or another program keeps it busy past the busy timeout (once until
@@ -98,6 +110,7 @@ public:
     // sets otherwise); taken by the next openDatabase.
     static void setBusyTimeout(int milliseconds);
 
+    // Stops a page check still running, then closes the connection.
     void close();
     sqlite3* handle() const { return db_; }
 
@@ -106,12 +119,16 @@ private:
     bool openExisting(const QString& path);
     void attach(sqlite3* db);
     sqlite3_stmt* prepare(std::string_view sql, const QVariantList& params) const;
+    bool mayChangeFile() const;
 
     sqlite3* db_ = nullptr;
+    QString path_;
     QString problem_;
     bool created_ = false;
     std::function<void(const QString&)> report_;
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
+    bool pagesUnread_ = false;         // openDatabase left the full check of the pages for later
+    std::unique_ptr<PageCheck> pageCheck_;
 };
 
 }  // namespace tarvelo

@@ -76,35 +76,56 @@ QString checkSchema(DatabaseConnection& db) {
     sqlite3* handle = db.handle();
     if (!handle) return QStringLiteral("文件无法打开");
 
-    // quick_check reads every page: it finds a damaged file that still has a good header.
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(check);
-        return describe(rc);
-    }
-    rc = sqlite3_step(check);
-    QString verdict;
-    if (rc == SQLITE_ROW) {
-        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
-    }
-    const int stepCode = rc == SQLITE_ROW ? SQLITE_OK : rc;
-    sqlite3_finalize(check);
-    if (stepCode != SQLITE_OK && stepCode != SQLITE_DONE) return describe(stepCode);
-    if (verdict != QLatin1String("ok")) return QStringLiteral("文件已损坏");
+    // The schema is read after the header: a file that is no database, or shorter than its
+    // header says, fails here.
+    sqlite3_stmt* schema = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master", -1, &schema, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(schema);
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_ROW) return describe(rc == SQLITE_OK ? SQLITE_ERROR : rc);
 
     for (const char* probe : kProbes) {
         sqlite3_stmt* statement = nullptr;
         rc = sqlite3_prepare_v2(handle, probe, -1, &statement, nullptr);
-        sqlite3_finalize(statement);
         if (rc != SQLITE_OK) {
+            sqlite3_finalize(statement);
             const std::string text(probe);
             const auto from = text.rfind("FROM ");
             return QStringLiteral("缺少数据表“%1”或其中的字段")
                 .arg(QString::fromUtf8(text.substr(from + 5)));
         }
+        // The first row reads the table's root page and the way down to its first leaf.
+        rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return describe(rc);
     }
     return {};
+}
+
+PagesVerdict checkPages(sqlite3* handle) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
+    QString verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            verdict =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+        return {true, verdict == QLatin1String("ok") ? QString() : QStringLiteral("文件已损坏")};
+    }
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_IOERR:
+            return {true, describe(rc)};
+        default:  // stopped, locked elsewhere, out of memory: nothing known about the file
+            return {false, describe(rc)};
+    }
 }
 
 }  // namespace tarvelo

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTest>
+#include <atomic>
 #include <functional>
 
 #include "DriverProcess.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
 #include "support/TestSupport.h"
+#include "ui/Services.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
@@ -37,6 +40,45 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QByteArray sha256(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+const QString kUser = QStringLiteral("甲");
+
+// A database of ours of a few megabytes (a large catalogue, one registered user) with one page
+// three quarters of the way in destroyed: its header, its schema and the first row of every
+// table still read well, so only reading every page finds the damage.
+QByteArray damagedDeepInside(bool writeAheadLog = false) {
+    test::TempFolder folder;
+    const QString path = folder.path("build.db");
+    {
+        DatabaseConnection db;
+        EXPECT_TRUE(db.openDatabase(path));
+        test::addUser(db, test::UserRow(kUser));
+        EXPECT_TRUE(db.runInTransaction([&] {
+            for (int i = 0; i < 30'000; ++i) {
+                if (!db.executeStatement(
+                        "INSERT INTO 食物 (编号, 名字, 热量, 份量, 大类, 小类) VALUES (?, ?, ?, "
+                        "'100', '生成大类', '生成小类')",
+                        {100'000 + i, QStringLiteral("生成食物%1").arg(i), 50 + i % 400})) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        if (writeAheadLog) {
+            EXPECT_TRUE(db.executeStatement("PRAGMA journal_mode=WAL"));
+        }
+    }
+    QByteArray bytes = bytesOf(path);
+    EXPECT_GT(bytes.size(), 2'000'000);
+    constexpr qsizetype kPage = 4096;
+    const qsizetype page = bytes.size() / kPage * 3 / 4;
+    for (qsizetype i = 0; i < 8; ++i) bytes[page * kPage + i] = '\xff';  // no kind of page
+    return bytes;
 }
 
 TEST(StartupFile, AMissingFileIsCreatedWithTheSchemaAndTheShippedCatalogue) {
@@ -89,6 +131,10 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
              ASSERT_TRUE(raw.executeStatement("DROP TABLE 我的食物库"));
              ASSERT_TRUE(raw.executeStatement("PRAGMA journal_mode=DELETE"));
          }},
+        // Folding its log back into the file would write to it: all of it is read first.
+        {"a damaged page deep inside a file kept with a write-ahead log",
+         damagedDeepInside(true),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +173,111 @@ TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
     EXPECT_FALSE(
         f.db().executeStatement("INSERT INTO 日记 (名字) VALUES (?)", {QStringLiteral("甲")}));
     EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(StartupFile, DamageDeepInsideIsFoundAfterTheOpeningAndNoChangeReachesTheFile) {
+    test::TempFolder folder;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString finding;
+    } cases[] = {
+        {"a sound file", QByteArray(), QString()},
+        {"a damaged file", damagedDeepInside(), QStringLiteral("文件已损坏")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.path(QString::fromUtf8(c.what) + ".db");
+        if (c.bytes.isEmpty()) {
+            DatabaseConnection fresh;
+            ASSERT_TRUE(fresh.openDatabase(path));
+        } else {
+            writeFile(path, c.bytes);
+        }
+        const QByteArray before = bytesOf(path);
+
+        DatabaseConnection db;
+        ASSERT_TRUE(db.openDatabase(path)) << "the opening reads a few pages only";
+        EXPECT_TRUE(db.openProblem().isEmpty());
+        std::atomic<int> reports = 0;
+        QString reported;
+        db.startPageCheck([&](const QString& problem) {
+            reported = problem;
+            ++reports;
+        });
+        // At once, while the pages are still being read: the change waits for their verdict.
+        const bool written =
+            db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {QStringLiteral("乙")});
+        EXPECT_EQ(written, c.finding.isEmpty());
+        EXPECT_EQ(db.damaged(), !c.finding.isEmpty());
+        EXPECT_EQ(
+            test::queryText(db, "SELECT count(*) FROM 用户信息 WHERE 名字 = '乙'").toStdString(),
+            written ? "1" : "0")
+            << "reading goes on";
+        db.close();  // the check has ended with it
+        EXPECT_EQ(reports, c.finding.isEmpty() ? 0 : 1);
+        EXPECT_EQ(reported.toStdString(), c.finding.toStdString());
+        if (!written) {
+            EXPECT_EQ(sha256(bytesOf(path)), sha256(before)) << "the file must not change";
+        }
+    }
+}
+
+TEST(StartupFile, AConnectionMarkedDamagedRefusesEveryChangeAndStillReads) {
+    test::TempFolder folder;
+    const QString path = folder.path("mcm.db");
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(path));
+    test::addUser(db, test::UserRow(kUser));
+    db.close();
+    const QByteArray before = bytesOf(path);
+
+    ASSERT_TRUE(db.openDatabase(path));
+    db.markDamaged(QStringLiteral("文件已损坏"));
+    EXPECT_TRUE(db.damaged());
+    for (const char* change : {
+             "INSERT INTO 用户信息 (名字) VALUES ('乙')",
+             "UPDATE 用户信息 SET 身高 = '180'",
+             "DELETE FROM 用户信息",
+             "CREATE TABLE 别的 (a TEXT)",
+             "DROP TABLE 我的食物库",
+             "PRAGMA user_version = 7",
+         }) {
+        SCOPED_TRACE(change);
+        EXPECT_FALSE(db.executeStatement(change));
+        RecordSet asQuery = db.runQuery(change);
+        asQuery.moveFirst();
+        EXPECT_FALSE(db.runInTransaction([&] { return db.executeStatement(change); }));
+    }
+    EXPECT_EQ(test::queryText(db, "SELECT group_concat(名字) FROM 用户信息"), kUser);
+    db.close();
+    EXPECT_EQ(sha256(bytesOf(path)), sha256(before)) << "the file must not change";
+
+    // Another opening starts afresh.
+    ASSERT_TRUE(db.openDatabase(path));
+    EXPECT_FALSE(db.damaged());
+    EXPECT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES ('乙')"));
+}
+
+TEST(StartupFile, TheWindowOpensOnAFileDamagedDeepInsideThenSaysSoAndSavesNothing) {
+    test::WindowFixture f({.fileContent = damagedDeepInside()});
+    const QString path = f.databasePath();
+    const QByteArray before = sha256(bytesOf(path));
+    EXPECT_TRUE(f.messages().isEmpty()) << "nothing to say before the window is up";
+
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.messages().isEmpty(); }, 60'000))
+        << "the damage is never reported";
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages().first().contains(path));
+    EXPECT_TRUE(f.messages().first().contains(QStringLiteral("文件已损坏")));
+    EXPECT_TRUE(f.db().damaged());
+
+    // The user goes on: logging in reads, saving the day is refused as any failed save is.
+    f.logIn(kUser);
+    QTest::mouseClick(f.ui().按钮1, Qt::LeftButton);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存失败")});
+    EXPECT_EQ(sha256(bytesOf(path)), before) << "the file must not change";
 }
 
 // What a folder holds: its entries, and a hash of each file's bytes.

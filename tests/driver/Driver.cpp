@@ -81,6 +81,8 @@ int save(const QString& path, const QString& user, const QString& food) {
     QuestionResponder questions;
     MainWindow window(Settings::defaults(), path);
     window.show();
+    // As a user: the window has come up (and pressed its first tab) before anything is done.
+    if (!QTest::qWaitForWindowExposed(&window)) return 2;
     Ui::MainWindow& ui = window.form();
     ui.组合框1->setEditText(user);
     QTest::mouseClick(ui.按钮6, Qt::LeftButton);

@@ -222,6 +222,7 @@ TEST(HostileInput, EveryFieldStoresWhatItShowsOrRefusesAndTouchesNoOtherRow) {
                                     "('2026年3月5日', '旁人', '别人的', "
                                     "'70')"));
         f.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
         f.logIn(kUser);
         QuestionResponder answers;
         for (const Hostile& hostile : hostileTexts()) {

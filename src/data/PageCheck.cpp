@@ -1,0 +1,83 @@
+#include "data/PageCheck.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <chrono>
+
+#include "data/Schema.h"
+
+namespace tarvelo {
+
+using namespace std::chrono_literals;
+
+PageCheck::PageCheck(const QString& path, std::function<void(const QString&)> onDamage)
+    : path_(path), onDamage_(std::move(onDamage)), thread_([this] { run(); }) {}
+
+PageCheck::~PageCheck() {
+    stop();
+}
+
+void PageCheck::stop() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    // An interrupt that comes before the check's statement has started is lost: repeat it
+    // until the thread is through.
+    while (!done_) {
+        if (db_) sqlite3_interrupt(db_);
+        ended_.wait_for(lock, 5ms);
+    }
+    lock.unlock();
+    if (thread_.joinable()) thread_.join();
+}
+
+QString PageCheck::verdict() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return done_; });
+    return finding_;
+}
+
+QString PageCheck::finding() const {
+    const std::lock_guard lock(mutex_);
+    return finding_;
+}
+
+int PageCheck::onBusy(void* self, int attempts) {
+    // Another program writing: wait for it as the window's connection would, but not past a
+    // stop.
+    if (static_cast<PageCheck*>(self)->stopping_ || attempts >= 500) return 0;
+    std::this_thread::sleep_for(10ms);
+    return 1;
+}
+
+void PageCheck::run() {
+    sqlite3* db = nullptr;
+    PagesVerdict verdict;
+    if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_busy_handler(db, &PageCheck::onBusy, this);
+        // Every page is read once: a small cache does, and keeps the memory down.
+        sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+        {
+            const std::lock_guard lock(mutex_);
+            db_ = db;
+        }
+        if (!stopping_) verdict = checkPages(db);
+        const std::lock_guard lock(mutex_);
+        db_ = nullptr;
+    }
+    sqlite3_close_v2(db);
+
+    // Only a check that read the file to its end has something to say: a stop, a lock held
+    // elsewhere or a lack of memory tell nothing about the file.
+    const QString found = verdict.finished ? verdict.problem : QString();
+    {
+        const std::lock_guard lock(mutex_);
+        finding_ = found;
+        done_ = true;
+    }
+    ended_.notify_all();
+    if (!found.isEmpty() && onDamage_) onDamage_(found);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+namespace tarvelo {
+
+// Reads every page of a database file on a thread of its own, with a read-only connection
+// of its own: on a large file the full check takes long enough to be felt, so it runs
+// beside the window instead of before it.
+class PageCheck {
+public:
+    // Starts the check at once. onDamage is called on the checking thread, at most once,
+    // when the check finds the file damaged (with the problem as a sentence for the user).
+    PageCheck(const QString& path, std::function<void(const QString&)> onDamage);
+    ~PageCheck();
+    PageCheck(const PageCheck&) = delete;
+    PageCheck& operator=(const PageCheck&) = delete;
+
+    // Interrupts a check still running and waits for its thread, which then ends at once.
+    void stop();
+    // Waits for the check to end and gives its finding: empty when the file is sound, or
+    // when the check was stopped or could not finish.
+    QString verdict();
+    // The finding without waiting: empty while the check runs.
+    QString finding() const;
+
+private:
+    void run();
+    static int onBusy(void* self, int attempts);
+
+    const QString path_;
+    const std::function<void(const QString&)> onDamage_;
+    std::atomic<bool> stopping_ = false;
+    mutable std::mutex mutex_;
+    std::condition_variable ended_;
+    sqlite3* db_ = nullptr;  // while the check runs; guarded by mutex_
+    bool done_ = false;      // guarded by mutex_
+    QString finding_;        // guarded by mutex_
+    std::thread thread_;     // last: it starts once everything above is ready
+};
+
+}  // namespace tarvelo
