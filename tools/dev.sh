@@ -7,10 +7,10 @@
 #                       leak checking, then a short run of every fuzzer
 #   tools/dev.sh fuzz [seconds]  build the fuzzers with clang and run each for that long
 #                       (default 15), starting from its seeds in fuzz/corpus
-#   tools/dev.sh bench  Release build in build-bench, the benchmarks, a large database
-#                       (build-bench/big.db, made once), every user action on it, and
-#                       start-up against the floor program on the new and the large database
-#                       when ../shared/perf is beside the repository (or TARVELO_PERF names it)
+#   tools/dev.sh bench [YARDSTICK]  Release build in build-bench, the benchmarks, a large
+#                       database (build-bench/big.db, made once), every user action on it, and,
+#                       given a yardstick folder (startup.sh and the floor program in floor/),
+#                       start-up against that floor program on the new and the large database
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -104,9 +104,11 @@ case "$mode" in
         else
             echo "No benchmarks: Google Benchmark was not found."
         fi
-        perf=${TARVELO_PERF:-../shared/perf}
-        if [ ! -x "$perf/startup.sh" ]; then
-            echo "Start-up not measured: no $perf/startup.sh beside the repository."
+        # Start-up is measured only against a yardstick folder named on the command line: a
+        # startup.sh and the floor program's sources in floor/.
+        perf=${2:-}
+        if [ -z "$perf" ] || [ ! -x "$perf/startup.sh" ]; then
+            echo "Start-up not measured: name a folder holding startup.sh and floor/ after 'bench'."
             exit 0
         fi
         # startup.sh builds its window watcher against Xlib.

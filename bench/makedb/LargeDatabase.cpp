@@ -148,7 +148,7 @@ constexpr std::array<QStringView, 12> kVariants = {
 constexpr std::array<QStringView, 5> kOwnPrefixes = {u"自制", u"妈妈做的", u"食堂", u"外卖",
                                                      u"公司楼下"};
 
-constexpr std::array<QStringView, LargeDatabaseSpec::kMaxUsers> kUserNames = {
+constexpr std::array<QStringView, LargeDatabasePlan::kMaxUsers> kUserNames = {
     u"张伟", u"王芳", u"李娜", u"刘洋", u"陈静", u"杨帆", u"赵敏", u"黄磊", u"周杰", u"吴霞",
     u"徐明", u"孙丽", u"马超", u"朱琳", u"胡斌", u"郭婷", u"何勇", u"高洁", u"林峰", u"罗娟",
     u"郑浩", u"梁雪", u"谢涛", u"宋佳", u"唐亮", u"韩梅", u"冯刚", u"于倩", u"董鹏", u"萧红",
@@ -309,15 +309,15 @@ bool isPlainHanName(const QString& name) {
 
 class Generator {
 public:
-    Generator(DatabaseConnection& db, const LargeDatabaseSpec& spec, const QDate& firstDay)
-        : db_(db), spec_(spec), firstDay_(firstDay), random_(spec.seed) {}
+    Generator(DatabaseConnection& db, const LargeDatabasePlan& plan, const QDate& firstDay)
+        : db_(db), plan_(plan), firstDay_(firstDay), random_(plan.seed) {}
 
     bool fill(LargeDatabaseCounts& counts) {
         readShipped();
         if (shipped_.empty() || exercises_.empty()) return false;
-        const int users = spec_.users;
-        const int customFoods = std::max(0, std::min(users * 4, spec_.foods - foodCount()));
-        return addCatalogueFoods(spec_.foods - customFoods) && addUsers() &&
+        const int users = plan_.users;
+        const int customFoods = std::max(0, std::min(users * 4, plan_.foods - foodCount()));
+        return addCatalogueFoods(plan_.foods - customFoods) && addUsers() &&
                addCustomFoods(customFoods) && addPersonalList() && addDays(counts);
     }
 
@@ -452,7 +452,7 @@ private:
         for (std::size_t i = order.size() - 1; i > 0; --i) {
             std::swap(order[i], order[static_cast<std::size_t>(random_.below(qint64(i) + 1))]);
         }
-        for (int u = 0; u < spec_.users; ++u) {
+        for (int u = 0; u < plan_.users; ++u) {
             User user;
             user.name =
                 kUserNames[static_cast<std::size_t>(order[static_cast<std::size_t>(u)])].toString();
@@ -475,7 +475,7 @@ private:
     // A slow way down towards the target with day-to-day noise; most days are weighed.
     void makeWeights(User& user) {
         const double reached = 0.4 + 0.6 * random_.unit();
-        const int days = spec_.days;
+        const int days = plan_.days;
         user.weights.resize(static_cast<std::size_t>(days));
         for (int d = 0; d < days; ++d) {
             if (!random_.chance(0.85)) continue;
@@ -537,7 +537,7 @@ private:
     bool addPersonalList() {
         std::vector<int> entries = customFoods_;
         QSet<int> taken(customFoods_.begin(), customFoods_.end());
-        const int wanted = std::min(spec_.personalEntries, foodCount());
+        const int wanted = std::min(plan_.personalEntries, foodCount());
         while (std::ssize(entries) < wanted) {
             const int index = static_cast<int>(random_.below(foodCount()));
             if (!taken.contains(index)) {
@@ -608,7 +608,7 @@ private:
         const QString foodId = QStringLiteral("mm");
         const QString unit = QStringLiteral("克");
         // Day by day, every user's day in turn, as the rows would come in real use.
-        for (int d = 0; d < spec_.days; ++d) {
+        for (int d = 0; d < plan_.days; ++d) {
             const DateKey day = toDateKey(firstDay_.addDays(d));
             for (const User& user : users_) {
                 const QList<LedgerLine> lines = dayLedger(user).lines();
@@ -639,7 +639,7 @@ private:
     }
 
     DatabaseConnection& db_;
-    const LargeDatabaseSpec& spec_;
+    const LargeDatabasePlan& plan_;
     const QDate firstDay_;
     Random random_;
     Weighted ingredientWeights_{std::vector<double>{1.0}};
@@ -657,24 +657,24 @@ private:
 
 }  // namespace
 
-QString makeLargeDatabase(const QString& path, const LargeDatabaseSpec& given,
+QString makeLargeDatabase(const QString& path, const LargeDatabasePlan& givenPlan,
                           LargeDatabaseCounts* counts) {
     if (QFileInfo::exists(path)) return QStringLiteral("%1 already exists").arg(path);
-    if (given.users < 0 || given.users > LargeDatabaseSpec::kMaxUsers || given.days < 0 ||
-        given.foods < 0 || given.personalEntries < 0) {
+    if (givenPlan.users < 0 || givenPlan.users > LargeDatabasePlan::kMaxUsers || givenPlan.days < 0 ||
+        givenPlan.foods < 0 || givenPlan.personalEntries < 0) {
         return QStringLiteral("sizes out of range");
     }
-    LargeDatabaseSpec spec = given;
-    const QDate today = spec.today.isValid() ? spec.today : clock::today();
-    if (spec.days == 0) spec.days = static_cast<int>(today.addYears(-10).daysTo(today));
-    const QDate firstDay = today.addDays(1 - spec.days);
+    LargeDatabasePlan plan = givenPlan;
+    const QDate today = plan.today.isValid() ? plan.today : clock::today();
+    if (plan.days == 0) plan.days = static_cast<int>(today.addYears(-10).daysTo(today));
+    const QDate firstDay = today.addDays(1 - plan.days);
 
     DatabaseConnection db;
     if (!db.openDatabase(path) || !db.created() || !db.openProblem().isEmpty()) {
         return QStringLiteral("cannot create %1: %2").arg(path, db.openProblem());
     }
     LargeDatabaseCounts made;
-    Generator generator(db, spec, firstDay);
+    Generator generator(db, plan, firstDay);
     if (!db.runInTransaction([&] { return generator.fill(made); })) {
         db.close();
         QFile::remove(path);  // ours, made a moment ago

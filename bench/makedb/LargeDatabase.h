@@ -8,7 +8,7 @@ namespace tarvelo {
 
 // What a generated database holds: the shipped catalogue grown by generated foods, the
 // shipped exercises, and users who have kept their diary every day for years.
-struct LargeDatabaseSpec {
+struct LargeDatabasePlan {
     quint64 seed = 1;
     int foods = 100'000;        // 食物 rows in all, the shipped ones and the users' own included
     int users = 5;              // at most kMaxUsers
@@ -28,9 +28,9 @@ struct LargeDatabaseCounts {
 };
 
 // Creates a new database file at path the way the program creates one (schema and shipped
-// catalogue) and fills it in one transaction. The same spec gives the same content. An
+// catalogue) and fills it in one transaction. The same plan gives the same content. An
 // existing file is never touched. Returns what went wrong, empty when the file was made.
-QString makeLargeDatabase(const QString& path, const LargeDatabaseSpec& spec,
+QString makeLargeDatabase(const QString& path, const LargeDatabasePlan& plan,
                           LargeDatabaseCounts* counts = nullptr);
 
 }  // namespace tarvelo

@@ -35,20 +35,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    tarvelo::LargeDatabaseSpec spec;
+    tarvelo::LargeDatabasePlan plan;
     bool ok = true;
     bool each = true;
-    spec.seed = parser.value(seed).toULongLong(&each);
+    plan.seed = parser.value(seed).toULongLong(&each);
     ok = ok && each;
-    spec.foods = parser.value(foods).toInt(&each);
+    plan.foods = parser.value(foods).toInt(&each);
     ok = ok && each;
-    spec.users = parser.value(users).toInt(&each);
+    plan.users = parser.value(users).toInt(&each);
     ok = ok && each;
-    spec.days = parser.value(days).toInt(&each);
+    plan.days = parser.value(days).toInt(&each);
     ok = ok && each;
     if (parser.isSet(today)) {
-        spec.today = QDate::fromString(parser.value(today), Qt::ISODate);
-        ok = ok && spec.today.isValid();
+        plan.today = QDate::fromString(parser.value(today), Qt::ISODate);
+        ok = ok && plan.today.isValid();
     }
     if (!ok) {
         std::fprintf(stderr, "a number or date is not understood\n");
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     tarvelo::LargeDatabaseCounts counts;
-    const QString problem = tarvelo::makeLargeDatabase(parser.value(out), spec, &counts);
+    const QString problem = tarvelo::makeLargeDatabase(parser.value(out), plan, &counts);
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;

@@ -19,14 +19,14 @@
 namespace tarvelo {
 namespace {
 
-LargeDatabaseSpec smallSpec(quint64 seed) {
-    LargeDatabaseSpec spec;
-    spec.seed = seed;
-    spec.foods = 3200;  // about a thousand more than the shipped catalogue
-    spec.users = 2;
-    spec.days = 30;
-    spec.today = QDate(2026, 3, 5);
-    return spec;
+LargeDatabasePlan smallPlan(quint64 seed) {
+    LargeDatabasePlan plan;
+    plan.seed = seed;
+    plan.foods = 3200;  // about a thousand more than the shipped catalogue
+    plan.users = 2;
+    plan.days = 30;
+    plan.today = QDate(2026, 3, 5);
+    return plan;
 }
 
 qint64 count(const DatabaseConnection& db, const char* sql) {
@@ -64,28 +64,28 @@ QByteArray contentDigest(const QString& path) {
 TEST(LargeDatabase, OpensAsOursWithEveryDaysTotalsTheSumsOfItsLines) {
     test::TempFolder folder;
     const QString path = folder.path("big.db");
-    const LargeDatabaseSpec spec = smallSpec(7);
+    const LargeDatabasePlan plan = smallPlan(7);
     LargeDatabaseCounts made;
-    ASSERT_EQ(makeLargeDatabase(path, spec, &made).toStdString(), "");
+    ASSERT_EQ(makeLargeDatabase(path, plan, &made).toStdString(), "");
 
     DatabaseConnection db;
     ASSERT_TRUE(db.openDatabase(path));
     EXPECT_FALSE(db.created());
     EXPECT_EQ(db.openProblem().toStdString(), "");
 
-    EXPECT_EQ(count(db, "SELECT count(*) FROM 食物"), spec.foods);
-    EXPECT_EQ(count(db, "SELECT count(DISTINCT 名字) FROM 食物"), spec.foods) << "names unique";
+    EXPECT_EQ(count(db, "SELECT count(*) FROM 食物"), plan.foods);
+    EXPECT_EQ(count(db, "SELECT count(DISTINCT 名字) FROM 食物"), plan.foods) << "names unique";
     DatabaseConnection shipped;
     ASSERT_TRUE(shipped.openDatabase(folder.path("shipped.db")));
     EXPECT_EQ(categories(db), categories(shipped)) << "the shipped categories and no others";
-    EXPECT_EQ(count(db, "SELECT count(*) FROM 我的食物库"), spec.personalEntries);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM 我的食物库"), plan.personalEntries);
     EXPECT_EQ(
         count(db, "SELECT count(*) FROM 我的食物库 WHERE 编号 NOT IN (SELECT 编号 FROM 食物)"), 0);
-    EXPECT_EQ(count(db, "SELECT count(*) FROM 日记"), spec.users * spec.days);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM 日记"), plan.users * plan.days);
     EXPECT_EQ(made.ledgerLines, count(db, "SELECT count(*) FROM 当前盈亏"));
 
     const QStringList users = userNames(db);
-    ASSERT_EQ(users.size(), spec.users);
+    ASSERT_EQ(users.size(), plan.users);
     for (const QString& user : users) {
         SCOPED_TRACE(user.toStdString());
         const std::optional<UserProfile> profile = findUser(db, user);
@@ -101,8 +101,8 @@ TEST(LargeDatabase, OpensAsOursWithEveryDaysTotalsTheSumsOfItsLines) {
                 basalMetabolicRate(sex, profile->ageBracket, figuresWeight(db, user)).value_or(-1)))
             << "the figures of the latest weight, as a login stores them";
 
-        for (int d = 0; d < spec.days; ++d) {
-            const DateKey day = toDateKey(spec.today.addDays(-d));
+        for (int d = 0; d < plan.days; ++d) {
+            const DateKey day = toDateKey(plan.today.addDays(-d));
             SCOPED_TRACE(day.toStdString());
             const DayLedger ledger = loadDayLedger(db, user, day);
             EXPECT_GE(ledger.lines().size(), 4);
@@ -135,9 +135,9 @@ TEST(LargeDatabase, TheSameSeedGivesTheSameContentAndAnotherSeedOther) {
     const QString first = folder.path("first.db");
     const QString again = folder.path("again.db");
     const QString other = folder.path("other.db");
-    ASSERT_EQ(makeLargeDatabase(first, smallSpec(3)).toStdString(), "");
-    ASSERT_EQ(makeLargeDatabase(again, smallSpec(3)).toStdString(), "");
-    ASSERT_EQ(makeLargeDatabase(other, smallSpec(4)).toStdString(), "");
+    ASSERT_EQ(makeLargeDatabase(first, smallPlan(3)).toStdString(), "");
+    ASSERT_EQ(makeLargeDatabase(again, smallPlan(3)).toStdString(), "");
+    ASSERT_EQ(makeLargeDatabase(other, smallPlan(4)).toStdString(), "");
     const QByteArray digest = contentDigest(first);
     ASSERT_FALSE(digest.isEmpty());
     EXPECT_EQ(contentDigest(again), digest);
@@ -152,7 +152,7 @@ TEST(LargeDatabase, AnExistingFileIsNeverTouched) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("someone's file");
     }
-    EXPECT_NE(makeLargeDatabase(path, smallSpec(1)).toStdString(), "");
+    EXPECT_NE(makeLargeDatabase(path, smallPlan(1)).toStdString(), "");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("someone's file"));
