@@ -246,6 +246,16 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
             "LIMIT 1",
             {s.user});
     };
+    // The user's diary rows of the busy day's month, by its 31 day keys.
+    auto monthRows = [&] {
+        QVariantList keys = {s.user};
+        const QDate first(busyDate.year(), busyDate.month(), 1);
+        for (int d = 0; d < 31; ++d) keys << toDateKey(first.addDays(d));
+        bare.run(
+            "SELECT * FROM 日记 WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            keys);
+    };
     auto diaryDay = [&](const DateKey& day) {
         bare.run("SELECT * FROM 日记 WHERE 名字 = ? AND 日期 = ? LIMIT 1", {s.user, day});
     };
@@ -409,16 +419,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] {
              ledgerLines(s.busyDay);
              bare.run("SELECT 热量需求 FROM 用户信息 WHERE 名字 = ?", {s.user});
-             bare.run(
-                 "SELECT * FROM 日记 WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 [&] {
-                     QVariantList keys = {s.user};
-                     for (int d = 1; d <= 31; ++d)
-                         keys << toDateKey(
-                             QDate(busyDate.year(), busyDate.month(), 1).addDays(d - 1));
-                     return keys;
-                 }());
+             monthRows();
          }},
         {"profile panel", [&] { ui.actionCalculator->trigger(); },
          [&] { ui.actionProfile->trigger(); }, userFigures},
@@ -432,19 +433,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
              ui.actionDiary->trigger();
              if (!ui.高级表格_日历->isHidden()) click(ui.按钮8);
          },
-         [&] { click(ui.按钮8); },
-         [&] {
-             bare.run(
-                 "SELECT * FROM 日记 WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 [&] {
-                     QVariantList keys = {s.user};
-                     for (int d = 1; d <= 31; ++d)
-                         keys << toDateKey(
-                             QDate(busyDate.year(), busyDate.month(), 1).addDays(d - 1));
-                     return keys;
-                 }());
-         }},
+         [&] { click(ui.按钮8); }, [&] { monthRows(); }},
         {"calendar pick",
          [&] {
              ui.actionDiary->trigger();

@@ -660,8 +660,8 @@ private:
 QString makeLargeDatabase(const QString& path, const LargeDatabasePlan& givenPlan,
                           LargeDatabaseCounts* counts) {
     if (QFileInfo::exists(path)) return QStringLiteral("%1 already exists").arg(path);
-    if (givenPlan.users < 0 || givenPlan.users > LargeDatabasePlan::kMaxUsers || givenPlan.days < 0 ||
-        givenPlan.foods < 0 || givenPlan.personalEntries < 0) {
+    if (givenPlan.users < 0 || givenPlan.users > LargeDatabasePlan::kMaxUsers ||
+        givenPlan.days < 0 || givenPlan.foods < 0 || givenPlan.personalEntries < 0) {
         return QStringLiteral("sizes out of range");
     }
     LargeDatabasePlan plan = givenPlan;

@@ -38,8 +38,7 @@ void ChartPanel::toggle() {
     panel->move(8, 80);  // where the diary panel stands, which it covers whole
     panel->show();
     panel->raise();
-    drawWeightCurve();
-    drawEnergyCurves();
+    drawCharts();
     context_.form.按钮12->setFocus();
 }
 
@@ -53,6 +52,10 @@ void ChartPanel::userChanged() {
         close();
         return;
     }
+    drawCharts();
+}
+
+void ChartPanel::drawCharts() {
     drawWeightCurve();
     drawEnergyCurves();
 }

@@ -26,6 +26,8 @@ public:
     void drawEnergyCurves();
 
 private:
+    void drawCharts();
+
     PanelContext context_;
 };
 

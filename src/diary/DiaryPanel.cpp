@@ -86,7 +86,8 @@ void DiaryPanel::showDay() {
 }
 
 void DiaryPanel::dateChanged(const QDate& date) {
-    showCalendarMonth(date);
+    // A hidden calendar is filled when it is shown.
+    if (!context_.form.高级表格_日历->isHidden()) showCalendarMonth(date);
     if (context_.form.日记_分组框->isHidden()) return;
     settleUnsavedText();
     showDay();

@@ -111,6 +111,11 @@ void setUpGrid(Grid* grid, const std::array<int, kColumns>& widths) {
     }
 }
 
+// The delete cell of a row that holds a line (a free row has nothing to take away).
+bool isDeleteCellOfLine(const Grid* grid, int row, int column) {
+    return column == kDeleteColumn && row >= 1 && !grid->cellText(row, kNameColumn).isEmpty();
+}
+
 DayLedger readLines(const Grid* grid) {
     QList<LedgerLine> rows;
     for (int r = 1; r < grid->rowCount(); ++r) {
@@ -213,7 +218,7 @@ bool LedgerPanel::mayEdit(int row, int column) const {
 
 void LedgerPanel::removeLine(int row, int column) {
     Grid* grid = context_.form.高级表格;
-    if (column != kDeleteColumn || row < 1 || grid->cellText(row, kNameColumn).isEmpty()) return;
+    if (!isDeleteCellOfLine(grid, row, column)) return;
     {
         const QSignalBlocker quiet(grid);
         grid->deleteRow(row);
@@ -223,8 +228,7 @@ void LedgerPanel::removeLine(int row, int column) {
 
 void LedgerPanel::removeDiaryLine(int row, int column) {
     Grid* grid = context_.form.日记_高级表格;
-    if (column != kDeleteColumn || row < 1 || grid->cellText(row, kNameColumn).isEmpty()) return;
-    grid->deleteRow(row);
+    if (isDeleteCellOfLine(grid, row, column)) grid->deleteRow(row);
 }
 
 void LedgerPanel::buildDaySummary() {

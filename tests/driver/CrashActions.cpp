@@ -236,24 +236,24 @@ void addCustomFood(Run& run) {
     run.end(told.isEmpty() || told.first().contains(QStringLiteral("已保存并加入我的食物库")));
 }
 
-void putOnMyList(Run& run) {
-    browse(run, run.roll(4));  // foods only: an exercise is never put on the list
+// Presses the list button of a slot showing an item, logged as the action.
+void pressListButton(Run& run, const QString& action) {
     const QList<int> filled = filledSlots(run);
     if (filled.isEmpty()) return;
     const ItemSlot& slot = run.window().catalogue().itemSlot(filled[run.roll(filled.size())]);
-    run.begin(kListAdd, {slot.name->text()});
+    run.begin(action, {slot.name->text()});
     click(slot.list);
     run.end(run.messages().texts().isEmpty());
 }
 
+void putOnMyList(Run& run) {
+    browse(run, run.roll(4));  // foods only: an exercise is never put on the list
+    pressListButton(run, kListAdd);
+}
+
 void takeOffMyList(Run& run) {
     click(run.ui().超级按钮6);  // the list itself
-    const QList<int> filled = filledSlots(run);
-    if (filled.isEmpty()) return;
-    const ItemSlot& slot = run.window().catalogue().itemSlot(filled[run.roll(filled.size())]);
-    run.begin(kListRemove, {slot.name->text()});
-    click(slot.list);
-    run.end(run.messages().texts().isEmpty());
+    pressListButton(run, kListRemove);
 }
 
 void writeDiary(Run& run) {
