@@ -477,10 +477,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { click(ui.按钮11); },
          [&] {
              bare.run(
-                 "SELECT 日期, 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 <> '' ORDER BY 编号",
-                 {s.user});
-             bare.run(
-                 "SELECT 日期, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ? ORDER BY 编号",
+                 "SELECT 日期, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ? "
+                 "ORDER BY 编号",
                  {s.user});
          }},
     };

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "charts/ChartPoints.h"
 #include "data/Session.h"
 #include "ui/Colours.h"
 #include "ui/CurveChart.h"
@@ -56,24 +55,30 @@ void ChartPanel::userChanged() {
 }
 
 void ChartPanel::drawCharts() {
-    drawWeightCurve();
-    drawEnergyCurves();
+    const ChartPoints points = loadChartPoints(context_.db, context_.session.user());
+    drawWeightCurve(points.weight);
+    drawEnergyCurves(points.energy);
 }
 
-void ChartPanel::drawWeightCurve() {
+void ChartPanel::drawWeightCurve(const QList<WeightPoint>& points) {
     QStringList labels;
     QList<double> lost;
-    for (const WeightPoint& point : loadWeightPoints(context_.db, context_.session.user())) {
+    labels.reserve(points.size());
+    lost.reserve(points.size());
+    for (const WeightPoint& point : points) {
         labels.append(point.label);
         lost.append(point.lost);
     }
     context_.form.曲线图控件1->setPoints(labels, {lost});
 }
 
-void ChartPanel::drawEnergyCurves() {
+void ChartPanel::drawEnergyCurves(const QList<EnergyPoint>& points) {
     QStringList labels;
     QList<double> intake, consumption;
-    for (const EnergyPoint& point : loadEnergyPoints(context_.db, context_.session.user())) {
+    labels.reserve(points.size());
+    intake.reserve(points.size());
+    consumption.reserve(points.size());
+    for (const EnergyPoint& point : points) {
         labels.append(point.label);
         intake.append(point.intake);
         consumption.append(point.consumption);

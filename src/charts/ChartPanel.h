@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "charts/ChartPoints.h"
 #include "ui/PanelContext.h"
 
 namespace tarvelo {
@@ -22,11 +23,12 @@ public:
     // logged in.
     void userChanged();
 
-    void drawWeightCurve();
-    void drawEnergyCurves();
+    // Both charts from one read of the user's rows.
+    void drawCharts();
 
 private:
-    void drawCharts();
+    void drawWeightCurve(const QList<WeightPoint>& points);
+    void drawEnergyCurves(const QList<EnergyPoint>& points);
 
     PanelContext context_;
 };

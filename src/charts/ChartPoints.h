@@ -32,10 +32,16 @@ struct EnergyPoint {
     bool operator==(const EnergyPoint&) const = default;
 };
 
-// One point for each day with a recorded weight; days without one are left out. One query.
-QList<WeightPoint> loadWeightPoints(const DatabaseConnection& db, const QString& user);
+struct ChartPoints {
+    QList<WeightPoint> weight;  // one for each day with a recorded weight; others left out
+    QList<EnergyPoint> energy;  // one for each of the user's rows; empty totals count as 0
+};
 
-// One point for each of the user's rows; empty totals count as 0. One query.
+// Both charts' points from one query.
+ChartPoints loadChartPoints(const DatabaseConnection& db, const QString& user);
+
+// One chart's points alone (the same query).
+QList<WeightPoint> loadWeightPoints(const DatabaseConnection& db, const QString& user);
 QList<EnergyPoint> loadEnergyPoints(const DatabaseConnection& db, const QString& user);
 
 }  // namespace tarvelo

@@ -114,7 +114,7 @@ double CurveChart::pointValue(int series, int point) const {
 
 namespace {
 // Room a point needs across the plot; room a label needs besides its own text.
-constexpr double kPixelsPerDrawnPoint = 1.0;
+constexpr double kPixelsPerDrawnPoint = 2.0;
 constexpr int kLabelGap = 24;
 // Point markers and value labels only while they can be told apart.
 constexpr int kMostMarkedPoints = 62;
@@ -175,6 +175,10 @@ void CurveChart::redraw() {
     xAxis_->setTitleText(horizontalTitle_);
     yAxis_->setTitleText(verticalTitle_);
 
+    // The lines are emptied first and filled last: every axis change lays out each line's
+    // points again.
+    for (QLineSeries* line : lines_) line->clear();
+
     // Points stand at x = index; the tick labels are our own, so two equal labels (the same
     // day of two years) both show. A category axis keys its labels by text, so repeated
     // labels are told apart by trailing zero-width spaces. With more points than the axis
@@ -189,13 +193,28 @@ void CurveChart::redraw() {
     }
     xAxis_->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
 
+    double low = 0.0, high = 1.0;
+    bool any = false;
+    for (const Series& s : series_) {
+        for (double v : s.values) {
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+    }
+    if (!any || high - low < 1e-9) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    const double pad = (high - low) * 0.1;
+    yAxis_->setRange(low - pad, high + pad);
+    yAxis_->applyNiceNumbers();
+
     while (lines_.size() > series_.size()) {
         QLineSeries* extra = lines_.takeLast();
         c->removeSeries(extra);
         delete extra;
     }
-    double low = 0.0, high = 1.0;
-    bool any = false;
     for (qsizetype k = 0; k < series_.size(); ++k) {
         const Series& s = series_[k];
         if (k == lines_.size()) {
@@ -216,19 +235,7 @@ void CurveChart::redraw() {
         points.reserve(drawn.size());
         for (int i : drawn) points.append(QPointF(i, s.values[i]));
         line->replace(points);
-        for (double v : s.values) {
-            low = any ? std::min(low, v) : v;
-            high = any ? std::max(high, v) : v;
-            any = true;
-        }
     }
-    if (!any || high - low < 1e-9) {
-        low -= 1.0;
-        high += 1.0;
-    }
-    const double pad = (high - low) * 0.1;
-    yAxis_->setRange(low - pad, high + pad);
-    yAxis_->applyNiceNumbers();
 }
 
 }  // namespace tarvelo

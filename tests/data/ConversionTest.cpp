@@ -28,6 +28,30 @@ TEST(DateKey, WritesYearMonthDayWithoutLeadingZerosAndReadsBack) {
     EXPECT_FALSE(fromDateKey(u"").isValid());
 }
 
+TEST(DateKey, ReadsOnlyTheKeyFormWithSpacesAround) {
+    const struct {
+        const char16_t* text;
+        QDate date;  // invalid: refused
+    } cases[] = {
+        {u" \t2026年3月5日\r\n", QDate(2026, 3, 5)},
+        {u"2026年03月05日", QDate(2026, 3, 5)},
+        {u"26年3月5日", QDate(26, 3, 5)},
+        {u"12026年3月5日", {}},
+        {u"2026年123月5日", {}},
+        {u"2026年3月5日x", {}},
+        {u"2026年3月5", {}},
+        {u"年3月5日", {}},
+        {u"2026 年3月5日", {}},
+        {u"２０２６年3月5日", {}},  // full-width digits
+        {u"2026年3月5日\u3000", {}},  // an ideographic space is no space here
+        {u"0年1月1日", {}},           // there is no year 0
+        {u"2026年13月1日", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromDateKey(QStringView(c.text)), c.date) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
 TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
     const struct {
         double value;
