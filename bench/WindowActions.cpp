@@ -41,7 +41,8 @@ namespace {
 class Bare {
 public:
     explicit Bare(const QString& path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db_, 5000);
         run("PRAGMA synchronous = FULL");
     }
@@ -169,11 +170,24 @@ struct Action {
     std::function<void()> bare;   // the rows it needs, read with nothing between
 };
 
-double timeOnce(const std::function<void()>& work) {
+// The action with what it leaves queued (layouts, then the repaints they ask for), until
+// the queue is empty.
+double timeAction(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
     work();
-    QCoreApplication::processEvents();  // what the action leaves queued: repaints
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The bare work alone: no events run inside its time.
+double timeBare(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -490,8 +504,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
             if (action.setUp) action.setUp();
             QCoreApplication::processEvents();
-            const double t = timeOnce(action.act);
-            const double b = timeOnce(action.bare);
+            const double t = timeAction(action.act);
+            const double b = timeBare(action.bare);
             if (run > 0) {
                 times.push_back(t);
                 bareTimes.push_back(b);

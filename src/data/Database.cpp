@@ -189,7 +189,22 @@ double RecordSet::number(QStringView name) const {
     return fieldNumber(readField(name));
 }
 double RecordSet::number(int column) const {
-    return fieldNumber(readField(column));
+    // Straight from the row, without a QVariant and a QString on the way: charts read
+    // thousands of rows at a time.
+    if (!hasRow_ || column < 1 || column > sqlite3_column_count(statement_)) return 0.0;
+    const int i = column - 1;
+    switch (sqlite3_column_type(statement_, i)) {
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_column_int64(statement_, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, i);
+        case SQLITE_NULL:
+            return 0.0;
+        default: {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, i));
+            return textToNumber(std::string_view(bytes, sqlite3_column_bytes(statement_, i)));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- DatabaseConnection
@@ -247,6 +262,12 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     return openExisting(path);
 }
 
+namespace {
+// The connection is only ever used on the window's thread (the page check has its own), so
+// it goes without the lock SQLite would otherwise take around every call.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+}  // namespace
+
 bool DatabaseConnection::createNew(const QString& path) {
     // Build the new file beside the real name and move it into place only when it is
     // complete, so a failure never leaves a half-made database behind.
@@ -254,7 +275,8 @@ bool DatabaseConnection::createNew(const QString& path) {
     QFile::remove(temporary);
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(temporary);
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    if (sqlite3_open_v2(name.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread,
                         nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         problem_ = QStringLiteral("无法在此位置创建数据库文件");
@@ -311,7 +333,7 @@ bool DatabaseConnection::openExisting(const QString& path) {
     const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
     const bool readOnly = !info.isWritable() || !folderWritable;
     QByteArray name = QFile::encodeName(path);
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kOneThread;
     if (!folderWritable && isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
         // A logged file cannot be read without an index beside it, which this folder cannot
         // take. With no log beside it the file is whole, and nobody can change it here (a

@@ -7,34 +7,61 @@
 
 namespace tarvelo {
 
-double textToNumber(QStringView text) {
+namespace {
+
+// One reading for UTF-16 and UTF-8 texts: a number is ASCII only, and every other
+// character (any byte of a multi-byte UTF-8 sequence too) ends it.
+template <typename CharAt>
+double readNumber(qsizetype size, CharAt at) {
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    while (i < size && (at(i) == u' ' || at(i) == u'\t')) ++i;
 
     // Copy the ASCII run that can make up a number; from_chars does the rest.
-    std::string digits;
+    char digits[64];
+    std::size_t count = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < size && (at(i) == u'+' || at(i) == u'-')) {
+        negative = at(i) == u'-';
         ++i;
     }
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    std::string longDigits;  // only for runs longer than the buffer
+    for (; i < size; ++i) {
+        const char16_t c = at(i);
         const bool part = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
                           c == u'+' || c == u'-';
         if (!part) break;
-        digits.push_back(static_cast<char>(c));
+        if (count < sizeof digits) {
+            digits[count++] = static_cast<char>(c);
+        } else {
+            if (longDigits.empty()) longDigits.assign(digits, count);
+            longDigits.push_back(static_cast<char>(c));
+        }
     }
+    const char* first = longDigits.empty() ? digits : longDigits.data();
+    const std::size_t length = longDigits.empty() ? count : longDigits.size();
     // "nan" and "inf" are not numbers to us; neither is a lone exponent.
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) ||
-                            (digits[0] == '.' && digits.size() > 1 &&
-                             std::isdigit(static_cast<unsigned char>(digits[1]))))) {
+    if (length == 0 ||
+        !(std::isdigit(static_cast<unsigned char>(first[0])) ||
+          (first[0] == '.' && length > 1 && std::isdigit(static_cast<unsigned char>(first[1]))))) {
         return 0.0;
     }
     double value = 0.0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto result = std::from_chars(first, first + length, value);
     if (result.ec != std::errc()) return 0.0;
     return negative ? -value : value;
+}
+
+}  // namespace
+
+double textToNumber(QStringView text) {
+    return readNumber(text.size(), [&](qsizetype i) { return text[i].unicode(); });
+}
+
+double textToNumber(std::string_view utf8) {
+    // Bytes as unsigned, so a byte above 0x7f never reads as an ASCII character.
+    return readNumber(static_cast<qsizetype>(utf8.size()), [&](qsizetype i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(utf8[i]));
+    });
 }
 
 QString numberToText(double value) {

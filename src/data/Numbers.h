@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cmath>
+#include <string_view>
 
 namespace tarvelo {
 
@@ -10,6 +11,8 @@ namespace tarvelo {
 // number is read as far as it goes ("12kg" gives 12). An empty text, or one that
 // does not start with a number, gives 0.
 double textToNumber(QStringView text);
+// The same for a UTF-8 text, as the database hands it over.
+double textToNumber(std::string_view utf8);
 
 // Writes a number the way the program shows and stores it: no separators, no unit,
 // a fraction only when there is one, at most 10 significant digits (so 90 x 0.7,

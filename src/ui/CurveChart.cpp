@@ -2,6 +2,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLineSeries>
@@ -15,6 +16,10 @@ namespace tarvelo {
 
 CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
+    // Nothing in the chart changes but through redraw, which asks for one repaint when
+    // everything is in place; the scene's own piecemeal updates would each repaint the whole
+    // view. (A resize repaints the whole view by itself.)
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::NoBrush);
     setStyleSheet(QStringLiteral("background: transparent"));
@@ -236,6 +241,14 @@ void CurveChart::redraw() {
         for (int i : drawn) points.append(QPointF(i, s.values[i]));
         line->replace(points);
     }
+    settle();
+}
+
+void CurveChart::settle() {
+    // Laid out now rather than from the event queue, where the view would paint first with
+    // the old layout and again with each step of the new one; then painted once.
+    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    viewport()->update();
 }
 
 }  // namespace tarvelo

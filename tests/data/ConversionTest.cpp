@@ -42,13 +42,14 @@ TEST(DateKey, ReadsOnlyTheKeyFormWithSpacesAround) {
         {u"2026年3月5", {}},
         {u"年3月5日", {}},
         {u"2026 年3月5日", {}},
-        {u"２０２６年3月5日", {}},  // full-width digits
+        {u"２０２６年3月5日", {}},    // full-width digits
         {u"2026年3月5日\u3000", {}},  // an ideographic space is no space here
         {u"0年1月1日", {}},           // there is no year 0
         {u"2026年13月1日", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fromDateKey(QStringView(c.text)), c.date) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(fromDateKey(QStringView(c.text)), c.date)
+            << QString::fromUtf16(c.text).toStdString();
     }
 }
 

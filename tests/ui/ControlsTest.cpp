@@ -129,6 +129,39 @@ TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
     EXPECT_EQ(axis->count(), 3) << "no label is dropped";
 }
 
+// What the screen shows, not a fresh rendering: a view that missed a repaint shows old points.
+TEST(CurveChart, TheScreenShowsEachNewSetOfPointsAndEachNewSize) {
+    const QStringList labels = {QStringLiteral("3月1日"), QStringLiteral("3月2日"),
+                                QStringLiteral("3月3日")};
+    struct Shown {
+        QWidget window;
+        CurveChart* chart = new CurveChart(&window);
+        explicit Shown(int width) {
+            window.resize(420, 240);
+            chart->setGeometry(10, 10, width, 220);
+            chart->setTitles(QStringLiteral("体重"), QStringLiteral("日"), QStringLiteral("斤"));
+            window.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        QImage screen() {
+            QTest::qWait(50);
+            return window.screen()->grabWindow(window.winId()).toImage();
+        }
+    };
+    Shown a(400);
+    a.chart->setPoints(labels, {{1, 2, 3}});
+    const QImage rising = a.screen();
+    a.chart->setPoints(labels, {{3, 2, 1}});
+    EXPECT_NE(a.screen(), rising) << "the new points were never painted";
+    a.chart->setPoints(labels, {{1, 2, 3}});
+    EXPECT_EQ(a.screen(), rising);
+
+    a.chart->resize(300, 220);
+    Shown b(300);
+    b.chart->setPoints(labels, {{1, 2, 3}});
+    EXPECT_EQ(a.screen(), b.screen()) << "a resized chart is laid out for its new size";
+}
+
 TEST(ControlCopies, CopyTheLookButStayHiddenAndUntagged) {
     QWidget window;
     auto* label = new QLabel(QStringLiteral("模板"), &window);
