@@ -491,8 +491,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { click(ui.按钮11); },
          [&] {
              bare.run(
-                 "SELECT 日期, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ? "
-                 "ORDER BY 编号",
+                 "SELECT 编号, 日期, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ?",
                  {s.user});
          }},
     };

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/Colours.h"
 
@@ -126,6 +127,26 @@ constexpr int kMostMarkedPoints = 62;
 constexpr int kMostValueLabels = 31;
 }  // namespace
 
+namespace {
+// A round number near x: 1, 2, 5 or 10 times a power of ten, at least x when rounding up.
+double niceNumber(double x, bool up) {
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    const double q = x / power;
+    if (up) return power * (q <= 1.0 ? 1.0 : q <= 2.0 ? 2.0 : q <= 5.0 ? 5.0 : 10.0);
+    return power * (q < 1.5 ? 1.0 : q < 3.0 ? 2.0 : q < 7.0 ? 5.0 : 10.0);
+}
+}  // namespace
+
+NiceRange niceRange(double low, double high) {
+    // What QValueAxis::applyNiceNumbers does from its default five ticks; done here so the
+    // axis is set once (that function sets the range a second time).
+    constexpr int kTicks = 5;
+    const double step = niceNumber(niceNumber(high - low, true) / (kTicks - 1), false);
+    const double first = std::floor(low / step);
+    const double last = std::ceil(high / step);
+    return {first * step, last * step, static_cast<int>(last - first) + 1};
+}
+
 QList<int> CurveChart::drawnPoints(const QList<double>& values) const {
     const int count = static_cast<int>(values.size());
     const int room = std::max(100, static_cast<int>(width() / kPixelsPerDrawnPoint));
@@ -212,8 +233,10 @@ void CurveChart::redraw() {
         high += 1.0;
     }
     const double pad = (high - low) * 0.1;
-    yAxis_->setRange(low - pad, high + pad);
-    yAxis_->applyNiceNumbers();
+    const NiceRange nice = niceRange(low - pad, high + pad);
+    // Set once, already round: every change of an axis lays out all its labels again.
+    yAxis_->setTickCount(nice.ticks);
+    yAxis_->setRange(nice.low, nice.high);
 
     while (lines_.size() > series_.size()) {
         QLineSeries* extra = lines_.takeLast();

@@ -11,6 +11,15 @@ class QValueAxis;
 
 namespace tarvelo {
 
+// A value range widened to round steps (…, 0.5, 1, 2, 5, 10, …) and its tick count: the
+// axis of a chart over low..high (low < high).
+struct NiceRange {
+    double low = 0.0;
+    double high = 0.0;
+    int ticks = 0;
+};
+NiceRange niceRange(double low, double high);
+
 // A line chart driven like a plotter: select a series or a point, then set its name,
 // colour, label or value. Points are placed by index, so repeated labels stay apart.
 class CurveChart : public QChartView {

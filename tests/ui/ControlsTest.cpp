@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QValueAxis>
 
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
@@ -127,6 +128,24 @@ TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
     auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).first());
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->count(), 3) << "no label is dropped";
+}
+
+TEST(CurveChart, RoundsItsValueRangeAsQtChartsWouldFromFiveTicks) {
+    const std::pair<double, double> ranges[] = {
+        {-1, 1},      {0.2, 3.7},     {-2.4, 27.6}, {-312.5, 6870.2},
+        {1590, 1610}, {-0.03, 0.011}, {58.1, 58.9}, {-1e6, 3e7},
+    };
+    for (const auto& [low, high] : ranges) {
+        QValueAxis qt;  // a fresh axis: five ticks
+        qt.setRange(low, high);
+        qt.applyNiceNumbers();
+        const NiceRange ours = niceRange(low, high);
+        EXPECT_DOUBLE_EQ(ours.low, qt.min()) << low << ".." << high;
+        EXPECT_DOUBLE_EQ(ours.high, qt.max()) << low << ".." << high;
+        EXPECT_EQ(ours.ticks, qt.tickCount()) << low << ".." << high;
+        EXPECT_LE(ours.low, low);
+        EXPECT_GE(ours.high, high);
+    }
 }
 
 // What the screen shows, not a fresh rendering: a view that missed a repaint shows old points.
