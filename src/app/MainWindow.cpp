@@ -45,11 +45,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // "…" before them (hovering shows it whole).
     ui_->标题签->setContentsMargins(0, 0, ui_->标题签->width() - ui_->最小化钮->x() + 4, 0);
 
-    // The form's style sheet sets palettes when a widget is polished; polish everything
-    // first so the colours set below are the ones that stay.
-    ensurePolished();
-    for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();
-
+    applyFormFonts();
     applyFrameColours();
     blendIntoWindow();
     openDatabase(databasePath);
@@ -129,6 +125,57 @@ void MainWindow::checkDatabasePages() {
 
 void MainWindow::reportDamage(const QString& problem) {
     db_.markDamaged(problem);  // the trouble reporter tells the user
+}
+
+void MainWindow::applyFormFonts() {
+    // Set here rather than by a style sheet on the window: a style sheet makes every control
+    // of the form go through the style sheet machinery (and its faces) when it is polished.
+    struct FormFont {
+        const char* family;
+        int pixels;
+        bool bold;
+        std::initializer_list<QWidget*> controls;
+    };
+    Ui::MainWindow& ui = *ui_;
+    const FormFont fonts[] = {
+        {"SimSun", 14, true, {ui.标题签}},
+        {"SimHei", 14, true, {ui.最小化钮, ui.关闭钮}},
+        {"SimSun", 16, false, {ui.列表框1, ui.标签15, ui.标签17, ui.透明标签1}},
+        {"SimSun", 16, true, {ui.透明标签2, ui.透明标签3, ui.透明标签4}},
+        {"SimSun", 14, false, {ui.标签7,       ui.标签6,       ui.标签9,       ui.标签8,
+                               ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
+                               ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
+                               ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
+                               ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
+                               ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
+                               ui.减肥_标签8,  ui.标签16,      ui.体重_标签,   ui.体重_标签1,
+                               ui.标签10,      ui.标签11,      ui.标签12,      ui.标签13,
+                               ui.标签14,      ui.列表框2}},
+    };
+    for (const FormFont& font : fonts) {
+        QFont face(QString::fromUtf8(font.family));
+        face.setPixelSize(font.pixels);
+        face.setBold(font.bold);
+        for (QWidget* control : font.controls) control->setFont(face);
+    }
+    // The group box's caption only: a font set on a widget passes to its children, whose
+    // own text keeps the application font.
+    const QFont caption = [] {
+        QFont face(QStringLiteral("SimSun"));
+        face.setPixelSize(16);
+        return face;
+    }();
+    for (QWidget* child : ui.分组框3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_SetFont)) child->setFont(QApplication::font());
+    }
+    ui.分组框3->setFont(caption);
+
+    for (QWidget* w : {static_cast<QWidget*>(ui.标题签), static_cast<QWidget*>(ui.最小化钮),
+                       static_cast<QWidget*>(ui.关闭钮)}) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(palette);
+    }
 }
 
 void MainWindow::applyFrameColours() {

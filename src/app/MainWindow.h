@@ -62,6 +62,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void applyFormFonts();
     void applyFrameColours();
     void blendIntoWindow();
     void openDatabase(const QString& path);

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui_AboutWindow.h"
@@ -424,7 +425,14 @@ TEST(FormLayout, InputBoxesCarryTheNamesAScreenReaderSays) {
 }
 
 TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
-    MainForm form;
+    // The window itself: it gives the controls their fonts.
+    tarvelo::test::WindowFixture window;
+    const struct {
+        QWidget& window;
+        QWidget* control(const char* name) const {
+            return window.findChild<QWidget*>(QString::fromUtf8(name));
+        }
+    } form{window.window()};
     polishAll(form.window);
     QStringList failures;
 
