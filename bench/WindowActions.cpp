@@ -171,8 +171,9 @@ struct Action {
 };
 
 // The action with what it leaves queued (layouts, then the repaints they ask for), until
-// the queue is empty.
-double timeAction(const std::function<void()>& work) {
+// the queue is empty. Out of line, so a profiler can collect exactly the timed part
+// (callgrind's --toggle-collect).
+[[gnu::noinline]] double timeAction(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
     work();
@@ -516,6 +517,21 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                     bareMedian > 0 ? median / bareMedian : 0.0);
         std::fflush(stdout);
     }
+    // What any action that changes something on screen pays before its own work: one
+    // repaint of the whole window with nothing changed.
+    // And the cost of timing an action that does nothing: the event rounds alone.
+    std::vector<double> repaints, idle;
+    for (int run = 0; run <= runs; ++run) {
+        const double t = timeAction([&] { window.repaint(); });
+        const double i = timeAction([] {});
+        if (run > 0) {
+            repaints.push_back(t);
+            idle.push_back(i);
+        }
+    }
+    std::printf("\none repaint of the whole window, nothing changed: %.2f ms; no action: %.2f ms\n",
+                medianOf(repaints), medianOf(idle));
+
     const QStringList said = messages.texts();
     std::printf("\nmessages shown: %lld", static_cast<long long>(said.size()));
     if (!said.isEmpty()) std::printf(" (last: %s)", qPrintable(said.last()));

@@ -100,7 +100,14 @@ case "$mode" in
         if [ -x build-bench/bench/tarvelo_bench ]; then
             build-bench/bench/tarvelo_bench
             echo "Every user action in the window on the large database:"
-            build-bench/bench/tarvelo_bench --database build-bench/big.db
+            # On an X server, as a user's window is drawn: the offscreen platform repaints
+            # some views more often than a screen does.
+            if command -v xvfb-run >/dev/null; then
+                QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+                    build-bench/bench/tarvelo_bench --database build-bench/big.db
+            else
+                build-bench/bench/tarvelo_bench --database build-bench/big.db
+            fi
         else
             echo "No benchmarks: Google Benchmark was not found."
         fi
