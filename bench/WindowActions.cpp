@@ -25,6 +25,7 @@
 #include "data/Clock.h"
 #include "data/DateKey.h"
 #include "ledger/LedgerPanel.h"
+#include "profile/ProfileData.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/Services.h"
@@ -256,10 +257,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
     };
     auto userFigures = [&] {
         bare.run("SELECT * FROM 用户信息 WHERE 名字 = ?", {s.user});
-        bare.run(
-            "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 <> '' ORDER BY 编号 DESC "
-            "LIMIT 1",
-            {s.user});
+        // The latest weight by day, as the program reads it.
+        bare.run(statements::kLatestWeight, {s.user});
     };
     // The user's diary rows of the busy day's month, by its 31 day keys.
     auto monthRows = [&] {
@@ -497,10 +496,11 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          }},
     };
 
-    std::printf("| action | median ms | bare ms | ratio |\n|---|---:|---:|---:|\n");
+    std::printf("| action | median ms | bare ms | ratio | first ms |\n|---|---:|---:|---:|---:|\n");
     for (const Action& action : actions) {
         if (!only.isEmpty() && !QString::fromUtf8(action.name).contains(only)) continue;
         std::vector<double> times, bareTimes;
+        double first = 0.0;                      // the first time in this session
         for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
             if (action.setUp) action.setUp();
             QCoreApplication::processEvents();
@@ -509,12 +509,14 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
             if (run > 0) {
                 times.push_back(t);
                 bareTimes.push_back(b);
+            } else {
+                first = t;
             }
         }
         const double median = medianOf(times);
         const double bareMedian = medianOf(bareTimes);
-        std::printf("| %s | %.2f | %.2f | %.1f |\n", action.name, median, bareMedian,
-                    bareMedian > 0 ? median / bareMedian : 0.0);
+        std::printf("| %s | %.2f | %.2f | %.1f | %.2f |\n", action.name, median, bareMedian,
+                    bareMedian > 0 ? median / bareMedian : 0.0, first);
         std::fflush(stdout);
     }
     // What any action that changes something on screen pays before its own work: one

@@ -68,8 +68,10 @@ void ProfilePanel::toggle() {
 
 void ProfilePanel::fillOnOpening() {
     loadProfile();
-    showWeightProgress();
-    const QString weight = figuresWeight(context_.db, context_.session.user());
+    // The latest weight reads the user's whole history: once for both uses.
+    const QString latest = latestWeight(context_.db, context_.session.user());
+    showWeightProgress(latest);
+    const QString weight = weightForFigures(latest);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
@@ -108,7 +110,8 @@ void ProfilePanel::refreshProfileFigures() {
     const QString& user = context_.session.user();
 
     loadProfile();
-    const QString weight = figuresWeight(db, user);
+    const QString latest = latestWeight(db, user);
+    const QString weight = weightForFigures(latest);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
@@ -116,18 +119,19 @@ void ProfilePanel::refreshProfileFigures() {
     db.executeStatement(statements::kStoreFigures,
                         {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
     ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, user)))));
-    showWeightProgress();
+    showWeightProgress(latest);
 }
 
-void ProfilePanel::showWeightProgress() {
-    Ui::MainWindow& ui = context_.form;
-    DatabaseConnection& db = context_.db;
-    const QString& user = context_.session.user();
+QString ProfilePanel::weightForFigures(const QString& latest) const {
+    return latest.isEmpty() ? figuresWeight(context_.db, context_.session.user()) : latest;
+}
 
-    const UserProfile profile = findUser(db, user).value_or(UserProfile{});
+void ProfilePanel::showWeightProgress(const QString& latest) {
+    Ui::MainWindow& ui = context_.form;
+    const UserProfile profile =
+        findUser(context_.db, context_.session.user()).value_or(UserProfile{});
     const QString& initial = profile.initialWeight;
     const QString& target = profile.targetWeight;
-    const QString latest = latestWeight(db, user);
 
     ui.减肥_标签23->setText(latest.isEmpty() ? ui.减肥_编辑框6->text() : latest);
     ui.透明标签2->setText(initial + QStringLiteral(" kg"));

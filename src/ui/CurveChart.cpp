@@ -209,13 +209,25 @@ void CurveChart::redraw() {
     // day of two years) both show. A category axis keys its labels by text, so repeated
     // labels are told apart by trailing zero-width spaces. With more points than the axis
     // has room for, every so many points gets its label.
-    for (const QString& label : xAxis_->categoriesLabels()) xAxis_->remove(label);
+    QList<std::pair<QString, int>> categories;
     QSet<QString> used;
     for (int i : labelledPoints()) {
         QString label = labels_[i];
         while (used.contains(label)) label += QChar(0x200B);
         used.insert(label);
-        xAxis_->append(label, i);
+        categories.append({label, i});
+    }
+    // Each change of the axis lays out its labels again: unchanged labels stay.
+    const QStringList shown = xAxis_->categoriesLabels();
+    const bool same =
+        shown.size() == categories.size() &&
+        std::equal(categories.begin(), categories.end(), shown.begin(),
+                   [&](const auto& category, const QString& label) {
+                       return category.first == label && xAxis_->endValue(label) == category.second;
+                   });
+    if (!same) {
+        for (const QString& label : shown) xAxis_->remove(label);
+        for (const auto& [label, at] : categories) xAxis_->append(label, at);
     }
     xAxis_->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
 
