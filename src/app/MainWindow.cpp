@@ -15,6 +15,7 @@
 #include "catalogue/CustomFoodPanel.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
+#include "data/Schema.h"
 #include "diary/DiaryPanel.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfilePanel.h"
@@ -116,11 +117,16 @@ void MainWindow::openDatabase(const QString& path) {
 }
 
 void MainWindow::checkDatabasePages() {
-    db_.startPageCheck([this](const QString& problem) {
-        // Told on the window's own thread, whatever the user is doing there.
-        QMetaObject::invokeMethod(
-            this, [this, problem] { reportDamage(problem); }, Qt::QueuedConnection);
-    });
+    db_.startPageCheck(
+        [this](const QString& problem) {
+            // Told on the window's own thread, whatever the user is doing there.
+            QMetaObject::invokeMethod(
+                this, [this, problem] { reportDamage(problem); }, Qt::QueuedConnection);
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { addMissingIndexes(db_); }, Qt::QueuedConnection);
+        });
 }
 
 void MainWindow::reportDamage(const QString& problem) {

@@ -17,7 +17,7 @@ namespace tarvelo {
 // ---------------------------------------------------------------- FileState
 
 namespace {
-int busyTimeout = 5000;
+int busyMilliseconds = 5000;
 }
 
 // What the connection and its record sets find out about the file while it is in use.
@@ -226,8 +226,12 @@ void DatabaseConnection::attach(sqlite3* db) {
     file_->db = db;
 }
 
+int DatabaseConnection::busyTimeout() {
+    return busyMilliseconds;
+}
+
 void DatabaseConnection::setBusyTimeout(int milliseconds) {
-    busyTimeout = milliseconds;
+    busyMilliseconds = milliseconds;
 }
 
 void DatabaseConnection::setTroubleReporter(std::function<void(const QString&)> report) {
@@ -349,7 +353,7 @@ bool DatabaseConnection::openExisting(const QString& path) {
         return false;
     }
     attach(db);
-    sqlite3_busy_timeout(db_, busyTimeout);
+    sqlite3_busy_timeout(db_, busyMilliseconds);
 
     // Look before touching anything: only reads until the file has proven to be ours.
     QString schemaProblem = checkSchema(*this);
@@ -379,9 +383,10 @@ bool DatabaseConnection::openExisting(const QString& path) {
     return true;
 }
 
-void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDamage) {
+void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDamage,
+                                        std::function<void()> onSound) {
     if (!db_ || !pagesUnread_ || pageCheck_) return;
-    pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage));
+    pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage), std::move(onSound));
 }
 
 bool DatabaseConnection::mayChangeFile() const {

@@ -82,8 +82,10 @@ public:
     // file it created needs no check), on a thread of its own. When the check finds the
     // file damaged it calls onDamage, on that thread, with the problem; from then on the
     // file is damaged(). Until the check has ended, a statement that would change the file
-    // waits for it. Does nothing when there is nothing to check.
-    void startPageCheck(std::function<void(const QString&)> onDamage);
+    // waits for it. A check that read the whole file and found it sound calls onSound, on
+    // that thread. Does nothing when there is nothing to check.
+    void startPageCheck(std::function<void(const QString&)> onDamage,
+                        std::function<void()> onSound = {});
     // A file found damaged (by the page check, or in use when a statement failed as
     // SQLITE_CORRUPT or SQLITE_NOTADB) is written no more until another file is opened: every
     // later change is refused. The user is told once, through the reporter. Called on the
@@ -109,6 +111,7 @@ public:
     // How long a statement waits for another program that holds the file (5 s unless a test
     // sets otherwise); taken by the next openDatabase.
     static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
 
     // Stops a page check still running, then closes the connection.
     void close();

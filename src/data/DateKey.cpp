@@ -1,6 +1,5 @@
 #include "data/DateKey.h"
 
-
 namespace tarvelo {
 
 DateKey toDateKey(const QDate& date) {

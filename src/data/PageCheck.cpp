@@ -11,8 +11,12 @@ namespace tarvelo {
 
 using namespace std::chrono_literals;
 
-PageCheck::PageCheck(const QString& path, std::function<void(const QString&)> onDamage)
-    : path_(path), onDamage_(std::move(onDamage)), thread_([this] { run(); }) {}
+PageCheck::PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
+                     std::function<void()> onSound)
+    : path_(path),
+      onDamage_(std::move(onDamage)),
+      onSound_(std::move(onSound)),
+      thread_([this] { run(); }) {}
 
 PageCheck::~PageCheck() {
     stop();
@@ -78,6 +82,7 @@ void PageCheck::run() {
     }
     ended_.notify_all();
     if (!found.isEmpty() && onDamage_) onDamage_(found);
+    if (verdict.finished && found.isEmpty() && onSound_) onSound_();
 }
 
 }  // namespace tarvelo

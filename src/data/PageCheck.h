@@ -17,8 +17,10 @@ namespace tarvelo {
 class PageCheck {
 public:
     // Starts the check at once. onDamage is called on the checking thread, at most once,
-    // when the check finds the file damaged (with the problem as a sentence for the user).
-    PageCheck(const QString& path, std::function<void(const QString&)> onDamage);
+    // when the check finds the file damaged (with the problem as a sentence for the user);
+    // onSound, there too, when it read the whole file and found every page sound.
+    PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
+              std::function<void()> onSound = {});
     ~PageCheck();
     PageCheck(const PageCheck&) = delete;
     PageCheck& operator=(const PageCheck&) = delete;
@@ -37,6 +39,7 @@ private:
 
     const QString path_;
     const std::function<void(const QString&)> onDamage_;
+    const std::function<void()> onSound_;
     std::atomic<bool> stopping_ = false;
     mutable std::mutex mutex_;
     std::condition_variable ended_;

@@ -11,6 +11,12 @@ namespace tarvelo {
 
 namespace {
 
+// A category's subcategories read from the index alone: without it, choosing a category of
+// 15,000 foods reads all 15,000 rows. Files made before it existed get it after their pages
+// were found sound (addMissingIndexes).
+constexpr const char* kFoodSubcategoryIndex =
+    "CREATE INDEX IF NOT EXISTS 食物_大类_小类 ON 食物 (大类, 小类)";
+
 // The whole schema. Every column holds text except the integer 编号 keys.
 constexpr std::array kCreateStatements = {
     "CREATE TABLE 用户信息 (名字 TEXT, 身高 TEXT, 姓别 TEXT, 年龄 TEXT, 运动 TEXT, "
@@ -29,6 +35,7 @@ constexpr std::array kCreateStatements = {
     "CREATE INDEX 食物_名字 ON 食物 (名字)",
     "CREATE INDEX 食物_大类 ON 食物 (大类)",
     "CREATE INDEX 食物_小类 ON 食物 (小类)",
+    kFoodSubcategoryIndex,
     "CREATE INDEX 运动_名字 ON 运动 (名字)",
     "CREATE INDEX 运动_分类 ON 运动 (分类)",
 };
@@ -100,6 +107,17 @@ QString checkSchema(DatabaseConnection& db) {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return describe(rc);
     }
     return {};
+}
+
+bool addMissingIndexes(DatabaseConnection& db) {
+    sqlite3* handle = db.handle();
+    if (!handle || db.damaged() || sqlite3_db_readonly(handle, "main") != 0) return false;
+    // Not worth a wait for another program, nor a message: without a lock at once, the file
+    // is left as it is and the next start tries again.
+    sqlite3_busy_timeout(handle, 0);
+    const int rc = sqlite3_exec(handle, kFoodSubcategoryIndex, nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
+    return rc == SQLITE_OK;
 }
 
 PagesVerdict checkPages(sqlite3* handle) {

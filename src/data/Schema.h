@@ -16,6 +16,11 @@ bool createSchema(DatabaseConnection& db);
 // first row of each table: a few pages, whatever the size of the file.
 QString checkSchema(DatabaseConnection& db);
 
+// Adds the indexes a file made by an earlier version lacks. Only for a file found sound
+// and open for writing, and only when no other program holds it: otherwise it leaves the
+// file alone and says false. Queries work without them, only slower.
+bool addMissingIndexes(DatabaseConnection& db);
+
 // What reading every page of a file found.
 struct PagesVerdict {
     bool finished = false;  // the whole file was read (or found unreadable)

@@ -12,6 +12,7 @@
 #include "DriverProcess.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "support/TestSupport.h"
 #include "ui/Services.h"
 #include "ui_MainWindow.h"
@@ -221,6 +222,73 @@ TEST(StartupFile, DamageDeepInsideIsFoundAfterTheOpeningAndNoChangeReachesTheFil
             EXPECT_EQ(sha256(bytesOf(path)), sha256(before)) << "the file must not change";
         }
     }
+}
+
+// A file from before the subcategory index: it gets it once its pages were found sound,
+// unless another program holds the file then (no wait, no message, nothing written).
+TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
+    test::TempFolder folder;
+    const QString path = folder.path("mcm.db");
+    const char* plan =
+        "EXPLAIN QUERY PLAN SELECT 小类 FROM 食物 WHERE 大类 = '谷薯类' GROUP BY 小类 "
+        "ORDER BY min(编号)";
+    {
+        DatabaseConnection made;
+        ASSERT_TRUE(made.openDatabase(path));
+        ASSERT_TRUE(made.executeStatement("DROP INDEX 食物_大类_小类"));
+    }
+    const auto hasIndex = [&](DatabaseConnection& db) {
+        return test::queryText(
+                   db, "SELECT count(*) FROM sqlite_master WHERE name = '食物_大类_小类'") ==
+               QLatin1String("1");
+    };
+
+    for (const bool heldElsewhere : {true, false}) {
+        SCOPED_TRACE(heldElsewhere ? "held by another program" : "free");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        if (heldElsewhere) {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const QByteArray before = bytesOf(path);
+
+        DatabaseConnection db;
+        ASSERT_TRUE(db.openDatabase(path));
+        QStringList told;
+        db.setTroubleReporter([&](const QString& text) { told << text; });
+        std::atomic<bool> sound = false;
+        db.startPageCheck([](const QString&) {}, [&] { sound = true; });
+        for (int waited = 0; !sound && waited < 10000; waited += 10) QTest::qWait(10);
+        ASSERT_TRUE(sound) << "the pages of a sound file are found sound";
+        EXPECT_EQ(addMissingIndexes(db), !heldElsewhere);
+        EXPECT_EQ(hasIndex(db), !heldElsewhere);
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+        db.close();
+        sqlite3_close(other);
+        if (heldElsewhere) {
+            EXPECT_EQ(sha256(bytesOf(path)), sha256(before));
+        }
+    }
+    // The window does it by itself once it is up.
+    ASSERT_EQ(QFile::copy(path, folder.path("older.db")), true);
+    {
+        DatabaseConnection older;
+        ASSERT_TRUE(older.openDatabase(folder.path("older.db")));
+        ASSERT_TRUE(older.executeStatement("DROP INDEX 食物_大类_小类"));
+    }
+    test::WindowFixture f({.fileContent = bytesOf(folder.path("older.db"))});
+    f.window().show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasIndex(f.db()); }, 10'000));
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(path));
+    RecordSet steps = db.runQuery(plan);
+    QStringList details;
+    for (steps.moveFirst(); !steps.isPastEnd(); steps.moveNext()) details << steps.text(4);
+    EXPECT_TRUE(details.join(u'|').contains(QStringLiteral("COVERING INDEX 食物_大类_小类")))
+        << "a category's subcategories come from the index alone: "
+        << details.join(u'|').toStdString();
 }
 
 TEST(StartupFile, AConnectionMarkedDamagedRefusesEveryChangeAndStillReads) {
