@@ -60,7 +60,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     login_ = new Login(context);
     catalogue_ = new CatalogueBrowser(context);
     diary_ = new DiaryPanel(context);
-    auto* charts = new ChartPanel(context);
+    charts_ = new ChartPanel(context);
     auto* customFood =
         new CustomFoodPanel(context, [this] { return catalogue_->state().currentMealClass; });
     session_.logOut();
@@ -68,7 +68,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
     connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
     connect(login_, &Login::loggedIn, diary_, &DiaryPanel::userChanged);
-    connect(login_, &Login::loggedIn, charts, &ChartPanel::userChanged);
+    connect(login_, &Login::loggedIn, charts_, &ChartPanel::userChanged);
     connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
             &LedgerPanel::addLedgerLine);
     connect(customFood, &CustomFoodPanel::customFoodAdded, ledger_,
@@ -225,6 +225,7 @@ void MainWindow::blendIntoWindow() {
 // ---------------------------------------------------------------- toolbar
 
 void MainWindow::toggleProfilePanel() {
+    charts_->close();  // they stand in the diary view, which the profile panel replaces
     profile_->toggle();
 }
 
@@ -233,6 +234,7 @@ void MainWindow::openDiaryPanel() {
 }
 
 void MainWindow::showCalculator() {
+    charts_->close();
     ui_->日记_分组框->hide();
     ui_->信息_分组框->hide();
 }

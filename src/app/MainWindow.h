@@ -19,6 +19,7 @@ namespace tarvelo {
 class ProfilePanel;
 class CatalogueBrowser;
 class DiaryPanel;
+class ChartPanel;
 class Login;
 class LedgerPanel;
 
@@ -79,6 +80,7 @@ private:
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
     DiaryPanel* diary_ = nullptr;            // owned as a QObject child
+    ChartPanel* charts_ = nullptr;           // owned as a QObject child
     Login* login_ = nullptr;                 // owned as a QObject child
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     bool activated_ = false;

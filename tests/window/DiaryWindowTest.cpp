@@ -424,6 +424,21 @@ TEST_F(DiaryWindow, ChartsFollowTheCalendar) {
     EXPECT_EQ(energy->pointCount(), 0);
 }
 
+// The charts stand in the diary view: choosing another view on the tool bar closes them, so
+// they never lie over the calculator or the profile panel.
+TEST_F(DiaryWindow, ChartsCloseWhenTheToolBarShowsAnotherView) {
+    openDiary(kAnna);
+    for (QAction* view : {f.ui().actionCalculator, f.ui().actionProfile}) {
+        SCOPED_TRACE(view->text().toStdString());
+        f.openPanel(Panel::Diary);
+        click(f.ui().按钮11);
+        ASSERT_TRUE(f.ui().曲线_分组框3->isVisible());
+        QTest::mouseClick(f.ui().工具条1->widgetForAction(view), Qt::LeftButton);
+        EXPECT_FALSE(f.ui().曲线_分组框3->isVisible());
+    }
+    EXPECT_TRUE(f.ui().信息_分组框->isVisible());
+}
+
 // Ten years of days: every point is kept, the drawn line is thinned to what the plot can
 // show, and the axis labels stand apart.
 TEST_F(DiaryWindow, ChartsOverTenYearsKeepEveryPointWithLabelsApart) {
