@@ -86,8 +86,7 @@ BENCHMARK(BM_RecordWeight)->Unit(benchmark::kMicrosecond);
 void BM_ChartPointsTenYears(benchmark::State& state) {
     DatabaseConnection& db = TenYears::instance().db();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarvelo::loadWeightPoints(db, kUser));
-        benchmark::DoNotOptimize(tarvelo::loadEnergyPoints(db, kUser));
+        benchmark::DoNotOptimize(tarvelo::loadChartPoints(db, kUser));
     }
 }
 BENCHMARK(BM_ChartPointsTenYears)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,6 @@ constexpr const char* kInsertCatalogueFood =
 constexpr const char* kInsertCustomFood =
     "INSERT INTO 食物 (编号, 名字, 热量, 份量) VALUES (?, ?, ?, ?)";
 constexpr const char* kInsertMyFood = "INSERT INTO 我的食物库 (编号) VALUES (?)";
-constexpr const char* kStoreFigures =
-    "UPDATE 用户信息 SET 基础热量 = ?, 热量需求 = ? WHERE 名字 = ?";
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
@@ -513,7 +511,8 @@ private:
             dailyRequirement(*rate, user.sex, activity, user.activity, QString());
         user.basalRate = numberToText(*rate);
         user.requirement = need.requirement.value_or(QString());
-        return db_.executeStatement(kStoreFigures, {user.basalRate, user.requirement, user.name});
+        return db_.executeStatement(statements::kStoreFigures,
+                                    {user.basalRate, user.requirement, user.name});
     }
 
     // Each user's own dishes, stored as the custom-food panel stores them and put on the

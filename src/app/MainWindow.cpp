@@ -158,23 +158,21 @@ void MainWindow::applyFormFonts() {
                                ui.标签10,      ui.标签11,      ui.标签12,      ui.标签13,
                                ui.标签14,      ui.列表框2}},
     };
-    for (const FormFont& font : fonts) {
+    const auto faceOf = [](const FormFont& font) {
         QFont face(QString::fromUtf8(font.family));
         face.setPixelSize(font.pixels);
         face.setBold(font.bold);
-        for (QWidget* control : font.controls) control->setFont(face);
+        return face;
+    };
+    for (const FormFont& font : fonts) {
+        for (QWidget* control : font.controls) control->setFont(faceOf(font));
     }
     // The group box's caption only: a font set on a widget passes to its children, whose
     // own text keeps the application font.
-    const QFont caption = [] {
-        QFont face(QStringLiteral("SimSun"));
-        face.setPixelSize(16);
-        return face;
-    }();
     for (QWidget* child : ui.分组框3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->testAttribute(Qt::WA_SetFont)) child->setFont(QApplication::font());
     }
-    ui.分组框3->setFont(caption);
+    ui.分组框3->setFont(faceOf({"SimSun", 16, false, {}}));
 
     for (QWidget* w : {static_cast<QWidget*>(ui.标题签), static_cast<QWidget*>(ui.最小化钮),
                        static_cast<QWidget*>(ui.关闭钮)}) {

@@ -16,37 +16,29 @@ double readNumber(qsizetype size, CharAt at) {
     qsizetype i = 0;
     while (i < size && (at(i) == u' ' || at(i) == u'\t')) ++i;
 
-    // Copy the ASCII run that can make up a number; from_chars does the rest.
-    char digits[64];
-    std::size_t count = 0;
+    // Copy the ASCII run that can make up a number; from_chars does the rest. (A short
+    // string's characters stay inside it: no allocation for everyday numbers.)
+    std::string digits;
     bool negative = false;
     if (i < size && (at(i) == u'+' || at(i) == u'-')) {
         negative = at(i) == u'-';
         ++i;
     }
-    std::string longDigits;  // only for runs longer than the buffer
     for (; i < size; ++i) {
         const char16_t c = at(i);
         const bool part = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
                           c == u'+' || c == u'-';
         if (!part) break;
-        if (count < sizeof digits) {
-            digits[count++] = static_cast<char>(c);
-        } else {
-            if (longDigits.empty()) longDigits.assign(digits, count);
-            longDigits.push_back(static_cast<char>(c));
-        }
+        digits.push_back(static_cast<char>(c));
     }
-    const char* first = longDigits.empty() ? digits : longDigits.data();
-    const std::size_t length = longDigits.empty() ? count : longDigits.size();
     // "nan" and "inf" are not numbers to us; neither is a lone exponent.
-    if (length == 0 ||
-        !(std::isdigit(static_cast<unsigned char>(first[0])) ||
-          (first[0] == '.' && length > 1 && std::isdigit(static_cast<unsigned char>(first[1]))))) {
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits[0])) ||
+                            (digits[0] == '.' && digits.size() > 1 &&
+                             std::isdigit(static_cast<unsigned char>(digits[1]))))) {
         return 0.0;
     }
     double value = 0.0;
-    const auto result = std::from_chars(first, first + length, value);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (result.ec != std::errc()) return 0.0;
     return negative ? -value : value;
 }

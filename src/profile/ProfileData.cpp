@@ -38,7 +38,10 @@ QString latestWeight(const DatabaseConnection& db, const QString& user) {
 }
 
 QString figuresWeight(const DatabaseConnection& db, const QString& user) {
-    const QString latest = latestWeight(db, user);
+    return figuresWeight(db, user, latestWeight(db, user));
+}
+
+QString figuresWeight(const DatabaseConnection& db, const QString& user, const QString& latest) {
     if (!latest.isEmpty()) return latest;
     const std::optional<UserProfile> profile = findUser(db, user);
     return profile ? profile->initialWeight : QString();

@@ -66,6 +66,8 @@ QString latestWeight(const DatabaseConnection& db, const QString& user);
 // The weight the user's figures are computed from: the latest recorded weight, or while none
 // is recorded the initial weight of the profile, as the profile panel shows it.
 QString figuresWeight(const DatabaseConnection& db, const QString& user);
+// The same, with the latest weight already read (it reads the user's whole history).
+QString figuresWeight(const DatabaseConnection& db, const QString& user, const QString& latest);
 
 // The stored 热量需求 of the user as text; empty when none is stored or there is no row.
 QString storedRequirement(const DatabaseConnection& db, const QString& user);

@@ -69,9 +69,10 @@ void ProfilePanel::toggle() {
 void ProfilePanel::fillOnOpening() {
     loadProfile();
     // The latest weight reads the user's whole history: once for both uses.
-    const QString latest = latestWeight(context_.db, context_.session.user());
+    const QString& user = context_.session.user();
+    const QString latest = latestWeight(context_.db, user);
     showWeightProgress(latest);
-    const QString weight = weightForFigures(latest);
+    const QString weight = figuresWeight(context_.db, user, latest);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
@@ -111,7 +112,7 @@ void ProfilePanel::refreshProfileFigures() {
 
     loadProfile();
     const QString latest = latestWeight(db, user);
-    const QString weight = weightForFigures(latest);
+    const QString weight = figuresWeight(db, user, latest);
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
@@ -120,10 +121,6 @@ void ProfilePanel::refreshProfileFigures() {
                         {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
     ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, user)))));
     showWeightProgress(latest);
-}
-
-QString ProfilePanel::weightForFigures(const QString& latest) const {
-    return latest.isEmpty() ? figuresWeight(context_.db, context_.session.user()) : latest;
 }
 
 void ProfilePanel::showWeightProgress(const QString& latest) {

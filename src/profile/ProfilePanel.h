@@ -26,8 +26,6 @@ public:
     // The latest weight (already read: it reads the user's whole history) and the progress
     // bar between the initial and the target weight.
     void showWeightProgress(const QString& latest);
-    // The weight the figures are computed from: the latest, or without one the initial.
-    QString weightForFigures(const QString& latest) const;
 
     // The three body-metric computations, reading their inputs from the form.
     void showStandardWeight(const QString& weight);

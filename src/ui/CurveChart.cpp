@@ -125,9 +125,7 @@ constexpr int kLabelGap = 24;
 // Point markers and value labels only while they can be told apart.
 constexpr int kMostMarkedPoints = 62;
 constexpr int kMostValueLabels = 31;
-}  // namespace
 
-namespace {
 // A round number near x: 1, 2, 5 or 10 times a power of ten, at least x when rounding up.
 double niceNumber(double x, bool up) {
     const double power = std::pow(10.0, std::floor(std::log10(x)));
@@ -276,13 +274,9 @@ void CurveChart::redraw() {
         for (int i : drawn) points.append(QPointF(i, s.values[i]));
         line->replace(points);
     }
-    settle();
-}
-
-void CurveChart::settle() {
     // Laid out now rather than from the event queue, where the view would paint first with
     // the old layout and again with each step of the new one; then painted once.
-    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(c, QEvent::LayoutRequest);
     viewport()->update();
 }
 

@@ -57,9 +57,8 @@ private:
         QList<double> values;
     };
     Series& current();
+    // Rebuilds what is drawn, lays it out at once and asks for the one repaint that shows it.
     void redraw();
-    // Lays the chart out at once and asks for the one repaint that shows it.
-    void settle();
     // The indices of the points drawn: all of them, or for more points than the plot has
     // room for, the first, the last and the lowest and highest of each stretch in between,
     // so the line keeps its shape. Every point stays in the data.
