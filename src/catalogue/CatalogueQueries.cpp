@@ -130,6 +130,7 @@ bool isSearch(ListingSource::Kind kind) {
 const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source) {
     struct Memo {
         const DatabaseConnection* db = nullptr;
+        quint64 opening = 0;  // the connection may have been opened again since
         ListingSource source;
         QString version;
         QList<qint64> ids;
@@ -139,10 +140,11 @@ const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSo
     versionRow.moveFirst();
     const QString version = versionRow.text(1);
     versionRow.closeRecordSet();
-    if (memo.db == &db && memo.source == source && memo.version == version && !version.isEmpty())
+    if (memo.db == &db && memo.opening == db.opening() && memo.source == source &&
+        memo.version == version && !version.isEmpty())
         return memo.ids;
 
-    memo = {&db, source, version, {}};
+    memo = {&db, db.opening(), source, version, {}};
     const bool food = source.kind == ListingSource::Kind::FoodSearch;
     RecordSet rows = db.runQuery(food ? kFoodSearchMatches : kExerciseSearchMatches, {source.text});
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext())

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <atomic>
 #include <utility>
 
 #include "data/Catalogue.h"
@@ -18,7 +19,8 @@ namespace tarvelo {
 
 namespace {
 int busyMilliseconds = 5000;
-}
+std::atomic<quint64> openings = 0;
+}  // namespace
 
 // What the connection and its record sets find out about the file while it is in use.
 struct FileState {
@@ -252,6 +254,7 @@ bool DatabaseConnection::damaged() const {
 bool DatabaseConnection::openDatabase(const QString& path) {
     close();
     path_ = path;
+    opening_ = ++openings;
     problem_.clear();
     created_ = false;
     // Record sets of an earlier opening keep their own state, and tell nobody.

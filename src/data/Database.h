@@ -77,6 +77,9 @@ public:
     bool created() const { return created_; }
     // The file of the last openDatabase.
     const QString& path() const { return path_; }
+    // Which openDatabase this is, unique in the process: what was read from the file before
+    // cannot be trusted after another one (another file, or changes made while it was closed).
+    quint64 opening() const { return opening_; }
 
     // Starts reading every page of an opened file that openDatabase did not read whole (a
     // file it created needs no check), on a thread of its own. When the check finds the
@@ -126,6 +129,7 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
+    quint64 opening_ = 0;
     QString problem_;
     bool created_ = false;
     std::function<void(const QString&)> report_;

@@ -288,6 +288,37 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
               (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
 }
 
+// The kept matches belong to one opening of one file: the same connection opened on another
+// file, or on the same file changed while it was closed, searches what the file holds now.
+TEST_F(CataloguePages, SearchesOfAnotherFileAreNotTheLastFilesMatches) {
+    const ListingSource rice{Kind::FoodSearch, QStringLiteral("米饭")};
+    const QString other = folder_.path("other.db");
+    {
+        DatabaseConnection maker;
+        ASSERT_TRUE(maker.openDatabase(other));
+        ASSERT_TRUE(maker.executeStatement("DELETE FROM 食物"));
+        ASSERT_TRUE(maker.executeStatement(
+            "INSERT INTO 食物 (编号, 名字, 热量) VALUES (1, '糙米饭', '111')"));
+    }
+    db_.close();
+    ASSERT_TRUE(db_.openDatabase(folder_.path("mcm.db")));
+    ASSERT_NE(countRecords(db_, rice), 1);
+    ASSERT_TRUE(db_.openDatabase(other));
+    EXPECT_EQ(countRecords(db_, rice), 1);
+    EXPECT_EQ(listPage(db_, rice, 0).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+
+    // The same file, changed by another program while this connection had it closed.
+    db_.close();
+    {
+        DatabaseConnection maker;
+        ASSERT_TRUE(maker.openDatabase(other));
+        ASSERT_TRUE(maker.executeStatement(
+            "INSERT INTO 食物 (编号, 名字, 热量) VALUES (2, '黑米饭', '222')"));
+    }
+    ASSERT_TRUE(db_.openDatabase(other));
+    EXPECT_EQ(countRecords(db_, rice), 2);
+}
+
 TEST_F(CataloguePages, ClosedConnectionGivesEmptyPagesAndNoRecords) {
     db_.close();
     const CataloguePage page = listPage(db_, {Kind::AllFoods, {}}, 20);
