@@ -88,8 +88,10 @@ void BM_Search(benchmark::State& state) {
     tarvelo::CataloguePage page;
     qint64 count = 0;
     for (auto _ : state) {
-        page = tarvelo::listPage(catalogue.db(), source, 0);
-        count = tarvelo::countRecords(catalogue.db(), source);
+        // A press reads the matches once for its page and its count, as the browser does.
+        tarvelo::SearchMemo memo;
+        page = tarvelo::listPage(catalogue.db(), source, 0, &memo);
+        count = tarvelo::countRecords(catalogue.db(), source, &memo);
     }
     state.counters["found"] = static_cast<double>(count);
     reportItems(state, page);

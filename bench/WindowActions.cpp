@@ -26,9 +26,12 @@
 #include "data/DateKey.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
-#include "ui/Services.h"
+#include "ui/Messages.h"
+#include "ui/Shutdown.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::bench {
@@ -258,7 +261,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
     auto userFigures = [&] {
         bare.run("SELECT * FROM 用户信息 WHERE 名字 = ?", {s.user});
         // The latest weight by day, as the program reads it.
-        bare.run(statements::kLatestWeight, {s.user});
+        bare.run(kLatestWeightStatement, {s.user});
     };
     // The user's diary rows of the busy day's month, by its 31 day keys.
     auto monthRows = [&] {

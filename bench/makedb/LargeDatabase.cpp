@@ -492,12 +492,16 @@ private:
                                numberToText(user.initialWeight), numberToText(user.targetWeight)};
         if (checkProfileForm(form, true) != FormProblem::None) return false;
         const QString activity = kActivities[static_cast<std::size_t>(user.activity)].toString();
-        if (!db_.executeStatement(
-                statements::kInsertUser,
-                {form.name, form.height, sexText(user.sex), form.ageBracket, activity,
-                 form.initialWeight, form.targetWeight, toDateKey(firstDay_)})) {
-            return false;
-        }
+        UserProfile profile;
+        profile.name = form.name;
+        profile.height = form.height;
+        profile.sex = sexText(user.sex);
+        profile.ageBracket = form.ageBracket;
+        profile.activity = activity;
+        profile.initialWeight = form.initialWeight;
+        profile.targetWeight = form.targetWeight;
+        profile.registered = toDateKey(firstDay_);
+        if (!insertUser(db_, profile)) return false;
         QString latest = form.initialWeight;
         for (auto w = user.weights.rbegin(); w != user.weights.rend(); ++w) {
             if (!w->isEmpty()) {
@@ -511,8 +515,7 @@ private:
             dailyRequirement(*rate, user.sex, activity, user.activity, QString());
         user.basalRate = numberToText(*rate);
         user.requirement = need.requirement.value_or(QString());
-        return db_.executeStatement(statements::kStoreFigures,
-                                    {user.basalRate, user.requirement, user.name});
+        return storeBodyFigures(db_, user.name, {user.basalRate, user.requirement});
     }
 
     // Each user's own dishes, stored as the custom-food panel stores them and put on the

@@ -1,28 +1,31 @@
 #include "app/Login.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/Session.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
 #include "ui/PopupComboBox.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 
-Login::Login(const PanelContext& context) : QObject(context.window), context_(context) {
-    Ui::MainWindow& ui = context_.form;
-    connect(ui.组合框1, &PopupComboBox::popupAboutToShow, this, &Login::fillUserList);
-    connect(ui.按钮6, &QPushButton::clicked, this, &Login::loginUser);
+Login::Login(const PanelContext& context, const LoginWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    setFormFont({ui_.greeting}, formFace("SimSun", 16));
+    connect(ui_.names, &PopupComboBox::popupAboutToShow, this, &Login::fillUserList);
+    connect(ui_.logIn, &QPushButton::clicked, this, &Login::loginUser);
     // Enter in the name box does what 登陆 beside it does.
-    connect(ui.组合框1->lineEdit(), &QLineEdit::returnPressed, this, &Login::loginUser);
+    connect(ui_.names->lineEdit(), &QLineEdit::returnPressed, this, &Login::loginUser);
 }
 
 void Login::fillUserList() {
-    PopupComboBox* box = context_.form.组合框1;
+    PopupComboBox* box = ui_.names;
     // Emptying the list would also empty the typed text, so it is put back afterwards.
     const QString typed = box->currentText();
     box->clear();
@@ -32,9 +35,8 @@ void Login::fillUserList() {
 }
 
 void Login::loginUser() {
-    Ui::MainWindow& ui = context_.form;
     DatabaseConnection& db = context_.db;
-    const QString name = cleanName(ui.组合框1->currentText());
+    const QString name = cleanName(ui_.names->currentText());
     if (name.isEmpty()) {
         showMessage(context_.window, QStringLiteral("请填写您的姓名"));
         return;
@@ -55,9 +57,9 @@ void Login::loginUser() {
     const bool otherUser = context_.session.user() != name;
     context_.session.logIn(name);
     if (otherUser) emit userChanged(name);
-    ui.标签15->setText(QStringLiteral("欢迎你"));
-    ui.标题签->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + name);
-    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(user->requirement))));
+    ui_.greeting->setText(QStringLiteral("欢迎你"));
+    ui_.title->setText(QStringLiteral("    纤程簿 Tarvelo V1.0----加油  ") + name);
+    // The profile panel shows the day's plan from the figures it stores for the user.
     emit loggedIn(name);
 }
 

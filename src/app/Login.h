@@ -5,14 +5,27 @@
 
 #include "ui/PanelContext.h"
 
+class QLabel;
+class QPushButton;
+
 namespace tarvelo {
+
+class PopupComboBox;
+
+// The login's own controls.
+struct LoginWidgets {
+    PopupComboBox* names = nullptr;  // 组合框1
+    QPushButton* logIn = nullptr;    // 按钮6 登陆
+    QLabel* greeting = nullptr;      // 标签15
+    QLabel* title = nullptr;         // 标题签, which greets the user by name
+};
 
 // Choosing the user: the name list of 组合框1 and the 登陆 button beside it.
 class Login : public QObject {
     Q_OBJECT
 
 public:
-    explicit Login(const PanelContext& context);
+    Login(const PanelContext& context, const LoginWidgets& widgets);
 
     // Lists every registered name afresh, each once; the typed text stays.
     void fillUserList();
@@ -27,6 +40,7 @@ signals:
 
 private:
     PanelContext context_;
+    LoginWidgets ui_;
 };
 
 }  // namespace tarvelo

@@ -17,13 +17,18 @@
 #include "data/Clock.h"
 #include "data/Schema.h"
 #include "diary/DiaryPanel.h"
+#include "ledger/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
+#include "ui/DesktopLinks.h"
+#include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/Messages.h"
 #include "ui/PanelContext.h"
-#include "ui/Services.h"
+#include "ui/Shutdown.h"
+#include "ui/Views.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {
@@ -46,44 +51,17 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // "…" before them (hovering shows it whole).
     ui_->标题签->setContentsMargins(0, 0, ui_->标题签->width() - ui_->最小化钮->x() + 4, 0);
 
-    applyFormFonts();
-    applyFrameColours();
-    blendIntoWindow();
+    applyFrameLook();
     openDatabase(databasePath);
-    ui_->日期框1->setDate(clock::today());  // the day the ledger shows and saves
+    // The date box is the one current day; a typed date counts once it is complete (Enter
+    // or leaving the box), not at every key.
+    ui_->日期框1->setDate(clock::today());
+    ui_->日期框1->setKeyboardTracking(false);
 
-    // The panels, each a QObject child of the window, and the work that crosses them.
-    const PanelContext context{*ui_, db_, session_, this};
-    ledger_ = new LedgerPanel(context);
+    createPanels();
     ledger_->loadLedger();
-    profile_ = new ProfilePanel(context);
-    login_ = new Login(context);
-    catalogue_ = new CatalogueBrowser(context);
-    diary_ = new DiaryPanel(context);
-    charts_ = new ChartPanel(context);
-    auto* customFood =
-        new CustomFoodPanel(context, [this] { return catalogue_->state().currentMealClass; });
     session_.logOut();
-    connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
-    connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
-    connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
-    connect(login_, &Login::loggedIn, diary_, &DiaryPanel::userChanged);
-    connect(login_, &Login::loggedIn, charts_, &ChartPanel::userChanged);
-    connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
-            &LedgerPanel::addLedgerLine);
-    connect(customFood, &CustomFoodPanel::customFoodAdded, ledger_,
-            &LedgerPanel::addCustomFoodLine);
-    connect(diary_, &DiaryPanel::opening, ledger_, &LedgerPanel::loadDiaryLedger);
-    connect(ledger_, &LedgerPanel::daySummaryMade, diary_, &DiaryPanel::appendToDiary);
-    // A new weight changes the figures built on the latest weight, then the ledger's labels
-    // built on them; the ledger keeps its lines, saved or not.
-    connect(diary_, &DiaryPanel::weightRecorded, profile_, &ProfilePanel::refreshProfileFigures);
-    connect(diary_, &DiaryPanel::weightRecorded, ledger_,
-            [this] { ledger_->refreshLedgerTotals(BasalFigure::EnergyRequirement); });
-    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
-    // Once the window is up: reading every page of a large file takes a while.
-    connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
-            Qt::QueuedConnection);
+    connectPanels();
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {
@@ -96,6 +74,114 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
+}
+
+void MainWindow::createPanels() {
+    Ui::MainWindow& ui = *ui_;
+    views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
+    const PanelContext context{db_, session_, *views_, [this] { return ui_->日期框1->date(); },
+                               this};
+
+    ledger_ =
+        new LedgerPanel(context, {ui.高级表格, ui.标签6, ui.标签7, ui.标签9, ui.标签8, ui.按钮1});
+
+    ProfileWidgets profile{
+        ui.减肥_编辑框1,  ui.减肥_编辑框2, ui.减肥_编辑框6, ui.减肥_编辑框4, ui.减肥_组合框1,
+        ui.减肥_组合框2,  ui.减肥_单选框1, ui.减肥_单选框2, ui.减肥_编辑框3, ui.减肥_编辑框10,
+        ui.减肥_编辑框12, ui.减肥_标签13,  ui.减肥_标签15,  ui.减肥_标签23,  ui.减肥_按钮5,
+        ui.减肥_按钮6,    ui.减肥_按钮1,   ui.减肥_按钮4,   ui.分组框3,      ui.透明标签2,
+        ui.透明标签3,     ui.图片框3,      ui.透明标签4,    ui.透明标签1,    {}};
+    profile.captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
+                        ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
+                        ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
+                        ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
+                        ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
+                        ui.减肥_标签8};
+    profile_ = new ProfilePanel(context, profile);
+
+    login_ = new Login(context, {ui.组合框1, ui.按钮6, ui.标签15, ui.标题签});
+
+    CatalogueWidgets catalogue;
+    catalogue.foodTabs = {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4};
+    catalogue.exerciseTab = ui.超级按钮5;
+    catalogue.myFoodList = ui.超级按钮6;
+    catalogue.searchButton = ui.超级按钮7;
+    catalogue.searchBox = ui.编辑框2;
+    catalogue.categories = ui.列表框1;
+    catalogue.subCategories = ui.列表框2;
+    catalogue.previousPage = ui.按钮2;
+    catalogue.nextPage = ui.按钮3;
+    catalogue.jump = ui.按钮4;
+    catalogue.pageBox = ui.编辑框1;
+    catalogue.recordCount = ui.标签2;
+    catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
+    catalogue_ = new CatalogueBrowser(context, catalogue);
+
+    DiaryWidgets diary;
+    diary.text = ui.日记_编辑框;
+    diary.weight = ui.体重_编辑框;
+    diary.calendar = ui.高级表格_日历;
+    diary.calendarButton = ui.按钮8;
+    diary.save = ui.按钮7;
+    diary.copy = ui.按钮10;
+    diary.weightCaption = ui.标签16;
+    diary.textCaption = ui.标签17;
+    diary.openWeightBox = ui.按钮15;
+    diary.weightBox = ui.记录体重_分组框4;
+    diary.weightBoxCaption = ui.体重_标签;
+    diary.weightEntry = ui.编辑框7;
+    diary.weightBoxUnit = ui.体重_标签1;
+    diary.recordWeight = ui.按钮13;
+    diary.closeWeightBox = ui.按钮14;
+    diary_ = new DiaryPanel(context, diary);
+    summary_ = new DaySummaryPanel(context, {ui.日记_高级表格, ui.按钮9});
+    charts_ = new ChartPanel(context, {ui.曲线图控件1, ui.曲线图控件2, ui.按钮11, ui.按钮12});
+
+    CustomFoodWidgets customFood{ui.分组框2,
+                                 ui.标签4,
+                                 ui.编辑框3,
+                                 ui.编辑框4,
+                                 ui.编辑框6,
+                                 ui.按钮5,
+                                 {ui.标签10, ui.标签11, ui.标签12, ui.标签13, ui.标签14}};
+    customFood_ = new CustomFoodPanel(context, customFood,
+                                      [this] { return catalogue_->state().currentMealClass; });
+}
+
+void MainWindow::connectPanels() {
+    connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
+    connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
+    connect(login_, &Login::loggedIn, diary_, &DiaryPanel::userChanged);
+    connect(login_, &Login::loggedIn, charts_, &ChartPanel::userChanged);
+    connect(catalogue_, &CatalogueBrowser::addToLedgerRequested, ledger_,
+            &LedgerPanel::addLedgerLine);
+    connect(catalogue_, &CatalogueBrowser::listingStarted, customFood_, &CustomFoodPanel::close);
+    connect(customFood_, &CustomFoodPanel::customFoodAdded, ledger_,
+            &LedgerPanel::addCustomFoodLine);
+    connect(diary_, &DiaryPanel::showingDay, summary_, &DaySummaryPanel::showDay);
+    connect(diary_, &DiaryPanel::calendarShown, summary_,
+            [this](bool shown) { summary_->setGridVisible(!shown); });
+    connect(diary_, &DiaryPanel::dayPicked, ui_->日期框1, &QDateEdit::setDate);
+    connect(summary_, &DaySummaryPanel::summaryBasalUsed, ledger_, &LedgerPanel::showSummaryBasal);
+    connect(summary_, &DaySummaryPanel::daySummaryMade, diary_, &DiaryPanel::appendToDiary);
+    // A new weight changes the figures built on the latest weight, then the ledger's labels
+    // built on them; the ledger keeps its lines, saved or not.
+    connect(diary_, &DiaryPanel::weightRecorded, profile_, &ProfilePanel::refreshProfileFigures);
+    connect(diary_, &DiaryPanel::weightRecorded, ledger_,
+            [this] { ledger_->refreshLedgerTotals(BasalFigure::EnergyRequirement); });
+    connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
+    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
+    // Once the window is up: reading every page of a large file takes a while.
+    connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
+            Qt::QueuedConnection);
+}
+
+void MainWindow::currentDayChanged(const QDate& date) {
+    // The ledger's unsaved lines are settled and its day loaded first, then the diary's
+    // text, calendar and day lines follow.
+    ledger_->loadLedger();
+    diary_->dayChanged(date);
 }
 
 MainWindow::~MainWindow() = default;
@@ -133,97 +219,39 @@ void MainWindow::reportDamage(const QString& problem) {
     db_.markDamaged(problem);  // the trouble reporter tells the user
 }
 
-void MainWindow::applyFormFonts() {
-    // Set here rather than by a style sheet on the window: a style sheet makes every control
-    // of the form go through the style sheet machinery (and its faces) when it is polished.
-    struct FormFont {
-        const char* family;
-        int pixels;
-        bool bold;
-        std::initializer_list<QWidget*> controls;
-    };
+void MainWindow::applyFrameLook() {
+    // The title runs from the dark frame colour under its white caption on the left to the
+    // window colour on the right.
     Ui::MainWindow& ui = *ui_;
-    const FormFont fonts[] = {
-        {"SimSun", 14, true, {ui.标题签}},
-        {"SimHei", 14, true, {ui.最小化钮, ui.关闭钮}},
-        {"SimSun", 16, false, {ui.列表框1, ui.标签15, ui.标签17, ui.透明标签1}},
-        {"SimSun", 16, true, {ui.透明标签2, ui.透明标签3, ui.透明标签4}},
-        {"SimSun", 14, false, {ui.标签7,       ui.标签6,       ui.标签9,       ui.标签8,
-                               ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
-                               ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
-                               ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
-                               ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
-                               ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
-                               ui.减肥_标签8,  ui.标签16,      ui.体重_标签,   ui.体重_标签1,
-                               ui.标签10,      ui.标签11,      ui.标签12,      ui.标签13,
-                               ui.标签14,      ui.列表框2}},
-    };
-    const auto faceOf = [](const FormFont& font) {
-        QFont face(QString::fromUtf8(font.family));
-        face.setPixelSize(font.pixels);
-        face.setBold(font.bold);
-        return face;
-    };
-    for (const FormFont& font : fonts) {
-        for (QWidget* control : font.controls) control->setFont(faceOf(font));
-    }
-    // The group box's caption only: a font set on a widget passes to its children, whose
-    // own text keeps the application font.
-    for (QWidget* child : ui.分组框3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->testAttribute(Qt::WA_SetFont)) child->setFont(QApplication::font());
-    }
-    ui.分组框3->setFont(faceOf({"SimSun", 16, false, {}}));
-
+    setFormFont({ui.标题签}, formFace("SimSun", 14, true));
+    setFormFont({ui.最小化钮, ui.关闭钮}, formFace("SimHei", 14, true));
+    QLinearGradient gradient(1, 0, 0, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, kWindowColour);
+    gradient.setColorAt(1, kFrameColour);
     for (QWidget* w : {static_cast<QWidget*>(ui.标题签), static_cast<QWidget*>(ui.最小化钮),
                        static_cast<QWidget*>(ui.关闭钮)}) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
         w->setPalette(palette);
-    }
-}
-
-void MainWindow::applyFrameColours() {
-    // The title runs from the dark frame colour under its white caption on the left to the
-    // window colour on the right.
-    QLinearGradient gradient(1, 0, 0, 0);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, kWindowColour);
-    gradient.setColorAt(1, kFrameColour);
-    for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
-                       static_cast<QWidget*>(ui_->关闭钮)}) {
         setBackground(w, gradient);
     }
-    for (QWidget* w : {ui_->左边, ui_->右边, ui_->底边}) setBackground(w, kFrameColour);
+    for (QWidget* w : {ui.左边, ui.右边, ui.底边}) setBackground(w, kFrameColour);
     setBackground(this, kWindowColour);
-}
-
-void MainWindow::blendIntoWindow() {
-    // Panels lie over the calculator view, so they paint their own (window-coloured)
-    // background; everything else inherits the window palette.
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui_->分组框2), static_cast<QWidget*>(ui_->日记_分组框),
-          static_cast<QWidget*>(ui_->信息_分组框), static_cast<QWidget*>(ui_->曲线_分组框3),
-          static_cast<QWidget*>(ui_->工具条1)}) {
+    // The panels of the views lie over the calculator view, so they paint their own
+    // (window-coloured) background; everything else inherits the window palette.
+    for (QWidget* w : {static_cast<QWidget*>(ui.日记_分组框), static_cast<QWidget*>(ui.信息_分组框),
+                       static_cast<QWidget*>(ui.曲线_分组框3), static_cast<QWidget*>(ui.工具条1)}) {
         setBackground(w, kWindowColour);
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui_->记录体重_分组框4), static_cast<QWidget*>(ui_->体重_标签),
-          static_cast<QWidget*>(ui_->体重_标签1)}) {
-        setBackground(w, Qt::white);
-    }
-    for (ImageButton* b : {ui_->超级按钮1, ui_->超级按钮2, ui_->超级按钮3, ui_->超级按钮4,
-                           ui_->超级按钮5, ui_->超级按钮6, ui_->超级按钮7}) {
-        b->setStateColours(kWindowColour);
-    }
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
-    ui_->工具条1->setStyleSheet(
+    ui.工具条1->setStyleSheet(
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
 }
 
 // ---------------------------------------------------------------- toolbar
 
 void MainWindow::toggleProfilePanel() {
-    charts_->close();  // they stand in the diary view, which the profile panel replaces
     profile_->toggle();
 }
 
@@ -232,9 +260,7 @@ void MainWindow::openDiaryPanel() {
 }
 
 void MainWindow::showCalculator() {
-    charts_->close();
-    ui_->日记_分组框->hide();
-    ui_->信息_分组框->hide();
+    views_->show(View::Calculator);
 }
 
 void MainWindow::openHelp() {

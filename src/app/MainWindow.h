@@ -11,6 +11,7 @@
 namespace Ui {
 class MainWindow;
 }
+class QDate;
 class QDialog;
 class QIcon;
 
@@ -18,10 +19,13 @@ namespace tarvelo {
 
 class ProfilePanel;
 class CatalogueBrowser;
+class CustomFoodPanel;
 class DiaryPanel;
+class DaySummaryPanel;
 class ChartPanel;
 class Login;
 class LedgerPanel;
+class Views;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -63,9 +67,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void applyFormFonts();
-    void applyFrameColours();
-    void blendIntoWindow();
+    void createPanels();
+    void connectPanels();
+    // The current day moved: the ledger, then the diary, follow it.
+    void currentDayChanged(const QDate& date);
+    void applyFrameLook();
     void openDatabase(const QString& path);
     void checkDatabasePages();
     void reportDamage(const QString& problem);
@@ -77,9 +83,12 @@ private:
     Settings settings_;
     Session session_;
     DatabaseConnection db_;
+    Views* views_ = nullptr;                 // owned as a QObject child
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
+    CustomFoodPanel* customFood_ = nullptr;  // owned as a QObject child
     DiaryPanel* diary_ = nullptr;            // owned as a QObject child
+    DaySummaryPanel* summary_ = nullptr;     // owned as a QObject child
     ChartPanel* charts_ = nullptr;           // owned as a QObject child
     Login* login_ = nullptr;                 // owned as a QObject child
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child

@@ -3,8 +3,11 @@
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
 #include "ui/Fonts.h"
-#include "ui/Services.h"
+#include "ui/Messages.h"
+#include "ui/Shutdown.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

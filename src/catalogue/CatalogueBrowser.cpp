@@ -3,15 +3,17 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
-#include "catalogue/CatalogueQueries.h"
 #include "catalogue/CustomFood.h"
 #include "ui/BalloonTip.h"
+#include "ui/Colours.h"
 #include "ui/Controls.h"
+#include "ui/Fonts.h"
 #include "ui/ImageButton.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
+#include "ui/Messages.h"
 
 namespace tarvelo {
 
@@ -28,31 +30,38 @@ QString spokenFor(const QString& action, const QString& item) {
 }
 }  // namespace
 
-CatalogueBrowser::CatalogueBrowser(const PanelContext& context)
-    : QObject(context.window), context_(context) {
-    Ui::MainWindow& ui = context_.form;
-    slots_ = new ItemSlots(ui, this);
-    for (ImageButton* tab : {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4}) {
+CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    setFormFont({ui_.categories}, formFace("SimSun", 16));
+    setFormFont({ui_.subCategories}, formFace("SimSun", 14));
+    for (ImageButton* b : ui_.foodTabs) b->setStateColours(windowColour());
+    for (ImageButton* b : {ui_.exerciseTab, ui_.myFoodList, ui_.searchButton})
+        b->setStateColours(windowColour());
+
+    slots_ = new ItemSlots(ui_.slotTemplates, this);
+    for (ImageButton* tab : ui_.foodTabs) {
         connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
     }
-    connect(ui.超级按钮5, &QAbstractButton::clicked, this, &CatalogueBrowser::pressExerciseTab);
-    connect(ui.超级按钮6, &QAbstractButton::clicked, this, &CatalogueBrowser::showMyFoodList);
-    connect(ui.超级按钮7, &QAbstractButton::clicked, this, &CatalogueBrowser::search);
-    connect(ui.按钮2, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
-    connect(ui.按钮3, &QAbstractButton::clicked, this, [this] { turnPage(+1); });
-    connect(ui.按钮4, &QAbstractButton::clicked, this, &CatalogueBrowser::jumpToPage);
+    connect(ui_.exerciseTab, &QAbstractButton::clicked, this, &CatalogueBrowser::pressExerciseTab);
+    connect(ui_.myFoodList, &QAbstractButton::clicked, this, &CatalogueBrowser::showMyFoodList);
+    connect(ui_.searchButton, &QAbstractButton::clicked, this, &CatalogueBrowser::search);
+    connect(ui_.previousPage, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
+    connect(ui_.nextPage, &QAbstractButton::clicked, this, [this] { turnPage(+1); });
+    connect(ui_.jump, &QAbstractButton::clicked, this, &CatalogueBrowser::jumpToPage);
     // Enter in a box does what the button beside it does.
-    connect(ui.编辑框2, &QLineEdit::returnPressed, this, &CatalogueBrowser::search);
-    connect(ui.编辑框1, &QLineEdit::returnPressed, this, &CatalogueBrowser::jumpToPage);
+    connect(ui_.searchBox, &QLineEdit::returnPressed, this, &CatalogueBrowser::search);
+    connect(ui_.pageBox, &QLineEdit::returnPressed, this, &CatalogueBrowser::jumpToPage);
 
     // A choice is a click, Enter on the current item, or a key that moves the current item
     // (chooseByKey); rebuilding a list makes none.
-    connect(ui.列表框1, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseCategory);
-    connect(ui.列表框1, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseCategory);
-    connect(ui.列表框2, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseSubCategory);
-    connect(ui.列表框2, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseSubCategory);
-    ui.列表框1->installEventFilter(this);
-    ui.列表框2->installEventFilter(this);
+    QListWidget* categories = ui_.categories;
+    QListWidget* subCategories = ui_.subCategories;
+    connect(categories, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseCategory);
+    connect(categories, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseCategory);
+    connect(subCategories, &QListWidget::itemClicked, this, &CatalogueBrowser::chooseSubCategory);
+    connect(subCategories, &QListWidget::itemActivated, this, &CatalogueBrowser::chooseSubCategory);
+    categories->installEventFilter(this);
+    subCategories->installEventFilter(this);
 
     tip_ = new BalloonTip(context_.window);
     connect(slots_, &ItemSlots::nameClicked, this, &CatalogueBrowser::showItemTip);
@@ -66,13 +75,13 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context)
 }
 
 void CatalogueBrowser::pressBreakfastTab() {
-    pressFoodTab(context_.form.超级按钮1);
+    pressFoodTab(ui_.foodTabs[0]);
 }
 
 // ---------------------------------------------------------------- categories
 
 void CatalogueBrowser::fillFoodCategories() {
-    QListWidget* list = context_.form.列表框1;
+    QListWidget* list = ui_.categories;
     const QStringList categories = foodCategories(context_.db);
     list->clear();
     list->addItem(kAllItems);
@@ -83,23 +92,22 @@ void CatalogueBrowser::fillFoodCategories() {
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {
-    context_.form.列表框2->addItems(foodSubCategories(context_.db, category));
+    ui_.subCategories->addItems(foodSubCategories(context_.db, category));
 }
 
 void CatalogueBrowser::pressExerciseTab() {
-    Ui::MainWindow& ui = context_.form;
     state_.myFoodListMode = false;
-    hideCustomFoodPanel();
+    emit listingStarted();
     state_.searchMode = false;
-    ui.列表框1->clear();
+    ui_.categories->clear();
     state_.exerciseMode = true;
     startAtFirstPage();
 
-    ui.列表框1->addItem(kAllItems);
-    ui.列表框1->addItems(exerciseCategories(context_.db));
+    ui_.categories->addItem(kAllItems);
+    ui_.categories->addItems(exerciseCategories(context_.db));
 
     listAndCount({});
-    highlightTab(ui.超级按钮5->text());
+    highlightTab(ui_.exerciseTab->text());
 }
 
 bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
@@ -123,7 +131,7 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
     keyPress->accept();  // it has been delivered, to the list or its parents
     QListWidgetItem* after = list->currentItem();
     if (after && after != before) {
-        if (list == context_.form.列表框1) {
+        if (list == ui_.categories) {
             chooseCategory(after);
         } else {
             chooseSubCategory(after);
@@ -136,7 +144,7 @@ void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
     const QString text = item->text();
     state_.myFoodListMode = false;
-    context_.form.列表框2->clear();
+    ui_.subCategories->clear();
     startAtFirstPage();
 
     // Looked up in both modes: under the exercise catalogue it normally finds nothing.
@@ -175,17 +183,16 @@ void CatalogueBrowser::applyFilter(CatalogueState::FilterColumn column, const QS
 // ---------------------------------------------------------------- listing
 
 void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QString& value) {
-    Ui::MainWindow& ui = context_.form;
-    hideCustomFoodPanel();
+    emit listingStarted();
     tip_->hide();  // it would tell of an item no longer shown
 
     // The search text is read afresh: what the box holds now, not what was searched for.
     const ListingSource source =
-        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui_.searchBox->text());
     state_.slotsShowMyFoodList = source.kind == ListingSource::Kind::MyFoodList;
 
-    const CataloguePage page = listPage(context_.db, source, state_.pageOffset);
-    ui.按钮2->setEnabled(page.previousEnabled);
+    const CataloguePage page = listPage(context_.db, source, state_.pageOffset, &searchMemo_);
+    ui_.previousPage->setEnabled(page.previousEnabled);
     // The list button takes an item off the personal list while that list is shown.
     const QString listAction = state_.listShowsCatalogue() ? QStringLiteral("加入我的食物库")
                                                            : QStringLiteral("移出我的食物库");
@@ -202,14 +209,13 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
         slot.add->setAccessibleName(spokenFor(QStringLiteral("添加"), slot.name->text()));
         slot.list->setAccessibleName(spokenFor(listAction, slot.name->text()));
     }
-    ui.按钮3->setEnabled(page.nextEnabled);
+    ui_.nextPage->setEnabled(page.nextEnabled);
 }
 
 void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
-    Ui::MainWindow& ui = context_.form;
     const ListingSource source =
-        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui.编辑框2->text());
-    ui.标签2->setText(recordCountCaption(countRecords(context_.db, source)));
+        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui_.searchBox->text());
+    ui_.recordCount->setText(recordCountCaption(countRecords(context_.db, source, &searchMemo_)));
 }
 
 void CatalogueBrowser::highlightTab(const QString& caption) {
@@ -227,17 +233,13 @@ void CatalogueBrowser::highlightTab(const QString& caption) {
     }
 }
 
-void CatalogueBrowser::hideCustomFoodPanel() {
-    context_.form.分组框2->hide();
-}
-
 // ---------------------------------------------------------------- tabs, list, search
 
 void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
     state_.myFoodListMode = false;
     state_.exerciseMode = false;
     state_.searchMode = false;
-    hideCustomFoodPanel();
+    emit listingStarted();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
     fillFoodCategories();
@@ -275,20 +277,20 @@ void CatalogueBrowser::search() {
 // ---------------------------------------------------------------- paging
 
 void CatalogueBrowser::turnPage(int step) {
-    QLineEdit* pageBox = context_.form.编辑框1;
+    QLineEdit* pageBox = ui_.pageBox;
     state_.pageOffset = steppedOffset(state_.pageOffset, step);
     pageBox->setText(steppedPageText(pageBox->text(), step));
     listForPaging();
 }
 
 void CatalogueBrowser::jumpToPage() {
-    state_.pageOffset = jumpOffset(context_.form.编辑框1->text());
+    state_.pageOffset = jumpOffset(ui_.pageBox->text());
     listForPaging();
 }
 
 void CatalogueBrowser::startAtFirstPage() {
     state_.pageOffset = 0;
-    context_.form.编辑框1->setText(kFirstPage);
+    ui_.pageBox->setText(kFirstPage);
 }
 
 void CatalogueBrowser::listForPaging() {
@@ -306,8 +308,7 @@ void CatalogueBrowser::listForPaging() {
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > ItemSlots::kCount) return;
     QLabel* label = itemSlot(n).name;
-    lastTip_ = itemTipText(context_.db, state_.exerciseMode, label->text());
-    tip_->popUp(globalPos, lastTip_, label);
+    tip_->popUp(globalPos, itemTipText(context_.db, state_.exerciseMode, label->text()), label);
 }
 
 }  // namespace tarvelo

@@ -3,18 +3,40 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <array>
 
+#include "catalogue/CatalogueQueries.h"
 #include "catalogue/CatalogueState.h"
 #include "catalogue/ItemSlots.h"
 #include "ui/PanelContext.h"
 
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace tarvelo {
 
 class ImageButton;
 class BalloonTip;
+
+// The catalogue's own controls.
+struct CatalogueWidgets {
+    std::array<ImageButton*, 4> foodTabs{};  // 超级按钮1 … 4: 早餐, 中餐, 晚餐, 加餐
+    ImageButton* exerciseTab = nullptr;      // 超级按钮5
+    ImageButton* myFoodList = nullptr;       // 超级按钮6
+    ImageButton* searchButton = nullptr;     // 超级按钮7
+    QLineEdit* searchBox = nullptr;          // 编辑框2
+    QListWidget* categories = nullptr;       // 列表框1
+    QListWidget* subCategories = nullptr;    // 列表框2
+    QPushButton* previousPage = nullptr;     // 按钮2
+    QPushButton* nextPage = nullptr;         // 按钮3
+    QPushButton* jump = nullptr;             // 按钮4
+    QLineEdit* pageBox = nullptr;            // 编辑框1
+    QLabel* recordCount = nullptr;           // 标签2
+    ItemSlot slotTemplates;                  // the hidden templates of the item slots
+};
 
 // The catalogue browser: class tabs, categories, listing into the item slots, search,
 // paging and the details tip. The reads themselves are in CatalogueQueries.
@@ -23,7 +45,7 @@ class CatalogueBrowser : public QObject {
 
 public:
     // Creates the item slots and lists all foods from the start.
-    explicit CatalogueBrowser(const PanelContext& context);
+    CatalogueBrowser(const PanelContext& context, const CatalogueWidgets& widgets);
 
     // Rebuilds 列表框1 with the food categories and lists all foods from pageOffset.
     void fillFoodCategories();
@@ -40,10 +62,8 @@ public:
 
     // The tip of slot n's item beside the pointer at globalPos.
     void showItemTip(int n, const QPoint& globalPos);
-    const QString& lastTipText() const { return lastTip_; }
 
     const CatalogueState& state() const { return state_; }
-    ItemSlots& itemSlots() { return *slots_; }
     const ItemSlot& itemSlot(int n) const { return slots_->at(n); }
 
     // The list button of slot n: puts the slot's food on the personal list, or takes it off
@@ -55,6 +75,8 @@ public slots:
     void pressBreakfastTab();
 
 signals:
+    // The slots are about to list other items: what lies over them closes.
+    void listingStarted();
     // A slot's add button was pressed: its item, the highlighted meal class and whether the
     // exercise catalogue is listed.
     void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
@@ -79,16 +101,16 @@ private:
     void listForPaging();
     // pageOffset back to 0 and the page box to the first page's number.
     void startAtFirstPage();
-    void hideCustomFoodPanel();
     // A key press on a category list, handed on to the list: when it moves the current
     // item, that item is chosen, as a click would choose it.
     bool chooseByKey(QListWidget* list, QEvent* keyPress);
 
     PanelContext context_;
+    CatalogueWidgets ui_;
     CatalogueState state_;
+    SearchMemo searchMemo_;       // the last search's matches, for its count and its pages
     ItemSlots* slots_ = nullptr;  // owned as a QObject child
     BalloonTip* tip_ = nullptr;   // owned by the window
-    QString lastTip_;
     bool passingKeyOn_ = false;
 };
 

@@ -125,17 +125,9 @@ bool isSearch(ListingSource::Kind kind) {
     return kind == ListingSource::Kind::FoodSearch || kind == ListingSource::Kind::ExerciseSearch;
 }
 
-// The matches of the last search, kept until the file changes: a search's count, its first
-// page and the pages after it cost one pass over the names together.
-const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source) {
-    struct Memo {
-        const DatabaseConnection* db = nullptr;
-        quint64 opening = 0;  // the connection may have been opened again since
-        ListingSource source;
-        QString version;
-        QList<qint64> ids;
-    };
-    static Memo memo;
+// The search's matches, from the memo while the file has not changed since it was filled.
+const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
+                                   SearchMemo& memo) {
     RecordSet versionRow = db.runQuery(kCatalogueVersion);
     versionRow.moveFirst();
     const QString version = versionRow.text(1);
@@ -154,9 +146,9 @@ const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSo
     return memo.ids;
 }
 
-CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source,
-                         int pageOffset) {
-    const QList<qint64>& ids = searchMatches(db, source);
+CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
+                         SearchMemo& memo) {
+    const QList<qint64>& ids = searchMatches(db, source, memo);
     const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), ids.size());
     QVariantList params;
     for (qsizetype i = from; i < from + kPageSize; ++i)
@@ -210,10 +202,12 @@ ListingSource chooseListing(bool searchMode, bool exerciseMode,
 
 // ---------------------------------------------------------------- listing and counting
 
-CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset) {
+CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
+                       SearchMemo* memo) {
     CataloguePage page;
     if (isSearch(source.kind)) {
-        page = searchPage(db, source, pageOffset);
+        SearchMemo once;
+        page = searchPage(db, source, pageOffset, memo ? *memo : once);
     } else if (const Statements* statements = statementsFor(source.kind)) {
         QVariantList params;
         if (statements->hasText) params.append(source.text);
@@ -231,8 +225,11 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
     return page;
 }
 
-qint64 countRecords(const DatabaseConnection& db, const ListingSource& source) {
-    if (isSearch(source.kind)) return searchMatches(db, source).size();
+qint64 countRecords(const DatabaseConnection& db, const ListingSource& source, SearchMemo* memo) {
+    if (isSearch(source.kind)) {
+        SearchMemo once;
+        return searchMatches(db, source, memo ? *memo : once).size();
+    }
     const Statements* statements = statementsFor(source.kind);
     if (!statements) return 0;
     QVariantList params;

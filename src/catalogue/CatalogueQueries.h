@@ -59,13 +59,27 @@ struct CataloguePage {
     bool nextEnabled = false;  // exactly when the last slot received an item
 };
 
+// The matches of the last search, kept by whoever searches until the file changes (this
+// connection's changes, another program's commits, another opening): a search's count, its
+// first page and the pages after it then cost one pass over the names together.
+struct SearchMemo {
+    const DatabaseConnection* db = nullptr;
+    quint64 opening = 0;  // the connection may have been opened again since
+    ListingSource source;
+    QString version;  // the file's change counter when the matches were read
+    QList<qint64> ids;
+};
+
 // The page of rows that stepping over pageOffset rows would reach (a negative offset
 // counts as 0). Rows come in 编号 order (entry order for the personal list), the same
-// for every page, so consecutive pages neither repeat nor skip a row.
-CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset);
+// for every page, so consecutive pages neither repeat nor skip a row. A search keeps its
+// matches in memo when one is given.
+CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
+                       SearchMemo* memo = nullptr);
 
 // How many rows the source covers, whatever page is shown.
-qint64 countRecords(const DatabaseConnection& db, const ListingSource& source);
+qint64 countRecords(const DatabaseConnection& db, const ListingSource& source,
+                    SearchMemo* memo = nullptr);
 
 QString recordCountCaption(qint64 count);      // 共有25条记录
 QString energyCaption(const QString& energy);  // "116 大卡"

@@ -20,12 +20,6 @@ constexpr const char* kDeleteMyFood = "DELETE FROM 我的食物库 WHERE 编号 
 const QString kNameTaken = QStringLiteral("食物名称已存在");
 const QString kAddFailed = QStringLiteral("添加失败");
 
-// A plain number and nothing else, so that what is stored reads back as the number that
-// was checked.
-bool isPositiveNumber(const QString& text) {
-    return isPlainNumber(text) && approxGt(textToNumber(text), 0.0);
-}
-
 std::optional<qint64> firstFoodNumber(const DatabaseConnection& db, const QString& name) {
     RecordSet row = db.runQuery(kFoodByName, {name});
     row.moveFirst();
@@ -39,8 +33,10 @@ std::optional<qint64> firstFoodNumber(const DatabaseConnection& db, const QStrin
 
 QString customFoodProblem(const CustomFood& food) {
     if (food.name.isEmpty()) return kNameTaken;
-    if (!isPositiveNumber(food.quantity)) return QStringLiteral("数量必须是大于0的数字");
-    if (!isPositiveNumber(food.energy)) return QStringLiteral("总热量必须是大于0的数字");
+    if (!isPositiveNumber(food.quantity, NumberForm::Plain))
+        return QStringLiteral("数量必须是大于0的数字");
+    if (!isPositiveNumber(food.energy, NumberForm::Plain))
+        return QStringLiteral("总热量必须是大于0的数字");
     return {};
 }
 

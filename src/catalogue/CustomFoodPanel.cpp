@@ -1,19 +1,30 @@
 #include "catalogue/CustomFoodPanel.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "catalogue/CustomFood.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
 
 namespace tarvelo {
 
-CustomFoodPanel::CustomFoodPanel(const PanelContext& context,
+CustomFoodPanel::CustomFoodPanel(const PanelContext& context, const CustomFoodWidgets& widgets,
                                  std::function<QString()> currentMealClass)
-    : QObject(context.window), context_(context), currentMealClass_(std::move(currentMealClass)) {
-    Ui::MainWindow& ui = context_.form;
-    ui.标签4->installEventFilter(this);
-    connect(ui.按钮5, &QPushButton::clicked, this, &CustomFoodPanel::addCustomFood);
+    : QObject(context.window),
+      context_(context),
+      ui_(widgets),
+      currentMealClass_(std::move(currentMealClass)) {
+    for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
+    // It lies over the item slots, so it paints its own background.
+    setBackground(ui_.panel, windowColour());
+    ui_.toggle->installEventFilter(this);
+    connect(ui_.add, &QPushButton::clicked, this, &CustomFoodPanel::addCustomFood);
 }
 
 bool CustomFoodPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -27,7 +38,7 @@ bool CustomFoodPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CustomFoodPanel::toggleCustomFoodPanel() {
-    QWidget* panel = context_.form.分组框2;
+    QWidget* panel = ui_.panel;
     if (!panel->isHidden()) {
         panel->hide();
         return;
@@ -36,9 +47,12 @@ void CustomFoodPanel::toggleCustomFoodPanel() {
     panel->raise();  // over the item slots
 }
 
+void CustomFoodPanel::close() {
+    ui_.panel->hide();
+}
+
 void CustomFoodPanel::addCustomFood() {
-    Ui::MainWindow& ui = context_.form;
-    const CustomFood food{ui.编辑框3->text(), ui.编辑框4->text(), ui.编辑框6->text()};
+    const CustomFood food{ui_.name->text(), ui_.quantity->text(), ui_.energy->text()};
     const CustomFoodResult result = tarvelo::addCustomFood(context_.db, food);
     if (result.outcome != CustomFoodOutcome::Added) {
         showMessage(context_.window, result.message);

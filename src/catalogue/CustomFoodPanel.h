@@ -1,12 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 #include "ui/PanelContext.h"
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace tarvelo {
+
+// The custom-food panel's own controls.
+struct CustomFoodWidgets {
+    QGroupBox* panel = nullptr;     // 分组框2
+    QLabel* toggle = nullptr;       // 标签4, beside the search box
+    QLineEdit* name = nullptr;      // 编辑框3
+    QLineEdit* quantity = nullptr;  // 编辑框4
+    QLineEdit* energy = nullptr;    // 编辑框6
+    QPushButton* add = nullptr;     // 按钮5
+    QList<QLabel*> captions;        // 标签10 … 标签14
+};
 
 // The custom-food panel 分组框2: a food the catalogue lacks, typed in and stored as an
 // ordinary food on the personal list. 标签4 opens and closes it.
@@ -15,9 +32,12 @@ class CustomFoodPanel : public QObject {
 
 public:
     // currentMealClass names the highlighted class tab, under which a new food is eaten.
-    CustomFoodPanel(const PanelContext& context, std::function<QString()> currentMealClass);
+    CustomFoodPanel(const PanelContext& context, const CustomFoodWidgets& widgets,
+                    std::function<QString()> currentMealClass);
 
     void toggleCustomFoodPanel();
+    // The catalogue lists other items: the panel over them closes.
+    void close();
     // Stores the typed food; says why when it cannot.
     void addCustomFood();
 
@@ -31,6 +51,7 @@ protected:
 
 private:
     PanelContext context_;
+    CustomFoodWidgets ui_;
     std::function<QString()> currentMealClass_;
 };
 

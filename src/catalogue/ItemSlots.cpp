@@ -8,35 +8,39 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 
-ItemSlots::ItemSlots(Ui::MainWindow& ui, QObject* parent) : QObject(parent) {
-    const int left = ui.标签1->x();
+ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(parent) {
+    QLabel* const nameTemplate = templates.name;
+    QLabel* const energyTemplate = templates.energy;
+    QGroupBox* const frameTemplate = templates.frame;
+    ImageButton* const addTemplate = templates.add;
+    ImageButton* const listTemplate = templates.list;
+    const int left = nameTemplate->x();
     for (int n = 1; n <= kCount; ++n) {
         ItemSlot slot;
-        slot.name = copyControl(ui.标签1);
-        slot.energy = copyControl(ui.标签5);
-        slot.frame = copyControl(ui.分组框1);
-        slot.add = copyControl(ui.超级按钮9);
-        slot.list = copyControl(ui.超级按钮10);
+        slot.name = copyControl(nameTemplate);
+        slot.energy = copyControl(energyTemplate);
+        slot.frame = copyControl(frameTemplate);
+        slot.add = copyControl(addTemplate);
+        slot.list = copyControl(listTemplate);
 
         const int x = n % 2 == 1 ? left : left + 200;
         const int row = n % 2 == 1 ? n - 1 : n - 2;
-        moveControl(slot.name, x, ui.标签1->y() + 30 * row);
-        moveControl(slot.energy, x, ui.标签5->y() + 30 * row);
-        moveControl(slot.frame, x - 16, ui.分组框1->y() + 30 * row);
-        moveControl(slot.add, x + 104, ui.超级按钮9->y() + 30 * row);
-        moveControl(slot.list, x + 104, ui.超级按钮10->y() + 30 * row);
+        moveControl(slot.name, x, nameTemplate->y() + 30 * row);
+        moveControl(slot.energy, x, energyTemplate->y() + 30 * row);
+        moveControl(slot.frame, x - 16, frameTemplate->y() + 30 * row);
+        moveControl(slot.add, x + 104, addTemplate->y() + 30 * row);
+        moveControl(slot.list, x + 104, listTemplate->y() + 30 * row);
 
         // Copies stand where their templates stand in the stacking order: above the
         // frame, beneath the panels that cover the catalogue.
-        slot.name->stackUnder(ui.标签1);
-        slot.energy->stackUnder(ui.标签5);
-        slot.frame->stackUnder(ui.分组框1);
-        slot.add->stackUnder(ui.超级按钮9);
-        slot.list->stackUnder(ui.超级按钮10);
+        slot.name->stackUnder(nameTemplate);
+        slot.energy->stackUnder(energyTemplate);
+        slot.frame->stackUnder(frameTemplate);
+        slot.add->stackUnder(addTemplate);
+        slot.list->stackUnder(listTemplate);
         // The add button covers the right end of the name label: long names end in "…"
         // before it instead of running under it.
         slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);

@@ -4,9 +4,6 @@
 #include <QPoint>
 #include <array>
 
-namespace Ui {
-class MainWindow;
-}
 class QGroupBox;
 class QLabel;
 
@@ -31,8 +28,9 @@ class ItemSlots : public QObject {
 public:
     static constexpr int kCount = 10;
 
-    // Creates and shows the copies beside their templates, on the templates' parent.
-    ItemSlots(Ui::MainWindow& form, QObject* parent);
+    // Creates and shows the copies beside the hidden templates (标签1, 标签5, 分组框1,
+    // 超级按钮9 and 超级按钮10), on the templates' parent.
+    ItemSlots(const ItemSlot& templates, QObject* parent);
 
     // Slot n, 1 to kCount.
     const ItemSlot& at(int n) const { return slots_.at(n - 1); }

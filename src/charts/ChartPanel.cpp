@@ -4,51 +4,47 @@
 #include <QPushButton>
 
 #include "data/Session.h"
-#include "ui/Colours.h"
 #include "ui/CurveChart.h"
-#include "ui_MainWindow.h"
+#include "ui/Views.h"
 
 namespace tarvelo {
 
-ChartPanel::ChartPanel(const PanelContext& context) : QObject(context.window), context_(context) {
-    Ui::MainWindow& ui = context_.form;
-    ui.曲线图控件1->setTitles(QStringLiteral("减轻体重曲线图"), QStringLiteral("月份"),
-                              QStringLiteral("斤"));
-    ui.曲线图控件1->selectSeries(0);
-    ui.曲线图控件1->setSeriesName(QStringLiteral("体重"));
-    ui.曲线图控件1->setSeriesColour(fromColorRef(0x0000FF));
-    ui.曲线图控件2->setTitles(QStringLiteral("热量曲线图"), QStringLiteral("日"),
-                              QStringLiteral("大卡"));
-    ui.曲线图控件2->selectSeries(0);
-    ui.曲线图控件2->setSeriesName(QStringLiteral("总摄入"));
-    ui.曲线图控件2->selectSeries(1);
-    ui.曲线图控件2->setSeriesColour(fromColorRef(0xFF0000));
-    ui.曲线图控件2->setSeriesName(QStringLiteral("总消耗热量"));
-    connect(ui.按钮11, &QPushButton::clicked, this, &ChartPanel::toggle);
-    connect(ui.按钮12, &QPushButton::clicked, this, &ChartPanel::close);
+ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    ui_.weight->setTitles(QStringLiteral("减轻体重曲线图"), QStringLiteral("月份"),
+                          QStringLiteral("斤"));
+    ui_.weight->selectSeries(0);
+    ui_.weight->setSeriesName(QStringLiteral("体重"));
+    ui_.weight->setSeriesColour(Qt::red);
+    ui_.energy->setTitles(QStringLiteral("热量曲线图"), QStringLiteral("日"),
+                          QStringLiteral("大卡"));
+    ui_.energy->selectSeries(0);
+    ui_.energy->setSeriesName(QStringLiteral("总摄入"));
+    ui_.energy->selectSeries(1);
+    ui_.energy->setSeriesColour(Qt::blue);
+    ui_.energy->setSeriesName(QStringLiteral("总消耗热量"));
+    connect(ui_.open, &QPushButton::clicked, this, &ChartPanel::toggle);
+    connect(ui_.back, &QPushButton::clicked, this, &ChartPanel::close);
 }
 
 void ChartPanel::toggle() {
-    QGroupBox* panel = context_.form.曲线_分组框3;
-    if (!panel->isHidden()) {
-        panel->hide();
+    if (context_.views.current() == View::Charts) {
+        close();
         return;
     }
-    panel->move(8, 80);  // where the diary panel stands, which it covers whole
-    panel->show();
-    panel->raise();
+    context_.views.show(View::Charts);
     drawCharts();
-    context_.form.按钮12->setFocus();
+    ui_.back->setFocus();
 }
 
 void ChartPanel::close() {
-    context_.form.曲线_分组框3->hide();
+    if (context_.views.current() == View::Charts) context_.views.show(View::Diary);
 }
 
 void ChartPanel::userChanged() {
-    if (context_.form.曲线_分组框3->isHidden()) return;
+    if (context_.views.current() != View::Charts) return;
     if (!context_.session.loggedIn()) {
-        close();
+        context_.views.show(View::Calculator);
         return;
     }
     drawCharts();
@@ -69,7 +65,7 @@ void ChartPanel::drawWeightCurve(const QList<WeightPoint>& points) {
         labels.append(point.label);
         lost.append(point.lost);
     }
-    context_.form.曲线图控件1->setPoints(labels, {lost});
+    ui_.weight->setPoints(labels, {lost});
 }
 
 void ChartPanel::drawEnergyCurves(const QList<EnergyPoint>& points) {
@@ -83,7 +79,7 @@ void ChartPanel::drawEnergyCurves(const QList<EnergyPoint>& points) {
         intake.append(point.intake);
         consumption.append(point.consumption);
     }
-    context_.form.曲线图控件2->setPoints(labels, {intake, consumption});
+    ui_.energy->setPoints(labels, {intake, consumption});
 }
 
 }  // namespace tarvelo

@@ -5,7 +5,19 @@
 #include "charts/ChartPoints.h"
 #include "ui/PanelContext.h"
 
+class QPushButton;
+
 namespace tarvelo {
+
+class CurveChart;
+
+// The chart panel's own controls.
+struct ChartWidgets {
+    CurveChart* weight = nullptr;  // 曲线图控件1
+    CurveChart* energy = nullptr;  // 曲线图控件2
+    QPushButton* open = nullptr;   // 按钮11 on the diary panel
+    QPushButton* back = nullptr;   // 按钮12
+};
 
 // The chart panel: the logged-in user's weight lost and energy, one point per day, redrawn
 // from the database each time the panel opens. The only place that drives the two charts.
@@ -13,11 +25,11 @@ class ChartPanel : public QObject {
     Q_OBJECT
 
 public:
-    explicit ChartPanel(const PanelContext& context);
+    ChartPanel(const PanelContext& context, const ChartWidgets& widgets);
 
-    // 按钮11: opens the panel where the other panels stand and draws both charts, or
-    // closes it.
+    // 按钮11: opens the panel over the diary panel and draws both charts, or closes it.
     void toggle();
+    // Back to the diary panel.
     void close();
     // After a login: an open panel shows the new user's charts, or closes when nobody is
     // logged in.
@@ -31,6 +43,7 @@ private:
     void drawEnergyCurves(const QList<EnergyPoint>& points);
 
     PanelContext context_;
+    ChartWidgets ui_;
 };
 
 }  // namespace tarvelo

@@ -6,10 +6,6 @@ DateKey toDateKey(const QDate& date) {
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-DateKey toDateKey(const QDateTime& dateTime) {
-    return toDateKey(dateTime.date());
-}
-
 QDate fromDateKey(QStringView key) {
     // By hand rather than by a regular expression: charts read thousands of keys at a time.
     // Accepts what ^\s*(\d{1,4})年(\d{1,2})月(\d{1,2})日\s*$ accepts (ASCII digits and

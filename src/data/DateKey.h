@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 
 namespace tarvelo {
@@ -10,7 +9,6 @@ namespace tarvelo {
 using DateKey = QString;
 
 DateKey toDateKey(const QDate& date);
-DateKey toDateKey(const QDateTime& dateTime);
 
 // Back from a key (or a text of the same form) to a date; invalid when the text is
 // not of that form or names no real day.

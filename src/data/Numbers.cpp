@@ -89,13 +89,27 @@ QString numberToText(double value) {
     return text;
 }
 
+QString plainNumberPattern() {
+    return QStringLiteral("[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*");
+}
+
 bool isPlainNumber(QStringView text) {
     static const QRegularExpression plain(
-        QStringLiteral("^[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
+        QRegularExpression::anchoredPattern(plainNumberPattern()));
     if (!plain.match(text).hasMatch()) return false;
     bool ok = false;  // also false for a value beyond the double range
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value);
+}
+
+bool isPositiveNumber(QStringView text, NumberForm form) {
+    static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QStringView trimmed = text.trimmed();
+    const bool written =
+        form == NumberForm::Decimal ? decimal.match(trimmed).hasMatch() : isPlainNumber(text);
+    if (!written) return false;
+    const double value = textToNumber(trimmed);
+    return std::isfinite(value) && approxGt(value, 0.0);
 }
 
 }  // namespace tarvelo

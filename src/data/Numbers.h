@@ -23,6 +23,16 @@ QString numberToText(double value);
 // sign, fraction and exponent, blanks around it allowed. Such a text reads back through
 // textToNumber as the number it shows; "12kg", "nan" or an empty text do not qualify.
 bool isPlainNumber(QStringView text);
+// The pattern isPlainNumber holds a whole text to, unanchored (for an edit box's validator).
+QString plainNumberPattern();
+
+// How a typed number may be written: digits with an optional fraction (a weight, a height),
+// or any plain number (isPlainNumber: a sign and an exponent too, as a custom food's figures
+// are stored as typed). Blanks around it are allowed either way.
+enum class NumberForm { Decimal, Plain };
+// Whether the text is a number of that form above 0 (beyond the comparisons' tolerance).
+// What passes reads back through textToNumber as the number it shows.
+bool isPositiveNumber(QStringView text, NumberForm form = NumberForm::Decimal);
 
 // Comparisons that forgive the rounding noise of double arithmetic.
 inline constexpr double kTolerance = 1e-7;

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "data/Database.h"
+#include "data/DiaryRow.h"
 
 namespace tarvelo {
 
@@ -24,35 +25,12 @@ constexpr const char* kDiaryMonth =
     "WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
 
-// The existence test: a row is there when its 日期 reads as a non-empty text.
-constexpr const char* kDayExists = "SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1";
-
-constexpr const char* kUpdateText = "UPDATE 日记 SET 日记 = ? WHERE 日期 = ? AND 名字 = ?";
-constexpr const char* kInsertText = "INSERT INTO 日记 (日期, 日记, 名字) VALUES (?, ?, ?)";
-
-constexpr const char* kUpdateWeight = "UPDATE 日记 SET 最新体重 = ? WHERE 日期 = ? AND 名字 = ?";
-constexpr const char* kInsertWeight = "INSERT INTO 日记 (日期, 最新体重, 名字) VALUES (?, ?, ?)";
-
 // ---------------------------------------------------------------- helpers
 
 // Columns in the order of kDiaryDay and kDiaryMonth.
 DiaryDay readDiaryDay(const RecordSet& row) {
     return {row.text(1), row.text(2), row.text(3), row.text(4),
             row.text(5), row.text(6), row.text(7)};
-}
-
-// Updates the user's row of the day or creates it. The test and the write run in one
-// transaction, so a second copy of the program cannot create the same row in between.
-bool updateOrInsert(DatabaseConnection& db, const QString& user, const DateKey& day,
-                    const char* update, const char* insert, const QString& value) {
-    return db.runInTransaction([&] {
-        RecordSet existing = db.runQuery(kDayExists, {day, user});
-        existing.moveFirst();
-        const bool rowExists = !existing.text(1).isEmpty();
-        existing.closeRecordSet();
-        return rowExists ? db.executeStatement(update, {value, day, user})
-                         : db.executeStatement(insert, {day, value, user});
-    });
 }
 
 }  // namespace
@@ -96,13 +74,14 @@ DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int
 
 bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& text) {
-    return updateOrInsert(db, user, day, kUpdateText, kInsertText, text);
+    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, {.text = text}); });
 }
 
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& typedWeight) {
     if (weightProblem(typedWeight)) return false;
-    return updateOrInsert(db, user, day, kUpdateWeight, kInsertWeight, weightText(typedWeight));
+    return db.runInTransaction(
+        [&] { return upsertDiaryRow(db, user, day, {.weight = weightText(typedWeight)}); });
 }
 
 }  // namespace tarvelo

@@ -1,7 +1,10 @@
 #include "diary/DiaryPanel.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 
 #include "data/Clock.h"
@@ -10,91 +13,101 @@
 #include "diary/Calendar.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryDay.h"
+#include "ui/Clipboard.h"
 #include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
 #include "ui/Grid.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
+#include "ui/Messages.h"
+#include "ui/Views.h"
 
 namespace tarvelo {
 
 namespace {
 
-const QColor kDayText = fromColorRef(0xFFFFFF);
-const QColor kDayBackground = fromColorRef(0x808080);
-const QColor kContentBackground = fromColorRef(0xFFFFFF);
+const QColor kDayText = Qt::white;
+const QColor kDayBackground = Qt::darkGray;  // #808080
+const QColor kContentBackground = Qt::white;
 
 }  // namespace
 
-DiaryPanel::DiaryPanel(const PanelContext& context) : QObject(context.window), context_(context) {
-    Ui::MainWindow& ui = context_.form;
-    connect(ui.按钮8, &QPushButton::clicked, this, &DiaryPanel::toggleCalendar);
+DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    setFormFont({ui_.textCaption}, formFace("SimSun", 16));
+    setFormFont({ui_.weightCaption, ui_.weightBoxCaption, ui_.weightBoxUnit},
+                formFace("SimSun", 14));
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui_.weightBox), static_cast<QWidget*>(ui_.weightBoxCaption),
+          static_cast<QWidget*>(ui_.weightBoxUnit)}) {
+        setBackground(w, Qt::white);
+    }
+    connect(ui_.calendarButton, &QPushButton::clicked, this, &DiaryPanel::toggleCalendar);
     // A double-click or Enter on a cell picks its day.
-    connect(ui.高级表格_日历, &QAbstractItemView::activated, this,
+    connect(ui_.calendar, &QAbstractItemView::activated, this,
             [this](const QModelIndex& cell) { pickCalendarDay(cell.row(), cell.column()); });
-    connect(ui.按钮7, &QPushButton::clicked, this, &DiaryPanel::saveDiaryText);
-    connect(ui.按钮10, &QPushButton::clicked, this, &DiaryPanel::copyDiary);
-    connect(ui.按钮15, &QPushButton::clicked, ui.记录体重_分组框4, [&ui] {
-        ui.记录体重_分组框4->show();
-        ui.记录体重_分组框4->raise();
-        ui.编辑框7->setFocus();
+    connect(ui_.save, &QPushButton::clicked, this, &DiaryPanel::saveDiaryText);
+    connect(ui_.copy, &QPushButton::clicked, this, &DiaryPanel::copyDiary);
+    connect(ui_.openWeightBox, &QPushButton::clicked, this, [this] {
+        ui_.weightBox->show();
+        ui_.weightBox->raise();
+        ui_.weightEntry->setFocus();
     });
-    connect(ui.按钮14, &QPushButton::clicked, ui.记录体重_分组框4, &QWidget::hide);
-    connect(ui.按钮13, &QPushButton::clicked, this, &DiaryPanel::recordWeight);
-    connect(ui.编辑框7, &QLineEdit::returnPressed, this, &DiaryPanel::recordWeight);
-    connect(ui.日期框1, &QDateEdit::dateChanged, this, &DiaryPanel::dateChanged);
+    connect(ui_.closeWeightBox, &QPushButton::clicked, ui_.weightBox, &QWidget::hide);
+    connect(ui_.recordWeight, &QPushButton::clicked, this, &DiaryPanel::recordWeight);
+    connect(ui_.weightEntry, &QLineEdit::returnPressed, this, &DiaryPanel::recordWeight);
     setupCalendarGrid();
 }
 
 // ---------------------------------------------------------------- the day shown
 
+bool DiaryPanel::isOpen() const {
+    // The charts stand over the open panel.
+    const View view = context_.views.current();
+    return view == View::Diary || view == View::Charts;
+}
+
 void DiaryPanel::open() {
-    Ui::MainWindow& ui = context_.form;
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("请先登陆本系统"));
         return;
     }
-    ui.信息_分组框->hide();
-    ui.日记_分组框->move(8, 80);
-    ui.日记_分组框->show();
-    ui.日记_分组框->raise();
+    context_.views.show(View::Diary);
     settleUnsavedText();
     showDay();
 }
 
 void DiaryPanel::userChanged() {
-    Ui::MainWindow& ui = context_.form;
-    if (ui.日记_分组框->isHidden()) return;
+    if (!isOpen()) return;
     settleUnsavedText();
     if (context_.session.loggedIn()) {
         showDay();
     } else {
-        ui.日记_分组框->hide();
+        context_.views.show(View::Calculator);
     }
 }
 
 void DiaryPanel::showDay() {
-    Ui::MainWindow& ui = context_.form;
     const QString user = context_.session.user();
-    const DateKey day = toDateKey(ui.日期框1->date());
-    emit opening();
+    const DateKey day = toDateKey(context_.currentDay());
+    emit showingDay(user, day);
     const DiaryDay row = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{});
-    ui.日记_编辑框->setPlainText(row.text);
-    ui.日记_编辑框->document()->setModified(false);
-    ui.体重_编辑框->setText(row.weight);
+    ui_.text->setPlainText(row.text);
+    ui_.text->document()->setModified(false);
+    ui_.weight->setText(row.weight);
     owner_ = user;
     shownDay_ = day;
 }
 
-void DiaryPanel::dateChanged(const QDate& date) {
+void DiaryPanel::dayChanged(const QDate& date) {
     // A hidden calendar is filled when it is shown.
-    if (!context_.form.高级表格_日历->isHidden()) showCalendarMonth(date);
-    if (context_.form.日记_分组框->isHidden()) return;
+    if (!ui_.calendar->isHidden()) showCalendarMonth(date);
+    if (!isOpen()) return;
     settleUnsavedText();
     showDay();
 }
 
 void DiaryPanel::settleUnsavedText() {
-    QPlainTextEdit* box = context_.form.日记_编辑框;
+    QPlainTextEdit* box = ui_.text;
     while (box->document()->isModified() && !owner_.isEmpty()) {
         const QString question = QStringLiteral("%1的日记还没有保存，是否先保存？").arg(shownDay_);
         if (!askSaveFirst(context_.window, question)) return;
@@ -106,7 +119,7 @@ void DiaryPanel::settleUnsavedText() {
 // ---------------------------------------------------------------- the calendar
 
 void DiaryPanel::setupCalendarGrid() {
-    Grid* grid = context_.form.高级表格_日历;
+    Grid* grid = ui_.calendar;
     grid->resetGrid();
     grid->setColumnCount(kCalendarColumns);
     grid->setRowCount(kCalendarRows);
@@ -120,7 +133,7 @@ void DiaryPanel::setupCalendarGrid() {
 }
 
 void DiaryPanel::showCalendarMonth(const QDate& date) {
-    Grid* grid = context_.form.高级表格_日历;
+    Grid* grid = ui_.calendar;
     setupCalendarGrid();
     const CalendarMonth month(date);
     const DiaryMonth rows =
@@ -148,41 +161,40 @@ void DiaryPanel::showCalendarMonth(const QDate& date) {
 }
 
 void DiaryPanel::toggleCalendar() {
-    const bool show = context_.form.高级表格_日历->isHidden();
+    const bool show = ui_.calendar->isHidden();
     showCalendar(show);
-    if (show) showCalendarMonth(context_.form.日期框1->date());
+    if (show) showCalendarMonth(context_.currentDay());
 }
 
 void DiaryPanel::showCalendar(bool show) {
-    Ui::MainWindow& ui = context_.form;
     // The day's ledger grid reaches above the calendar's top edge: it goes while the
     // calendar stands over it.
-    ui.日记_高级表格->setVisible(!show);
-    ui.高级表格_日历->setVisible(show);
+    emit calendarShown(show);
+    ui_.calendar->setVisible(show);
     if (show) {
-        ui.高级表格_日历->raise();
-        ui.高级表格_日历->setFocus();
+        ui_.calendar->raise();
+        ui_.calendar->setFocus();
     }
 }
 
 void DiaryPanel::pickCalendarDay(int row, int column) {
-    Ui::MainWindow& ui = context_.form;
-    const std::optional<QDate> day = CalendarMonth(ui.日期框1->date()).dayAt(row, column);
+    const QDate current = context_.currentDay();
+    const std::optional<QDate> day = CalendarMonth(current).dayAt(row, column);
     if (!day) return;
     showCalendar(false);
-    if (*day != ui.日期框1->date()) {
-        ui.日期框1->setDate(*day);  // the date change shows the day
+    if (*day != current) {
+        emit dayPicked(*day);  // the change of the current day shows the day
     } else {
         settleUnsavedText();
         showDay();
     }
-    ui.日记_编辑框->setFocus();
+    ui_.text->setFocus();
 }
 
 // ---------------------------------------------------------------- text and weight
 
 bool DiaryPanel::storeText() {
-    QPlainTextEdit* box = context_.form.日记_编辑框;
+    QPlainTextEdit* box = ui_.text;
     if (owner_.isEmpty() || !storeDiaryText(context_.db, owner_, shownDay_, box->toPlainText()))
         return false;
     box->document()->setModified(false);
@@ -195,15 +207,14 @@ void DiaryPanel::saveDiaryText() {
 }
 
 void DiaryPanel::recordWeight() {
-    Ui::MainWindow& ui = context_.form;
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
         return;
     }
-    const QString typed = ui.编辑框7->text();
+    const QString typed = ui_.weightEntry->text();
     if (const std::optional<QString> problem = weightProblem(typed)) {
         showMessage(context_.window, *problem);
-        ui.编辑框7->setFocus();
+        ui_.weightEntry->setFocus();
         return;
     }
     const QString user = context_.session.user();
@@ -213,21 +224,19 @@ void DiaryPanel::recordWeight() {
         return;
     }
     emit weightRecorded();
-    if (!ui.日记_分组框->isHidden() && owner_ == user && shownDay_ == today)
-        ui.体重_编辑框->setText(weightText(typed));
-    if (!ui.高级表格_日历->isHidden()) showCalendarMonth(ui.日期框1->date());
+    if (isOpen() && owner_ == user && shownDay_ == today) ui_.weight->setText(weightText(typed));
+    if (!ui_.calendar->isHidden()) showCalendarMonth(context_.currentDay());
     showMessage(context_.window, QStringLiteral("记录成功"));
-    ui.记录体重_分组框4->hide();
+    ui_.weightBox->hide();
 }
 
 void DiaryPanel::copyDiary() {
-    Ui::MainWindow& ui = context_.form;
-    putOnClipboard(diaryClipboardText(fromDateKey(shownDay_), ui.日记_编辑框->toPlainText()));
+    putOnClipboard(diaryClipboardText(fromDateKey(shownDay_), ui_.text->toPlainText()));
     showMessage(context_.window, QStringLiteral("已复制剪辑板"));
 }
 
 void DiaryPanel::appendToDiary(const QString& summary) {
-    QPlainTextEdit* box = context_.form.日记_编辑框;
+    QPlainTextEdit* box = ui_.text;
     // Through the cursor, so that an undo takes the summary back out.
     QTextCursor end(box->document());
     end.movePosition(QTextCursor::End);

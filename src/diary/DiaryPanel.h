@@ -7,31 +7,61 @@
 #include "data/DateKey.h"
 #include "ui/PanelContext.h"
 
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
 namespace tarvelo {
+
+class Grid;
+
+// The diary's own controls: those of the diary panel and the weight box of the main window.
+struct DiaryWidgets {
+    QPlainTextEdit* text = nullptr;         // 日记_编辑框
+    QLineEdit* weight = nullptr;            // 体重_编辑框
+    Grid* calendar = nullptr;               // 高级表格_日历
+    QPushButton* calendarButton = nullptr;  // 按钮8
+    QPushButton* save = nullptr;            // 按钮7
+    QPushButton* copy = nullptr;            // 按钮10
+    QLabel* weightCaption = nullptr;        // 标签16
+    QLabel* textCaption = nullptr;          // 标签17
+    // The weight box.
+    QPushButton* openWeightBox = nullptr;   // 按钮15
+    QGroupBox* weightBox = nullptr;         // 记录体重_分组框4
+    QLabel* weightBoxCaption = nullptr;     // 体重_标签
+    QLineEdit* weightEntry = nullptr;       // 编辑框7
+    QLabel* weightBoxUnit = nullptr;        // 体重_标签1
+    QPushButton* recordWeight = nullptr;    // 按钮13
+    QPushButton* closeWeightBox = nullptr;  // 按钮14
+};
 
 // The diary panel: one day's diary text and weight of the logged-in user, the month
 // calendar over them, and the weight box of the main window.
 //
-// The panel shows the day of the date box 日期框1, the program's one current day: opening
-// the panel, picking a day in the calendar and changing the date box all show that day's
-// text, weight and ledger lines, and the save and the copy use that day. Only the weight
-// box records today's weight, whatever day is shown.
+// The panel shows the current day (the date box's): opening the panel, picking a day in
+// the calendar and a change of the current day all show that day's text and weight, and the
+// save and the copy use that day. Only the weight box records today's weight, whatever day
+// is shown.
 class DiaryPanel : public QObject {
     Q_OBJECT
 
 public:
-    explicit DiaryPanel(const PanelContext& context);
+    DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets);
 
-    // Opens the panel over the profile panel on the date box's day, read afresh; an edited
-    // text is offered for saving first. Needs a logged-in user.
+    // Opens the panel on the current day, read afresh; an edited text is offered for saving
+    // first. Needs a logged-in user.
     void open();
     // After a login: the panel shows the new user's day, or closes when nobody is logged in.
     void userChanged();
+    // The current day has changed: an open panel and an open calendar follow it.
+    void dayChanged(const QDate& date);
 
     // The calendar: header row and empty weeks; then the month of the date filled in.
     void setupCalendarGrid();
     void showCalendarMonth(const QDate& date);
-    // 按钮8: shows the calendar on the date box's month, or hides it.
+    // 按钮8: shows the calendar on the current day's month, or hides it.
     void toggleCalendar();
     // A double-click on the calendar: the cell's day becomes the current day. Cells that
     // belong to no day of the month do nothing.
@@ -45,23 +75,28 @@ public:
     void appendToDiary(const QString& summary);
 
 signals:
-    // The panel is about to show a day: the diary grid is filled before the text and weight.
-    void opening();
+    // The panel is about to show the user's day: its ledger lines are due before the text
+    // and the weight.
+    void showingDay(const QString& user, const DateKey& day);
+    // The calendar now stands over the panel's lower part, or has gone.
+    void calendarShown(bool shown);
+    // The user picked another day in the calendar: it is to become the current day.
+    void dayPicked(const QDate& date);
     // Today's weight was stored: the figures that depend on the latest weight are due.
     void weightRecorded();
 
 private:
-    // Fills the text, the weight and the diary grid with the date box's day of the
-    // logged-in user.
+    bool isOpen() const;
+    // Fills the text and the weight with the current day of the logged-in user.
     void showDay();
     void showCalendar(bool show);
-    void dateChanged(const QDate& date);
     // Offers to save an edited diary text before it would be replaced; false when it was
     // neither saved nor let go.
     void settleUnsavedText();
     bool storeText();
 
     PanelContext context_;
+    DiaryWidgets ui_;
     QString owner_;     // whose day the text box holds
     DateKey shownDay_;  // and which day
 };

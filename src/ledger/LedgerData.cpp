@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "data/Database.h"
+#include "data/DiaryRow.h"
 #include "data/Numbers.h"
 
 namespace tarvelo {
@@ -28,11 +29,6 @@ constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 =
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr const char* kDiaryDay = "SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1";
-constexpr const char* kUpdateDayTotals =
-    "UPDATE 日记 SET 总摄入 = ?, 运动消耗 = ?, 基础热量 = ? WHERE 日期 = ? AND 名字 = ?";
-constexpr const char* kInsertDayTotals =
-    "INSERT INTO 日记 (日期, 总摄入, 运动消耗, 基础热量, 名字) VALUES (?, ?, ?, ?, ?)";
 
 // Fixed texts of every stored line: nothing reads them back.
 const QString kLineFoodId = QStringLiteral("mm");
@@ -92,18 +88,10 @@ bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& d
             }
         }
 
-        RecordSet existing = db.runQuery(kDiaryDay, {day, user});
-        existing.moveFirst();
-        const bool rowExists = !existing.text(1).isEmpty();
-        existing.closeRecordSet();
-
-        const QString intake = numberToText(sums.intake);
-        const QString exercise = numberToText(sums.exercise);
-        const QString basalText = numberToText(basal);
-        return rowExists
-                   ? db.executeStatement(kUpdateDayTotals, {intake, exercise, basalText, day, user})
-                   : db.executeStatement(kInsertDayTotals,
-                                         {day, intake, exercise, basalText, user});
+        return upsertDiaryRow(db, user, day,
+                              {.intake = numberToText(sums.intake),
+                               .exercise = numberToText(sums.exercise),
+                               .basal = numberToText(basal)});
     });
 }
 

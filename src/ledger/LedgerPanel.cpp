@@ -1,148 +1,36 @@
 #include "ledger/LedgerPanel.h"
 
-#include <QAbstractItemView>
-#include <QDateEdit>
-#include <QHelpEvent>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QSignalBlocker>
-#include <QStyle>
-#include <QStyledItemDelegate>
-#include <QToolTip>
-#include <array>
+#include <QLabel>
+#include <QPushButton>
 
-#include "data/Numbers.h"
 #include "data/Session.h"
+#include "ledger/LedgerTableModel.h"
 #include "ledger/MealClasses.h"
-#include "ui/Grid.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+#include "ui/ModelGrid.h"
 
 namespace tarvelo {
 
 namespace {
 
-constexpr int kRows = DayLedger::kLineRows + 1;  // the header, then the line rows
-constexpr int kColumns = 5;
-constexpr int kClassColumn = 0;
-constexpr int kNameColumn = 1;
-constexpr int kQuantityColumn = 2;
-constexpr int kEnergyColumn = 3;
-constexpr int kDeleteColumn = 4;
-constexpr int kRowHeight = 30;
-constexpr int kDefaultColumnWidth = 60;
-constexpr std::array<int, kColumns> kLedgerWidths = {45, 115, 60, 40, 40};
-// The quantity column is wide enough for its header "(克/分钟)".
-constexpr std::array<int, kColumns> kDiaryWidths = {50, 98, 62, 50, 40};
-
-const std::array<QString, kColumns>& headerTexts() {
-    static const std::array<QString, kColumns> texts = {
-        QStringLiteral("餐类"), QStringLiteral("饮食或运动"), QStringLiteral("(克/分钟)"),
-        QStringLiteral("大卡"), QStringLiteral("删除")};
-    return texts;
-}
-
+const QList<int> kColumnWidths = {45, 115, 60, 40, 40};
 const QString kSaved = QStringLiteral("保存成功");
 const QString kSaveFailed = QStringLiteral("保存失败");
 
-// The cells of a ledger grid. Quantity and energy take numbers only: keys that cannot lead
-// to one are refused as typed, and a text that is not a whole number by the end is not
-// written to the cell. A text too wide for its cell shows whole on hover.
-class LedgerCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && isNumberColumn(index)) {
-            static const QRegularExpression number(QStringLiteral(
-                "[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*"));
-            line->setValidator(new QRegularExpressionValidator(number, line));
-        }
-        return editor;
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        const auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && isNumberColumn(index) && !isPlainNumber(line->text())) return;
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() != QEvent::ToolTip) {
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-        if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * margin) {
-            // Escaped, with its spaces kept: a typed name shows as typed, never as markup.
-            const QString whole =
-                QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
-            QToolTip::showText(event->globalPos(), whole, view->viewport(),
-                               view->visualRect(index));
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-
-private:
-    static bool isNumberColumn(const QModelIndex& index) {
-        return index.column() == kQuantityColumn || index.column() == kEnergyColumn;
-    }
-};
-
-// Lays the grid out afresh: the header row and every line row empty.
-void setUpGrid(Grid* grid, const std::array<int, kColumns>& widths) {
-    const QSignalBlocker quiet(grid);
-    grid->resetGrid();
-    grid->setRowCount(kRows);
-    grid->setColumnCount(kColumns);
-    grid->setFixedRows(1);
-    grid->setDefaultRowHeight(kRowHeight);
-    grid->setDefaultColumnWidth(kDefaultColumnWidth);
-    for (int c = 0; c < kColumns; ++c) {
-        grid->setCellText(0, c, headerTexts()[c]);
-        grid->setColumnWidth(c, widths[c]);
-    }
-}
-
-// The delete cell of a row that holds a line (a free row has nothing to take away).
-bool isDeleteCellOfLine(const Grid* grid, int row, int column) {
-    return column == kDeleteColumn && row >= 1 && !grid->cellText(row, kNameColumn).isEmpty();
-}
-
-DayLedger readLines(const Grid* grid) {
-    QList<LedgerLine> rows;
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        rows.append({grid->cellText(r, kClassColumn), grid->cellText(r, kNameColumn),
-                     grid->cellText(r, kQuantityColumn), grid->cellText(r, kEnergyColumn)});
-    }
-    return DayLedger(std::move(rows));
-}
-
 }  // namespace
 
-LedgerPanel::LedgerPanel(const PanelContext& context)
-    : QObject(context.window), context_(context), deleteIcon_(QStringLiteral(":/art/delete.svg")) {
-    Ui::MainWindow& ui = context_.form;
-    Grid* grid = ui.高级表格;
-    grid->setEditQuestion([this](int row, int column) { return mayEdit(row, column); });
-    grid->setItemDelegate(new LedgerCellDelegate(grid));
-    ui.日记_高级表格->setItemDelegate(new LedgerCellDelegate(ui.日记_高级表格));
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &LedgerPanel::removeLine);
-    connect(grid, &QTableWidget::itemChanged, this, &LedgerPanel::cellEdited);
-    connect(ui.按钮1, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
-    connect(ui.日记_高级表格, &QTableWidget::cellClicked, this, &LedgerPanel::removeDiaryLine);
-    connect(ui.按钮9, &QPushButton::clicked, this, &LedgerPanel::buildDaySummary);
-
-    // A typed date counts once it is complete (Enter or leaving the box), not at every key.
-    ui.日期框1->setKeyboardTracking(false);
-    connect(ui.日期框1, &QDateEdit::dateChanged, this, &LedgerPanel::loadLedger);
+LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets)
+    : QObject(context.window),
+      context_(context),
+      ui_(widgets),
+      lines_(new LedgerTableModel(true, this)) {
+    setFormFont({ui_.intake, ui_.exercise, ui_.basal, ui_.balance}, formFace("SimSun", 14));
+    showLedgerModel(ui_.grid, lines_, kColumnWidths);
+    connect(ui_.grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& cell) { removeLine(cell.row(), cell.column()); });
+    connect(lines_, &LedgerTableModel::lineEdited, this, &LedgerPanel::linesChanged);
+    connect(ui_.save, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
 }
 
 // ---------------------------------------------------------------- loading
@@ -153,26 +41,14 @@ QString LedgerPanel::loadUser() const {
 
 void LedgerPanel::loadLedger() {
     settleUnsavedLines();
-    Ui::MainWindow& ui = context_.form;
     const QString user = loadUser();
-    const DateKey day = toDateKey(ui.日期框1->date());
+    const DateKey day = toDateKey(context_.currentDay());
     // Nobody's lines are asked for while nobody is logged in.
-    const DayLedger lines = user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day);
-    setUpGrid(ui.高级表格, kLedgerWidths);
-    showLines(ui.高级表格, lines);
+    lines_->loadLines(user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day));
     owner_ = user;
     shownDay_ = day;
     unsaved_ = false;
     refreshLedgerTotals(BasalFigure::EnergyRequirement);
-}
-
-void LedgerPanel::loadDiaryLedger() {
-    Ui::MainWindow& ui = context_.form;
-    const QString user = loadUser();
-    const DateKey day = toDateKey(ui.日期框1->date());
-    setUpGrid(ui.日记_高级表格, kDiaryWidths);
-    showLines(ui.日记_高级表格,
-              user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day));
 }
 
 void LedgerPanel::settleUnsavedLines() {
@@ -187,72 +63,17 @@ void LedgerPanel::settleUnsavedLines() {
     }
 }
 
-// ---------------------------------------------------------------- the grid
-
-DayLedger LedgerPanel::shownLines() const {
-    return readLines(context_.form.高级表格);
-}
-
-void LedgerPanel::showLines(Grid* grid, const DayLedger& day) {
-    const QSignalBlocker quiet(grid);
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        const int i = r - 1;
-        const LedgerLine line = i < day.size() ? day.at(i) : LedgerLine{};
-        grid->setCellText(r, kClassColumn, line.mealClass);
-        grid->setCellText(r, kNameColumn, line.itemName);
-        grid->setCellText(r, kQuantityColumn, line.quantity);
-        grid->setCellText(r, kEnergyColumn, line.energy);
-        if (line.isFree()) {
-            grid->setCellText(r, kDeleteColumn, QString());
-        } else {
-            grid->setCellPicture(r, kDeleteColumn, deleteIcon_);
-        }
-    }
-}
-
-bool LedgerPanel::mayEdit(int row, int column) const {
-    // A free row has no line whose figures could be corrected.
-    return (column == kQuantityColumn || column == kEnergyColumn) && row >= 1 &&
-           !context_.form.高级表格->cellText(row, kNameColumn).isEmpty();
-}
+// ---------------------------------------------------------------- changing the lines
 
 void LedgerPanel::removeLine(int row, int column) {
-    Grid* grid = context_.form.高级表格;
-    if (!isDeleteCellOfLine(grid, row, column)) return;
-    {
-        const QSignalBlocker quiet(grid);
-        grid->deleteRow(row);
-    }
-    linesChanged();
-}
-
-void LedgerPanel::removeDiaryLine(int row, int column) {
-    Grid* grid = context_.form.日记_高级表格;
-    if (isDeleteCellOfLine(grid, row, column)) grid->deleteRow(row);
-}
-
-void LedgerPanel::buildDaySummary() {
-    const bool loggedIn = context_.session.loggedIn();
-    const double basal = loggedIn ? loadBasalFigure(context_.db, context_.session.user(),
-                                                    BasalFigure::BasalMetabolicRate)
-                                  : 0.0;
-    const DaySummary summary = composeDaySummary(readLines(context_.form.日记_高级表格), basal);
-    context_.form.标签9->setText(totalsCaptions(summary.totals, loggedIn).basal);
-    emit daySummaryMade(summary.text);
-}
-
-void LedgerPanel::cellEdited(QTableWidgetItem* cell) {
-    // The grid's own writes are made with its signals blocked: this is the user's edit.
-    if (cell->row() >= 1 && (cell->column() == kQuantityColumn || cell->column() == kEnergyColumn))
-        linesChanged();
+    if (column != LedgerTableModel::kDeleteColumn) return;
+    if (lines_->removeLineAt(row)) linesChanged();
 }
 
 void LedgerPanel::linesChanged() {
     unsaved_ = true;
     refreshLedgerTotals(basalFigure_);
 }
-
-// ---------------------------------------------------------------- adding
 
 void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClass, bool exercise) {
     // A line of no known class could not be stored; the class tabs name only known ones.
@@ -261,9 +82,9 @@ void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClas
             ? findLedgerItem(context_.db, exercise ? MealKind::Exercise : MealKind::Food, itemName)
             : std::nullopt;
     if (item) {
-        DayLedger day = shownLines();
+        DayLedger day = lines_->lines();
         if (tarvelo::addLedgerLine(day, mealClass, *item) != AddLineOutcome::Full) {
-            showLines(context_.form.高级表格, day);
+            lines_->setLines(std::move(day));
             unsaved_ = true;
         }
     }
@@ -273,7 +94,7 @@ void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClas
 void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity,
                                     const QString& energy, const QString& mealClass) {
     if (!mealClassCode(mealClass)) return;
-    DayLedger day = shownLines();
+    DayLedger day = lines_->lines();
     if (!day.placeInFreeRow({mealClass, name, quantity, energy})) {
         showMessage(context_.window,
                     QStringLiteral("“%1”已保存并加入我的食物库，但当天的记录已满%2行，"
@@ -282,7 +103,7 @@ void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity
                         .arg(DayLedger::kLineRows));
         return;
     }
-    showLines(context_.form.高级表格, day);
+    lines_->setLines(std::move(day));
     linesChanged();
 }
 
@@ -291,15 +112,18 @@ void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity
 void LedgerPanel::refreshLedgerTotals(BasalFigure figure) {
     basalFigure_ = figure;
     const bool loggedIn = context_.session.loggedIn();
-    const LedgerSums sums = sumLedgerLines(shownLines());
+    const LedgerSums sums = sumLedgerLines(lines_->lines());
     totals_ = {sums.intake, sums.exercise,
                loggedIn ? loadBasalFigure(context_.db, context_.session.user(), figure) : 0.0};
     const TotalsCaptions captions = totalsCaptions(totals_, loggedIn);
-    Ui::MainWindow& ui = context_.form;
-    ui.标签6->setText(captions.intake);
-    ui.标签7->setText(captions.exercise);
-    ui.标签9->setText(captions.basal);
-    ui.标签8->setText(captions.balance);
+    ui_.intake->setText(captions.intake);
+    ui_.exercise->setText(captions.exercise);
+    ui_.basal->setText(captions.basal);
+    ui_.balance->setText(captions.balance);
+}
+
+void LedgerPanel::showSummaryBasal(double basal) {
+    ui_.basal->setText(totalsCaptions({0.0, 0.0, basal}, context_.session.loggedIn()).basal);
 }
 
 // ---------------------------------------------------------------- saving
@@ -314,7 +138,8 @@ void LedgerPanel::saveCommand() {
 
 bool LedgerPanel::saveLedger() {
     if (owner_.isEmpty()) return false;
-    if (!saveDayLedger(context_.db, owner_, shownDay_, shownLines(), totals_.basal)) return false;
+    if (!saveDayLedger(context_.db, owner_, shownDay_, lines_->lines(), totals_.basal))
+        return false;
     unsaved_ = false;
     return true;
 }

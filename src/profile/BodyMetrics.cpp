@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "data/Session.h"
 #include "data/Numbers.h"
+#include "data/Session.h"
 
 namespace tarvelo {
 
@@ -173,13 +173,6 @@ MarkerPlacement markerPlacement(QStringView initialWeight, QStringView targetWei
     }
     placement.labelX = placement.markerX + 50;
     return placement;
-}
-
-bool isPositiveNumber(QStringView text) {
-    static const QRegularExpression decimal(QStringLiteral("^\\s*(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    if (!decimal.match(text).hasMatch()) return false;
-    const double value = textToNumber(text);
-    return std::isfinite(value) && value > 0;
 }
 
 FormProblem checkProfileForm(const ProfileForm& form, bool checkName) {

@@ -91,7 +91,4 @@ bool hasControlCharacter(QStringView text);
 // The message box text for a problem of the form; empty for FormProblem::None.
 QString formProblemMessage(FormProblem problem);
 
-// A text that holds nothing but a positive decimal number (blanks around it allowed).
-bool isPositiveNumber(QStringView text);
-
 }  // namespace tarvelo

@@ -3,6 +3,19 @@
 namespace tarvelo {
 
 namespace {
+
+constexpr const char* kUserByName = "SELECT * FROM 用户信息 WHERE 名字 = ?";
+// Insertion order: the order the users registered in.
+constexpr const char* kAllUsers = "SELECT * FROM 用户信息 ORDER BY rowid";
+constexpr const char* kInsertUser =
+    "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kUpdateUser =
+    "UPDATE 用户信息 SET 身高 = ?, 姓别 = ?, 年龄 = ?, 运动 = ?, 初始体重 = ?, 目标体重 = ? "
+    "WHERE 名字 = ?";
+constexpr const char* kStoreFigures =
+    "UPDATE 用户信息 SET 基础热量 = ?, 热量需求 = ? WHERE 名字 = ?";
+
 UserProfile readUserProfile(const RecordSet& rs) {
     return {rs.text(u"名字"),     rs.text(u"身高"),     rs.text(u"姓别"),     rs.text(u"年龄"),
             rs.text(u"运动"),     rs.text(u"初始体重"), rs.text(u"目标体重"), rs.text(u"日期"),
@@ -10,8 +23,17 @@ UserProfile readUserProfile(const RecordSet& rs) {
 }
 }  // namespace
 
+// The weight of the user's latest weighed day. 日期 keys (2026年3月5日) do not sort as text,
+// so the day is ordered by its year, month and day as numbers: CAST takes the leading digits
+// of the text after 年 and after 月.
+const char* const kLatestWeightStatement =
+    "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
+    "ORDER BY CAST(日期 AS INTEGER) DESC, "
+    "CAST(substr(日期, instr(日期, '年') + 1) AS INTEGER) DESC, "
+    "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER) DESC, 编号 DESC LIMIT 1";
+
 std::optional<UserProfile> findUser(const DatabaseConnection& db, const QString& name) {
-    RecordSet rs = db.runQuery(statements::kUserByName, {name});
+    RecordSet rs = db.runQuery(kUserByName, {name});
     rs.moveFirst();
     if (rs.isPastEnd()) return std::nullopt;
     return readUserProfile(rs);
@@ -19,20 +41,20 @@ std::optional<UserProfile> findUser(const DatabaseConnection& db, const QString&
 
 QList<UserProfile> userRows(const DatabaseConnection& db, const QString& name) {
     QList<UserProfile> rows;
-    RecordSet rs = db.runQuery(statements::kUserByName, {name});
+    RecordSet rs = db.runQuery(kUserByName, {name});
     for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) rows.append(readUserProfile(rs));
     return rows;
 }
 
 QStringList userNames(const DatabaseConnection& db) {
     QStringList names;
-    RecordSet rs = db.runQuery(statements::kAllUsers);
+    RecordSet rs = db.runQuery(kAllUsers);
     for (rs.moveFirst(); !rs.isPastEnd(); rs.moveNext()) names.append(rs.text(u"名字"));
     return names;
 }
 
 QString latestWeight(const DatabaseConnection& db, const QString& user) {
-    RecordSet rs = db.runQuery(statements::kLatestWeight, {user});
+    RecordSet rs = db.runQuery(kLatestWeightStatement, {user});
     rs.moveFirst();
     return rs.text(u"最新体重");
 }
@@ -45,6 +67,23 @@ QString figuresWeight(const DatabaseConnection& db, const QString& user, const Q
     if (!latest.isEmpty()) return latest;
     const std::optional<UserProfile> profile = findUser(db, user);
     return profile ? profile->initialWeight : QString();
+}
+
+bool insertUser(DatabaseConnection& db, const UserProfile& profile) {
+    return db.executeStatement(
+        kInsertUser,
+        {profile.name, profile.height, profile.sex, profile.ageBracket, profile.activity,
+         profile.initialWeight, profile.targetWeight, profile.registered});
+}
+
+bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& profile) {
+    return db.executeStatement(kUpdateUser,
+                               {profile.height, profile.sex, profile.ageBracket, profile.activity,
+                                profile.initialWeight, profile.targetWeight, user});
+}
+
+bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures) {
+    return db.executeStatement(kStoreFigures, {figures.basalRate, figures.requirement, user});
 }
 
 QString storedRequirement(const DatabaseConnection& db, const QString& user) {

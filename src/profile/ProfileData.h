@@ -9,30 +9,9 @@
 
 namespace tarvelo {
 
-// Every statement of the profile, the login and the body metrics. Values are always bound.
-namespace statements {
-
-inline constexpr const char* kUserByName = "SELECT * FROM 用户信息 WHERE 名字 = ?";
-// Insertion order: the order the users registered in.
-inline constexpr const char* kAllUsers = "SELECT * FROM 用户信息 ORDER BY rowid";
-inline constexpr const char* kInsertUser =
-    "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-inline constexpr const char* kUpdateUser =
-    "UPDATE 用户信息 SET 名字 = ?, 身高 = ?, 姓别 = ?, 年龄 = ?, 运动 = ?, 初始体重 = ?, "
-    "目标体重 = ? WHERE 名字 = ?";
-inline constexpr const char* kStoreFigures =
-    "UPDATE 用户信息 SET 基础热量 = ?, 热量需求 = ? WHERE 名字 = ?";
-// The weight of the user's latest weighed day. 日期 keys (2026年3月5日) do not sort as
-// text, so the day is ordered by its year, month and day as numbers: CAST takes the
-// leading digits of the text after 年 and after 月.
-inline constexpr const char* kLatestWeight =
-    "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
-    "ORDER BY CAST(日期 AS INTEGER) DESC, "
-    "CAST(substr(日期, instr(日期, '年') + 1) AS INTEGER) DESC, "
-    "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER) DESC, 编号 DESC LIMIT 1";
-
-}  // namespace statements
+// The statement that reads the weight of the user's latest weighed day, as latestWeight runs
+// it; the benchmark times the same statement bare.
+extern const char* const kLatestWeightStatement;
 
 // One row of 用户信息, every column as stored.
 struct UserProfile {
@@ -68,6 +47,22 @@ QString latestWeight(const DatabaseConnection& db, const QString& user);
 QString figuresWeight(const DatabaseConnection& db, const QString& user);
 // The same, with the latest weight already read (it reads the user's whole history).
 QString figuresWeight(const DatabaseConnection& db, const QString& user, const QString& latest);
+
+// Registers a new user: the profile's 名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重 and 日期 in
+// a new row of 用户信息 (the figures come later). False when it could not be stored.
+bool insertUser(DatabaseConnection& db, const UserProfile& profile);
+
+// Writes the profile's 身高, 姓别, 年龄, 运动, 初始体重 and 目标体重 into every row of the user;
+// the name, the registration day and the figures stay. False when it could not be stored.
+bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& profile);
+
+// The figures computed from a profile, as they are stored: 基础热量 and 热量需求.
+struct BodyFigures {
+    QString basalRate;
+    QString requirement;
+};
+// Stores the figures in every row of the user. False when they could not be stored.
+bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures);
 
 // The stored 热量需求 of the user as text; empty when none is stored or there is no row.
 QString storedRequirement(const DatabaseConnection& db, const QString& user);

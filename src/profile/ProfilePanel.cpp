@@ -1,6 +1,12 @@
 #include "profile/ProfilePanel.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "data/Clock.h"
 #include "data/Database.h"
@@ -9,20 +15,21 @@
 #include "data/Session.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
-#include "ui/Services.h"
-#include "ui_MainWindow.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+#include "ui/Views.h"
 
 namespace tarvelo {
 
 namespace {
 
-Sex formSex(Ui::MainWindow& ui) {
-    return sexFromButtons(ui.减肥_单选框1->isChecked(), ui.减肥_单选框2->isChecked());
+Sex formSex(const ProfileWidgets& ui) {
+    return sexFromButtons(ui.male->isChecked(), ui.female->isChecked());
 }
 
-ProfileForm readForm(Ui::MainWindow& ui) {
-    return {cleanName(ui.减肥_编辑框1->text()), ui.减肥_编辑框2->text(),
-            ui.减肥_组合框1->currentText(), ui.减肥_编辑框6->text(), ui.减肥_编辑框4->text()};
+ProfileForm readForm(const ProfileWidgets& ui) {
+    return {cleanName(ui.name->text()), ui.height->text(), ui.ageBracket->currentText(),
+            ui.initialWeight->text(), ui.targetWeight->text()};
 }
 
 // Shows a stored text in a fixed-list combo box. Selecting the item (rather than only
@@ -35,33 +42,34 @@ void showInList(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-ProfilePanel::ProfilePanel(const PanelContext& context)
-    : QObject(context.window), context_(context) {
-    Ui::MainWindow& ui = context_.form;
-    auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui.图片框3);
-    ui.图片框3->setMovie(marker);
+ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    setFormFont({ui_.plan}, formFace("SimSun", 16));
+    setFormFont({ui_.initialCaption, ui_.targetCaption, ui_.markerCaption},
+                formFace("SimSun", 16, true));
+    for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
+    setCaptionFont(ui_.progressBox, formFace("SimSun", 16));
+
+    auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui_.marker);
+    ui_.marker->setMovie(marker);
     marker->start();
 
-    connect(ui.减肥_按钮5, &QPushButton::clicked, this, &ProfilePanel::registerUser);
-    connect(ui.减肥_按钮6, &QPushButton::clicked, this, &ProfilePanel::updateProfile);
-    connect(ui.减肥_按钮1, &QPushButton::clicked, this, &ProfilePanel::runMetrics);
-    connect(ui.减肥_按钮4, &QPushButton::clicked, this, &ProfilePanel::storeFigures);
+    connect(ui_.registerButton, &QPushButton::clicked, this, &ProfilePanel::registerUser);
+    connect(ui_.updateButton, &QPushButton::clicked, this, &ProfilePanel::updateProfile);
+    connect(ui_.computeButton, &QPushButton::clicked, this, &ProfilePanel::runMetrics);
+    connect(ui_.storeButton, &QPushButton::clicked, this, &ProfilePanel::storeFigures);
 }
 
 void ProfilePanel::toggle() {
-    Ui::MainWindow& ui = context_.form;
-    if (!ui.信息_分组框->isHidden()) {
-        ui.信息_分组框->hide();
+    if (context_.views.current() == View::Profile) {
+        context_.views.show(View::Calculator);
         return;
     }
-    ui.日记_分组框->hide();
-    ui.信息_分组框->move(8, 88);
-    ui.信息_分组框->show();
-    ui.信息_分组框->raise();
+    context_.views.show(View::Profile);
 
-    ui.减肥_单选框1->setChecked(true);
-    ui.减肥_组合框1->setCurrentIndex(3);
-    ui.减肥_组合框2->setCurrentIndex(0);
+    ui_.male->setChecked(true);
+    ui_.ageBracket->setCurrentIndex(3);
+    ui_.activity->setCurrentIndex(0);
     if (!context_.session.loggedIn()) return;
     fillOnOpening();
 }
@@ -79,9 +87,8 @@ void ProfilePanel::fillOnOpening() {
 }
 
 void ProfilePanel::forgetFigures() {
-    Ui::MainWindow& ui = context_.form;
     basalMetabolicRate_ = 0.0;
-    for (QLineEdit* box : {ui.减肥_编辑框3, ui.减肥_编辑框10, ui.减肥_编辑框12}) box->clear();
+    for (QLineEdit* box : {ui_.basalRate, ui_.requirement, ui_.intakeRange}) box->clear();
 }
 
 void ProfilePanel::loadProfile() {
@@ -89,24 +96,22 @@ void ProfilePanel::loadProfile() {
     const QList<UserProfile> rows = userRows(context_.db, context_.session.user());
     if (rows.isEmpty()) return;
     const UserProfile& profile = rows.last();
-    Ui::MainWindow& ui = context_.form;
-    ui.减肥_编辑框1->setText(profile.name);
-    ui.减肥_编辑框2->setText(profile.height);
-    ui.减肥_编辑框6->setText(profile.initialWeight);
-    ui.减肥_编辑框4->setText(profile.targetWeight);
-    showInList(ui.减肥_组合框1, profile.ageBracket);
-    showInList(ui.减肥_组合框2, profile.activity);
+    ui_.name->setText(profile.name);
+    ui_.height->setText(profile.height);
+    ui_.initialWeight->setText(profile.initialWeight);
+    ui_.targetWeight->setText(profile.targetWeight);
+    showInList(ui_.ageBracket, profile.ageBracket);
+    showInList(ui_.activity, profile.activity);
     // Anything but "男" counts as a woman, an empty sex included. The button to check
     // goes first: a checked radio button cannot simply be unchecked.
     const bool male = profile.sex == QStringLiteral("男");
-    QRadioButton* on = male ? ui.减肥_单选框1 : ui.减肥_单选框2;
-    QRadioButton* off = male ? ui.减肥_单选框2 : ui.减肥_单选框1;
+    QRadioButton* on = male ? ui_.male : ui_.female;
+    QRadioButton* off = male ? ui_.female : ui_.male;
     on->setChecked(true);
     off->setChecked(false);
 }
 
 void ProfilePanel::refreshProfileFigures() {
-    Ui::MainWindow& ui = context_.form;
     DatabaseConnection& db = context_.db;
     const QString& user = context_.session.user();
 
@@ -117,63 +122,75 @@ void ProfilePanel::refreshProfileFigures() {
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
     // Not checked: a failed store leaves the plan of the requirement stored before.
-    db.executeStatement(statements::kStoreFigures,
-                        {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
-    ui.透明标签1->setText(planCaption(dailyPlan(textToNumber(storedRequirement(db, user)))));
+    storeBodyFigures(db, user, shownFigures());
+    showPlan(storedRequirement(db, user));
     showWeightProgress(latest);
 }
 
+void ProfilePanel::showPlan(const QString& requirement) {
+    ui_.plan->setText(planCaption(dailyPlan(textToNumber(requirement))));
+}
+
+BodyFigures ProfilePanel::shownFigures() const {
+    return {ui_.basalRate->text(), ui_.requirement->text()};
+}
+
+UserProfile ProfilePanel::formProfile(const QString& name) const {
+    const ProfileForm form = readForm(ui_);
+    UserProfile profile;
+    profile.name = name;
+    profile.height = form.height;
+    profile.sex = sexText(formSex(ui_));
+    profile.ageBracket = form.ageBracket;
+    profile.activity = ui_.activity->currentText();
+    profile.initialWeight = form.initialWeight;
+    profile.targetWeight = form.targetWeight;
+    return profile;
+}
+
 void ProfilePanel::showWeightProgress(const QString& latest) {
-    Ui::MainWindow& ui = context_.form;
     const UserProfile profile =
         findUser(context_.db, context_.session.user()).value_or(UserProfile{});
     const QString& initial = profile.initialWeight;
     const QString& target = profile.targetWeight;
 
-    ui.减肥_标签23->setText(latest.isEmpty() ? ui.减肥_编辑框6->text() : latest);
-    ui.透明标签2->setText(initial + QStringLiteral(" kg"));
-    ui.透明标签3->setText(target + QStringLiteral(" kg"));
+    ui_.latestWeight->setText(latest.isEmpty() ? ui_.initialWeight->text() : latest);
+    ui_.initialCaption->setText(initial + QStringLiteral(" kg"));
+    ui_.targetCaption->setText(target + QStringLiteral(" kg"));
 
     const MarkerPlacement placement = markerPlacement(initial, target, latest);
-    ui.透明标签4->setText(placement.labelText);
-    ui.图片框3->move(placement.markerX, ui.图片框3->y());
-    ui.透明标签4->move(placement.labelX, ui.透明标签4->y());
+    ui_.markerCaption->setText(placement.labelText);
+    ui_.marker->move(placement.markerX, ui_.marker->y());
+    ui_.markerCaption->move(placement.labelX, ui_.markerCaption->y());
 }
 
 void ProfilePanel::showStandardWeight(const QString& weight) {
-    Ui::MainWindow& ui = context_.form;
-    if (ui.减肥_编辑框1->text().isEmpty() && ui.减肥_编辑框2->text().isEmpty()) return;
+    if (ui_.name->text().isEmpty() && ui_.height->text().isEmpty()) return;
     const StandardWeight result =
-        standardWeight(textToNumber(ui.减肥_编辑框2->text()), formSex(ui), weight);
-    ui.减肥_标签13->setText(result.weightClass);
-    ui.减肥_标签15->setText(result.range);
+        standardWeight(textToNumber(ui_.height->text()), formSex(ui_), weight);
+    ui_.weightClass->setText(result.weightClass);
+    ui_.idealRange->setText(result.range);
 }
 
 void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
     if (weight.isEmpty()) return;
-    Ui::MainWindow& ui = context_.form;
-    if (const auto rate = basalMetabolicRate(formSex(ui), ui.减肥_组合框1->currentText(), weight)) {
+    if (const auto rate = basalMetabolicRate(formSex(ui_), ui_.ageBracket->currentText(), weight)) {
         basalMetabolicRate_ = *rate;
     }
-    ui.减肥_编辑框3->setText(numberToText(basalMetabolicRate_));
+    ui_.basalRate->setText(numberToText(basalMetabolicRate_));
 }
 
 void ProfilePanel::computeDailyRequirement() {
-    Ui::MainWindow& ui = context_.form;
     const DailyRequirement result =
-        dailyRequirement(basalMetabolicRate_, formSex(ui), ui.减肥_组合框2->currentText(),
-                         ui.减肥_组合框2->currentIndex(), ui.减肥_编辑框10->text());
-    if (result.requirement) ui.减肥_编辑框10->setText(*result.requirement);
-    if (result.intakeRange) ui.减肥_编辑框12->setText(*result.intakeRange);
+        dailyRequirement(basalMetabolicRate_, formSex(ui_), ui_.activity->currentText(),
+                         ui_.activity->currentIndex(), ui_.requirement->text());
+    if (result.requirement) ui_.requirement->setText(*result.requirement);
+    if (result.intakeRange) ui_.intakeRange->setText(*result.intakeRange);
 }
 
 void ProfilePanel::registerUser() {
-    Ui::MainWindow& ui = context_.form;
     DatabaseConnection& db = context_.db;
-    const QString sex = sexText(formSex(ui));
-    const DateKey registered = toDateKey(clock::today());
-    const ProfileForm form = readForm(ui);
-
+    const ProfileForm form = readForm(ui_);
     if (const FormProblem problem = checkProfileForm(form, true); problem != FormProblem::None) {
         showMessage(context_.window, formProblemMessage(problem));
         return;
@@ -183,54 +200,45 @@ void ProfilePanel::registerUser() {
         showMessage(context_.window, QStringLiteral("用户已存在"));
         return;
     }
-    const bool saved = db.executeStatement(
-        statements::kInsertUser,
-        {form.name, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
-         form.initialWeight, form.targetWeight, registered});
+    UserProfile profile = formProfile(form.name);
+    profile.registered = toDateKey(clock::today());
+    const bool saved = insertUser(db, profile);
     showMessage(context_.window, saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
 }
 
 void ProfilePanel::updateProfile() {
-    Ui::MainWindow& ui = context_.form;
-    const QString sex = sexText(formSex(ui));
     const QString& user = context_.session.user();
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
         return;
     }
-    const ProfileForm form = readForm(ui);
     // The name is not changed by an update, so only the numbers are checked after it.
-    if (const FormProblem problem = checkProfileForm(form, false); problem != FormProblem::None) {
+    if (const FormProblem problem = checkProfileForm(readForm(ui_), false);
+        problem != FormProblem::None) {
         showMessage(context_.window, formProblemMessage(problem));
         return;
     }
-    const bool updated = context_.db.executeStatement(
-        statements::kUpdateUser,
-        {user, form.height, sex, form.ageBracket, ui.减肥_组合框2->currentText(),
-         form.initialWeight, form.targetWeight, user});
+    const bool updated = updateUser(context_.db, user, formProfile(user));
     showMessage(context_.window, updated ? QStringLiteral("更新成功") : QStringLiteral("更新失败"));
 }
 
 void ProfilePanel::runMetrics() {
-    Ui::MainWindow& ui = context_.form;
-    showStandardWeight(ui.减肥_标签23->text());
-    computeBasalMetabolicRate(ui.减肥_标签23->text());
+    showStandardWeight(ui_.latestWeight->text());
+    computeBasalMetabolicRate(ui_.latestWeight->text());
     computeDailyRequirement();
 }
 
 void ProfilePanel::storeFigures() {
-    Ui::MainWindow& ui = context_.form;
     const QString& user = context_.session.user();
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("您现在没有登陆,不能保存"));
         return;
     }
-    if (ui.减肥_编辑框3->text().isEmpty()) {
+    if (ui_.basalRate->text().isEmpty()) {
         showMessage(context_.window, QStringLiteral("请先计算您的基本代谢率"));
         return;
     }
-    const bool stored = context_.db.executeStatement(
-        statements::kStoreFigures, {ui.减肥_编辑框3->text(), ui.减肥_编辑框10->text(), user});
+    const bool stored = storeBodyFigures(context_.db, user, shownFigures());
     showMessage(context_.window, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
 }
 

@@ -1,18 +1,60 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include "profile/ProfileData.h"
 #include "ui/PanelContext.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace tarvelo {
 
-// The profile panel: registration, profile update, body metrics and weight progress.
+// The profile panel's own controls, and the day's plan banner of the main window.
+struct ProfileWidgets {
+    QLineEdit* name = nullptr;              // 减肥_编辑框1
+    QLineEdit* height = nullptr;            // 减肥_编辑框2
+    QLineEdit* initialWeight = nullptr;     // 减肥_编辑框6
+    QLineEdit* targetWeight = nullptr;      // 减肥_编辑框4
+    QComboBox* ageBracket = nullptr;        // 减肥_组合框1
+    QComboBox* activity = nullptr;          // 减肥_组合框2
+    QRadioButton* male = nullptr;           // 减肥_单选框1
+    QRadioButton* female = nullptr;         // 减肥_单选框2
+    QLineEdit* basalRate = nullptr;         // 减肥_编辑框3
+    QLineEdit* requirement = nullptr;       // 减肥_编辑框10
+    QLineEdit* intakeRange = nullptr;       // 减肥_编辑框12
+    QLabel* weightClass = nullptr;          // 减肥_标签13
+    QLabel* idealRange = nullptr;           // 减肥_标签15
+    QLabel* latestWeight = nullptr;         // 减肥_标签23
+    QPushButton* registerButton = nullptr;  // 减肥_按钮5
+    QPushButton* updateButton = nullptr;    // 减肥_按钮6
+    QPushButton* computeButton = nullptr;   // 减肥_按钮1
+    QPushButton* storeButton = nullptr;     // 减肥_按钮4
+    // The progress bar.
+    QGroupBox* progressBox = nullptr;  // 分组框3
+    QLabel* initialCaption = nullptr;  // 透明标签2
+    QLabel* targetCaption = nullptr;   // 透明标签3
+    QLabel* marker = nullptr;          // 图片框3
+    QLabel* markerCaption = nullptr;   // 透明标签4
+    // The plan banner of the main window.
+    QLabel* plan = nullptr;  // 透明标签1
+    // The fixed captions of the panel.
+    QList<QLabel*> captions;
+};
+
+// The profile panel: registration, profile update, body metrics and weight progress, and
+// the day's plan that follows from the stored figures.
 class ProfilePanel : public QObject {
     Q_OBJECT
 
 public:
-    explicit ProfilePanel(const PanelContext& context);
+    ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets);
 
     // Opens the panel over the calculator view, or closes it when it is open.
     void toggle();
@@ -45,8 +87,14 @@ private:
     void updateProfile();
     void runMetrics();
     void storeFigures();
+    // The profile the form holds, to be stored for the name.
+    UserProfile formProfile(const QString& name) const;
+    // The figures shown in the two figure boxes.
+    BodyFigures shownFigures() const;
+    void showPlan(const QString& requirement);
 
     PanelContext context_;
+    ProfileWidgets ui_;
     double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
 };
 

@@ -44,7 +44,7 @@ void CurveChart::setTitles(const QString& title, const QString& horizontal,
 CurveChart::Series& CurveChart::current() {
     while (series_.size() <= selectedSeries_) {
         Series s;
-        s.colour = fromColorRef(0x0000FF);  // a new series starts red
+        s.colour = QColor(Qt::red);  // a new series starts red
         s.values.resize(labels_.size());
         series_.append(s);
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
+#include <QWidget>
 
 namespace tarvelo {
 
@@ -23,6 +24,28 @@ void applyDefaultFont(QApplication& app) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(12);
     app.setFont(font);
+}
+
+}  // namespace tarvelo
+
+namespace tarvelo {
+
+QFont formFace(const char* family, int pixels, bool bold) {
+    QFont face(QString::fromUtf8(family));
+    face.setPixelSize(pixels);
+    face.setBold(bold);
+    return face;
+}
+
+void setFormFont(std::initializer_list<QWidget*> controls, const QFont& face) {
+    for (QWidget* control : controls) control->setFont(face);
+}
+
+void setCaptionFont(QWidget* groupBox, const QFont& face) {
+    for (QWidget* child : groupBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_SetFont)) child->setFont(QApplication::font());
+    }
+    groupBox->setFont(face);
 }
 
 }  // namespace tarvelo

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QFont>
+#include <initializer_list>
+
 class QApplication;
+class QWidget;
 
 namespace tarvelo {
 
@@ -10,5 +14,15 @@ void registerFontSubstitutions();
 
 // The face and pixel size every control without a font of its own uses.
 void applyDefaultFont(QApplication& app);
+
+// A face of the form: family "SimSun" (宋体) or "SimHei" (黑体) at a pixel size.
+QFont formFace(const char* family, int pixels, bool bold = false);
+// Gives each control that face. Set on the controls themselves rather than by a style sheet
+// on the window, which would send every control of the form through the style sheet
+// machinery when it is polished.
+void setFormFont(std::initializer_list<QWidget*> controls, const QFont& face);
+// A group box's caption only: a font set on a widget passes to its children, whose own text
+// keeps the application font.
+void setCaptionFont(QWidget* groupBox, const QFont& face);
 
 }  // namespace tarvelo

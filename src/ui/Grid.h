@@ -33,10 +33,6 @@ public:
     void setCellFont(int row, int column, const QFont& font);
     void setCellAlignment(int row, int column, Qt::Alignment alignment);
 
-    // The cell last clicked or double-clicked.
-    int cursorRow() const { return currentRow(); }
-    int cursorColumn() const { return currentColumn(); }
-
     // Removes a row; the rows below move up and an empty row is added at the end, so the
     // row count stays what the owner set.
     void deleteRow(int row);

@@ -1,22 +1,25 @@
 #pragma once
 
+#include <QDate>
+#include <functional>
+
 class QWidget;
-namespace Ui {
-class MainWindow;
-}
 
 namespace tarvelo {
 
 class DatabaseConnection;
 class Session;
+class Views;
 
-// What a panel is built with: the window's form, the database and the session. Panels never
-// see the main window itself; work that crosses panels goes through signals.
+// What a panel is built with besides its own widgets: the database, the session, the view
+// owner and the current day. Panels never see the main window or its form; work that
+// crosses panels goes through signals connected by the window.
 struct PanelContext {
-    Ui::MainWindow& form;
     DatabaseConnection& db;
     Session& session;
-    QWidget* window;  // parent of the panel's message boxes
+    Views& views;
+    std::function<QDate()> currentDay;  // the day of the date box, the program's one day
+    QWidget* window;                    // parent of the panel's message boxes
 };
 
 }  // namespace tarvelo

@@ -272,19 +272,20 @@ TEST_F(CataloguePages, EveryPageIsWhatSteppingOverTheRowsShows) {
 // connection or another program, is found by the next search all the same.
 TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
     const ListingSource rice{Kind::FoodSearch, QStringLiteral("米饭")};
-    const qint64 before = countRecords(db_, rice);
-    listPage(db_, rice, 0);
+    SearchMemo memo;
+    const qint64 before = countRecords(db_, rice, &memo);
+    listPage(db_, rice, 0, &memo);
     ASSERT_TRUE(db_.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90001, '糙米饭', '111')"));
-    EXPECT_EQ(countRecords(db_, rice), before + 1);
-    EXPECT_EQ(listPage(db_, rice, int(before)).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+    EXPECT_EQ(countRecords(db_, rice, &memo), before + 1);
+    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items, (QList<SlotItem>{{"糙米饭", "111"}}));
 
     DatabaseConnection other;
     ASSERT_TRUE(other.openDatabase(folder_.path("mcm.db")));
     ASSERT_TRUE(other.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90002, '黑米饭', '222')"));
-    EXPECT_EQ(countRecords(db_, rice), before + 2);
-    EXPECT_EQ(listPage(db_, rice, int(before)).items,
+    EXPECT_EQ(countRecords(db_, rice, &memo), before + 2);
+    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items,
               (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
 }
 
@@ -292,6 +293,7 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
 // file, or on the same file changed while it was closed, searches what the file holds now.
 TEST_F(CataloguePages, SearchesOfAnotherFileAreNotTheLastFilesMatches) {
     const ListingSource rice{Kind::FoodSearch, QStringLiteral("米饭")};
+    SearchMemo memo;
     const QString other = folder_.path("other.db");
     {
         DatabaseConnection maker;
@@ -302,10 +304,10 @@ TEST_F(CataloguePages, SearchesOfAnotherFileAreNotTheLastFilesMatches) {
     }
     db_.close();
     ASSERT_TRUE(db_.openDatabase(folder_.path("mcm.db")));
-    ASSERT_NE(countRecords(db_, rice), 1);
+    ASSERT_NE(countRecords(db_, rice, &memo), 1);
     ASSERT_TRUE(db_.openDatabase(other));
-    EXPECT_EQ(countRecords(db_, rice), 1);
-    EXPECT_EQ(listPage(db_, rice, 0).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+    EXPECT_EQ(countRecords(db_, rice, &memo), 1);
+    EXPECT_EQ(listPage(db_, rice, 0, &memo).items, (QList<SlotItem>{{"糙米饭", "111"}}));
 
     // The same file, changed by another program while this connection had it closed.
     db_.close();
@@ -316,7 +318,7 @@ TEST_F(CataloguePages, SearchesOfAnotherFileAreNotTheLastFilesMatches) {
             "INSERT INTO 食物 (编号, 名字, 热量) VALUES (2, '黑米饭', '222')"));
     }
     ASSERT_TRUE(db_.openDatabase(other));
-    EXPECT_EQ(countRecords(db_, rice), 2);
+    EXPECT_EQ(countRecords(db_, rice, &memo), 2);
 }
 
 TEST_F(CataloguePages, ClosedConnectionGivesEmptyPagesAndNoRecords) {

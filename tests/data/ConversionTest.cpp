@@ -19,8 +19,6 @@ TEST(DateKey, WritesYearMonthDayWithoutLeadingZerosAndReadsBack) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toDateKey(c.date), QString::fromUtf8(c.key));
-        EXPECT_EQ(toDateKey(QDateTime(c.date, QTime(23, 59, 59))), QString::fromUtf8(c.key))
-            << "the time of day is dropped";
         EXPECT_EQ(fromDateKey(QString::fromUtf8(c.key)), c.date);
     }
     EXPECT_FALSE(fromDateKey(u"2023年2月29日").isValid()) << "no such day";
@@ -115,6 +113,27 @@ TEST(NumberText, PlainNumbersAreWholeTextsThatReadBackAsShown) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isPlainNumber(QString::fromUtf8(c.text)), c.plain) << c.text;
+    }
+}
+
+// The one rule for a typed positive number: a weight or a height is digits with a fraction;
+// a custom food's figures may be any plain number, as they are stored as typed.
+TEST(NumberText, PositiveNumbersOfEachForm) {
+    const struct {
+        const char* text;
+        bool decimal;
+        bool plain;
+    } cases[] = {
+        {"63", true, true},    {" 56.7 ", true, true},       {".5", true, true},
+        {"5.", true, true},    {"1e2", false, true},         {"+60", false, true},
+        {"0", false, false},   {"0.00000001", false, false}, {"-5", false, false},
+        {"", false, false},    {"60kg", false, false},       {"1e999", false, false},
+        {"5 5", false, false}, {"１２", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(isPositiveNumber(text), c.decimal) << c.text;
+        EXPECT_EQ(isPositiveNumber(text, NumberForm::Plain), c.plain) << c.text;
     }
 }
 

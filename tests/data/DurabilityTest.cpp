@@ -18,7 +18,10 @@
 
 #include "data/Database.h"
 #include "support/TestSupport.h"
-#include "ui/Services.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
+#include "ui/Messages.h"
+#include "ui/Shutdown.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo {

@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {

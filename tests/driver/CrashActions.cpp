@@ -28,9 +28,13 @@
 #include "data/Session.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
-#include "ui/Services.h"
+#include "ui/Messages.h"
+#include "ui/ModelGrid.h"
+#include "ui/Shutdown.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::driver {
@@ -188,7 +192,7 @@ void saveLedger(Run& run) {
             click(run.window().catalogue().itemSlot(filled[run.roll(filled.size())]).add);
         }
     }
-    Grid* grid = ui.高级表格;
+    ModelGrid* grid = ui.高级表格;
     const auto lineRows = [grid] {
         QList<int> rows;
         for (int r = 1; r < grid->rowCount(); ++r) {

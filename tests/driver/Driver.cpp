@@ -28,8 +28,11 @@
 #include "data/Clock.h"
 #include "data/Database.h"
 #include "support/TestSupport.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
 #include "ui/ImageButton.h"
-#include "ui/Services.h"
+#include "ui/Messages.h"
+#include "ui/Shutdown.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::driver {

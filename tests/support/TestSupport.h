@@ -11,7 +11,10 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "data/Database.h"
-#include "ui/Services.h"
+#include "ui/Clipboard.h"
+#include "ui/DesktopLinks.h"
+#include "ui/Messages.h"
+#include "ui/Shutdown.h"
 
 // Failed comparisons show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {

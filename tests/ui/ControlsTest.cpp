@@ -24,12 +24,6 @@
 namespace tarvelo {
 namespace {
 
-TEST(Colours, AreBlueGreenRed) {
-    EXPECT_EQ(fromColorRef(0x0000FF), QColor(255, 0, 0));
-    EXPECT_EQ(fromColorRef(0xFF0000), QColor(0, 0, 255));
-    EXPECT_EQ(fromColorRef(0x00E8E5CA), QColor(202, 229, 232));
-}
-
 Grid* ledgerShapedGrid(QWidget* parent) {
     auto* grid = new Grid(parent);
     grid->setRowCount(20);
@@ -100,7 +94,7 @@ TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
     chart.selectSeries(0);
     chart.setSeriesName(QStringLiteral("总摄入"));
     chart.selectSeries(1);
-    chart.setSeriesColour(fromColorRef(0xFF0000));
+    chart.setSeriesColour(Qt::blue);
     chart.setSeriesName(QStringLiteral("总消耗热量"));
     const double intake[] = {1800, 2100, 1650};
     const char* labels[] = {"3月5日", "3月6日", "3月5日"};  // the same day of two years

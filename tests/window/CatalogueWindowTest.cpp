@@ -810,7 +810,6 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
         c.show(w);
         QTest::mouseClick(w.browser().itemSlot(c.slot).name, Qt::LeftButton);
-        EXPECT_EQ(w.browser().lastTipText(), c.tip);
         const QLabel* tip = visibleTip();
         ASSERT_NE(tip, nullptr) << "the tip is on screen after the click";
         EXPECT_EQ(drawnText(tip), c.tip);
@@ -834,7 +833,6 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
     QTest::qWait(300);  // events keep flowing; the tip stays
     QLabel* tip = visibleTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(drawnText(tip), w.browser().lastTipText());
     EXPECT_TRUE(drawnText(tip).startsWith("描述:" + walk));
     // Beside the pointer, not under it.
     EXPECT_FALSE(tip->geometry().contains(pointer));
@@ -875,9 +873,10 @@ TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
     QTest::mouseClick(slot.energy, Qt::LeftButton);
     QTest::mouseClick(slot.frame, Qt::LeftButton);
     QTest::mouseClick(slot.name, Qt::RightButton);
-    EXPECT_TRUE(w.browser().lastTipText().isEmpty());
+    EXPECT_EQ(visibleTip(), nullptr);
     QTest::mouseClick(slot.name, Qt::LeftButton);
-    EXPECT_TRUE(w.browser().lastTipText().startsWith("别名: 白米饭"));
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_TRUE(drawnText(visibleTip()).startsWith("别名: 白米饭"));
 }
 
 // ------------------------------------------------------------------ add button

@@ -23,6 +23,7 @@
 #include "support/TestSupport.h"
 #include "ui/CurveChart.h"
 #include "ui/Grid.h"
+#include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(f.ui().日记_分组框->isVisible());
     }
     Grid* calendar() { return f.ui().高级表格_日历; }
-    QPoint cellCentre(Grid* grid, int row, int column) {
+    QPoint cellCentre(QAbstractItemView* grid, int row, int column) {
         const QModelIndex index = grid->model()->index(row, column);
         grid->scrollTo(index);
         return grid->visualRect(index).center();
@@ -366,7 +367,7 @@ TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
     EXPECT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:1400 大卡"));
 
     // A click on the breakfast line's delete icon drops it from the report only.
-    Grid* grid = f.ui().日记_高级表格;
+    ModelGrid* grid = f.ui().日记_高级表格;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 4));
     EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("慢跑"));
     typeDiary(QString());

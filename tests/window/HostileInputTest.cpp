@@ -19,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -176,7 +177,7 @@ QList<Field> fields() {
          {}},
         {"ledger quantity",
          [](WindowFixture& f) -> QWidget* {
-             Grid* grid = f.ui().高级表格;
+             ModelGrid* grid = f.ui().高级表格;
              grid->setCurrentCell(1, 2);
              grid->edit(grid->currentIndex());
              return grid->findChild<QLineEdit*>();

@@ -27,6 +27,7 @@
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -141,7 +142,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(found.first()).center());
     }
-    QPoint cellCentre(Grid* grid, int row, int column) {
+    QPoint cellCentre(QAbstractItemView* grid, int row, int column) {
         const QModelIndex index = grid->model()->index(row, column);
         grid->scrollTo(index);
         return grid->visualRect(index).center();
@@ -173,16 +174,16 @@ protected:
     void pickDay(const QDate& day) { f.ui().日期框1->setDate(day); }
 
     // ---- what the user sees
-    Grid* grid() { return f.ui().高级表格; }
+    ModelGrid* grid() { return f.ui().高级表格; }
     // The line rows as class|name|quantity|energy, a "×" for the delete icon; free rows left
     // out, but every row after the last line must be free.
-    QStringList shownLines(Grid* on = nullptr) {
-        Grid* g = on ? on : grid();
+    QStringList shownLines(ModelGrid* on = nullptr) {
+        ModelGrid* g = on ? on : grid();
         QStringList lines;
         bool freeSeen = false;
         for (int r = 1; r < g->rowCount(); ++r) {
-            const QTableWidgetItem* icon = g->item(r, 4);
-            const bool hasIcon = icon && !icon->data(Qt::DecorationRole).value<QPixmap>().isNull();
+            const bool hasIcon =
+                !g->model()->index(r, 4).data(Qt::DecorationRole).value<QPixmap>().isNull();
             QStringList cells;
             for (int c = 0; c < 4; ++c) cells.append(g->cellText(r, c));
             if (cells.join(QString()).isEmpty() && !hasIcon) {
@@ -226,7 +227,7 @@ QStringList padded(QStringList names) {
 
 TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
     struct Shape {
-        Grid* grid;
+        ModelGrid* grid;
         QList<int> widths;
     };
     f.ui().actionDiary->trigger();  // nobody logged in: the diary panel stays shut
@@ -243,11 +244,13 @@ TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
         for (int c = 0; c < 5; ++c) {
             headers.append(s.grid->cellText(0, c));
             EXPECT_EQ(s.grid->columnWidth(c), s.widths[c]);
-            EXPECT_FALSE(s.grid->item(0, c)->flags() & Qt::ItemIsEditable);
+            const Qt::ItemFlags header = s.grid->model()->flags(s.grid->model()->index(0, c));
+            // A fixed header row: neither edited nor selected.
+            EXPECT_FALSE(header & Qt::ItemIsEditable);
+            EXPECT_FALSE(header & Qt::ItemIsSelectable);
         }
         EXPECT_EQ(headers, QStringList({"餐类", "饮食或运动", "(克/分钟)", "大卡", "删除"}));
         for (int r = 0; r < 20; ++r) EXPECT_EQ(s.grid->rowHeight(r), 30) << r;
-        EXPECT_EQ(s.grid->fixedRows(), 1);
     }
     // The five columns and the scroll bar fit inside the grid's frame.
     f.ui().actionCalculator->trigger();
@@ -257,7 +260,7 @@ TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
                   2 * grid()->frameWidth(),
               grid()->width());
     EXPECT_EQ(shownLines(), QStringList{"早餐|牛奶|250|135|×"});
-    const QPixmap icon = grid()->item(1, 4)->data(Qt::DecorationRole).value<QPixmap>();
+    const QPixmap icon = grid()->model()->index(1, 4).data(Qt::DecorationRole).value<QPixmap>();
     EXPECT_EQ(icon.size(), QSize(17, 17));
 }
 

@@ -208,7 +208,7 @@ TEST(MainWindow, ASlotHandlerLearnsWhichCopyWasPressed) {
     test::WindowFixture f;
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
-    ItemSlots& itemSlots = f.window().catalogue().itemSlots();
+    ItemSlots& itemSlots = *f.window().findChild<ItemSlots*>();
     QSignalSpy add(&itemSlots, &ItemSlots::addPressed);
     QSignalSpy list(&itemSlots, &ItemSlots::listPressed);
     QSignalSpy name(&itemSlots, &ItemSlots::nameClicked);

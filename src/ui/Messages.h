@@ -2,8 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
-#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -64,21 +62,5 @@ private:
     QStringList answers_;
     QuestionResponder* previous_;
 };
-
-// Hands a web address to the system's browser; tests may replace the opener.
-void openWebAddress(const QUrl& address);
-void setWebOpener(std::function<void(const QUrl&)> opener);
-
-// Puts a text on the clipboard; tests may replace the writer.
-void putOnClipboard(const QString& text);
-void setClipboardWriter(std::function<void(const QString&)> writer);
-
-// Ends the process at once with exit code 0; tests may replace the ending.
-void endProgram();
-void setProgramEnder(std::function<void()> ender);
-
-// From now on SIGTERM and SIGINT end the program through the event loop, as a normal quit
-// does, so that what is open (the database above all) is closed on the way out.
-void quitOnTerminationSignals();
 
 }  // namespace tarvelo

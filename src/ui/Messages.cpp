@@ -1,27 +1,14 @@
-#include "ui/Services.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "ui/Messages.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSocketNotifier>
-#include <algorithm>
-#include <csignal>
-#include <cstdlib>
 
 namespace tarvelo {
 
 namespace {
 MessageRecorder* recorder = nullptr;
 QuestionResponder* responder = nullptr;
-std::function<void(const QUrl&)> webOpener;
-std::function<void(const QString&)> clipboardWriter;
-std::function<void()> programEnder;
 }  // namespace
 
 MessageRecorder::MessageRecorder() : previous_(recorder) {
@@ -89,72 +76,6 @@ std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& te
         if (!box->defaultButton()) box->setDefaultButton(button);
     }
     return box;
-}
-
-void openWebAddress(const QUrl& address) {
-    if (webOpener) {
-        webOpener(address);
-        return;
-    }
-    QDesktopServices::openUrl(address);  // a failure is not reported
-}
-
-void setWebOpener(std::function<void(const QUrl&)> opener) {
-    webOpener = std::move(opener);
-}
-
-void putOnClipboard(const QString& text) {
-    if (clipboardWriter) {
-        clipboardWriter(text);
-        return;
-    }
-    QApplication::clipboard()->setText(text);
-}
-
-void setClipboardWriter(std::function<void(const QString&)> writer) {
-    clipboardWriter = std::move(writer);
-}
-
-void endProgram() {
-    if (programEnder) {
-        programEnder();
-        return;
-    }
-    // Every saved change is already in the database file; nothing else is kept.
-    std::_Exit(0);
-}
-
-void setProgramEnder(std::function<void()> ender) {
-    programEnder = std::move(ender);
-}
-
-namespace {
-// A signal handler may do next to nothing: it only wakes the event loop through a pipe.
-int signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-}  // namespace
-
-void quitOnTerminationSignals() {
-    if (signalPipe[0] < 0) {
-        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char byte;
-            while (::read(signalPipe[0], &byte, 1) > 0) {
-            }
-            QCoreApplication::quit();
-        });
-    }
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace tarvelo

@@ -1,0 +1,53 @@
+#include "data/DiaryRow.h"
+
+#include <QVariantList>
+
+#include "data/Database.h"
+
+namespace tarvelo {
+
+namespace {
+
+// The existence test: a row is there when its 日期 reads as a non-empty text.
+constexpr const char* kDayExists = "SELECT 日期 FROM 日记 WHERE 日期 = ? AND 名字 = ? LIMIT 1";
+
+// Each column takes a flag and a value: set when the flag is 1, kept otherwise.
+constexpr const char* kUpdateRow =
+    "UPDATE 日记 SET 日记 = CASE WHEN ? THEN ? ELSE 日记 END, "
+    "最新体重 = CASE WHEN ? THEN ? ELSE 最新体重 END, "
+    "总摄入 = CASE WHEN ? THEN ? ELSE 总摄入 END, "
+    "运动消耗 = CASE WHEN ? THEN ? ELSE 运动消耗 END, "
+    "基础热量 = CASE WHEN ? THEN ? ELSE 基础热量 END "
+    "WHERE 日期 = ? AND 名字 = ?";
+constexpr const char* kInsertRow =
+    "INSERT INTO 日记 (日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+QVariant valueOrNull(const std::optional<QString>& value) {
+    return value ? QVariant(*value) : QVariant();
+}
+
+}  // namespace
+
+bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const DiaryRowValues& values) {
+    RecordSet existing = db.runQuery(kDayExists, {day, user});
+    existing.moveFirst();
+    const bool rowExists = !existing.text(1).isEmpty();
+    existing.closeRecordSet();
+    if (!rowExists) {
+        return db.executeStatement(
+            kInsertRow,
+            {day, user, valueOrNull(values.text), valueOrNull(values.weight),
+             valueOrNull(values.intake), valueOrNull(values.exercise), valueOrNull(values.basal)});
+    }
+    QVariantList params;
+    for (const std::optional<QString>* column :
+         {&values.text, &values.weight, &values.intake, &values.exercise, &values.basal}) {
+        params << (column->has_value() ? 1 : 0) << valueOrNull(*column);
+    }
+    params << day << user;
+    return db.executeStatement(kUpdateRow, params);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "data/DateKey.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The one store of a user's 日记 row of a day, written by the ledger (the day's totals) and
+// the diary (its text and weight).
+
+// The columns a write sets; a column left out keeps what is stored (NULL in a new row).
+struct DiaryRowValues {
+    std::optional<QString> text;      // 日记
+    std::optional<QString> weight;    // 最新体重
+    std::optional<QString> intake;    // 总摄入
+    std::optional<QString> exercise;  // 运动消耗
+    std::optional<QString> basal;     // 基础热量
+};
+
+// Updates the user's row of the day with the values, or creates it with them when there is
+// none. Runs inside the caller's transaction, so that a second copy of the program cannot
+// create the same row between the test and the write. False when a statement failed.
+bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const DiaryRowValues& values);
+
+}  // namespace tarvelo

@@ -1,0 +1,50 @@
+#include "ledger/DaySummaryPanel.h"
+
+#include <QPushButton>
+
+#include "data/Session.h"
+#include "ledger/LedgerData.h"
+#include "ledger/LedgerTableModel.h"
+#include "ui/ModelGrid.h"
+
+namespace tarvelo {
+
+namespace {
+// The quantity column is wide enough for its header "(克/分钟)".
+const QList<int> kColumnWidths = {50, 98, 62, 50, 40};
+}  // namespace
+
+DaySummaryPanel::DaySummaryPanel(const PanelContext& context, const DaySummaryWidgets& widgets)
+    : QObject(context.window),
+      context_(context),
+      ui_(widgets),
+      lines_(new LedgerTableModel(false, this)) {
+    showLedgerModel(ui_.grid, lines_, kColumnWidths);
+    connect(ui_.grid, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { removeLine(cell.row(), cell.column()); });
+    connect(ui_.summary, &QPushButton::clicked, this, &DaySummaryPanel::buildDaySummary);
+}
+
+void DaySummaryPanel::showDay(const QString& user, const DateKey& day) {
+    lines_->loadLines(user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day));
+}
+
+void DaySummaryPanel::setGridVisible(bool visible) {
+    ui_.grid->setVisible(visible);
+}
+
+void DaySummaryPanel::removeLine(int row, int column) {
+    if (column == LedgerTableModel::kDeleteColumn) lines_->removeLineAt(row);
+}
+
+void DaySummaryPanel::buildDaySummary() {
+    const bool loggedIn = context_.session.loggedIn();
+    const double basal = loggedIn ? loadBasalFigure(context_.db, context_.session.user(),
+                                                    BasalFigure::BasalMetabolicRate)
+                                  : 0.0;
+    const DaySummary summary = composeDaySummary(lines_->lines(), basal);
+    emit summaryBasalUsed(summary.totals.basal);
+    emit daySummaryMade(summary.text);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,140 @@
+#include "ledger/LedgerTableModel.h"
+
+#include <array>
+
+#include "ledger/LedgerCellDelegate.h"
+#include "ui/ModelGrid.h"
+
+namespace tarvelo {
+
+namespace {
+
+const std::array<QString, LedgerTableModel::kColumns>& headerTexts() {
+    static const std::array<QString, LedgerTableModel::kColumns> texts = {
+        QStringLiteral("餐类"), QStringLiteral("饮食或运动"), QStringLiteral("(克/分钟)"),
+        QStringLiteral("大卡"), QStringLiteral("删除")};
+    return texts;
+}
+
+}  // namespace
+
+LedgerTableModel::LedgerTableModel(bool editable, QObject* parent)
+    : QAbstractTableModel(parent),
+      editable_(editable),
+      deleteIcon_(QStringLiteral(":/art/delete.svg")) {}
+
+void LedgerTableModel::setHeaderLook(const QBrush& background, const QFont& font) {
+    headerBackground_ = background;
+    headerFont_ = font;
+    emit dataChanged(index(0, 0), index(0, kColumns - 1));
+}
+
+void LedgerTableModel::loadLines(DayLedger day) {
+    beginResetModel();
+    day_ = std::move(day);
+    endResetModel();
+}
+
+void LedgerTableModel::setLines(DayLedger day) {
+    day_ = std::move(day);
+    emit dataChanged(index(1, 0), index(DayLedger::kLineRows, kColumns - 1));
+}
+
+bool LedgerTableModel::holdsLine(int row) const {
+    return row >= 1 && !lineAt(row).isFree();
+}
+
+bool LedgerTableModel::removeLineAt(int row) {
+    if (!holdsLine(row)) return false;
+    // As a grid removes a row: the rows below move up and a free row comes at the end.
+    beginRemoveRows({}, row, row);
+    day_.removeRow(row - 1);
+    endRemoveRows();
+    beginInsertRows({}, DayLedger::kLineRows, DayLedger::kLineRows);
+    endInsertRows();
+    return true;
+}
+
+LedgerLine LedgerTableModel::lineAt(int row) const {
+    const int i = row - 1;
+    return i >= 0 && i < day_.size() ? day_.at(i) : LedgerLine{};
+}
+
+int LedgerTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : DayLedger::kLineRows + 1;
+}
+
+int LedgerTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int column = index.column();
+    if (index.row() == 0) {
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return headerTexts()[column];
+            case Qt::BackgroundRole:
+                return headerBackground_;
+            case Qt::FontRole:
+                return headerFont_;
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+            default:
+                return {};
+        }
+    }
+    const LedgerLine line = lineAt(index.row());
+    if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon_;
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    switch (column) {
+        case kClassColumn:
+            return line.mealClass;
+        case kNameColumn:
+            return line.itemName;
+        case kQuantityColumn:
+            return line.quantity;
+        case kEnergyColumn:
+            return line.energy;
+        default:
+            return QString();
+    }
+}
+
+Qt::ItemFlags LedgerTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.row() == 0) return Qt::ItemIsEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A free row has no line whose figures could be corrected.
+    const bool figure = index.column() == kQuantityColumn || index.column() == kEnergyColumn;
+    if (editable_ && figure && holdsLine(index.row())) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool LedgerTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    LedgerLine line = lineAt(index.row());
+    const QString text = value.toString();
+    QString& cell = index.column() == kQuantityColumn ? line.quantity : line.energy;
+    if (cell == text) return true;
+    cell = text;
+    day_.setRow(index.row() - 1, std::move(line));
+    emit dataChanged(index, index);
+    emit lineEdited(index.row());
+    return true;
+}
+
+void showLedgerModel(ModelGrid* grid, LedgerTableModel* model, const QList<int>& widths) {
+    constexpr int kRowHeight = 30;
+    QFont bold = grid->font();
+    bold.setBold(true);
+    model->setHeaderLook(grid->palette().color(QPalette::Button), bold);
+    grid->setModel(model);
+    grid->setItemDelegate(new LedgerCellDelegate(grid));
+    grid->setRowHeights(kRowHeight);
+    grid->setColumnWidths(widths);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace tarvelo {
+
+// What the window's main area shows. The catalogue with the ledger (the calculator view)
+// lies beneath; the profile and the diary panel each cover it, and the charts stand over
+// the diary panel.
+enum class View { Calculator, Profile, Diary, Charts };
+
+// The one place that decides which view shows: panels ask for a view and never hide or show
+// each other's.
+class Views : public QObject {
+    Q_OBJECT
+
+public:
+    struct Panels {
+        QWidget* profile = nullptr;  // 信息_分组框
+        QWidget* diary = nullptr;    // 日记_分组框
+        QWidget* charts = nullptr;   // 曲线_分组框3
+    };
+    Views(const Panels& panels, QObject* parent);
+
+    View current() const { return current_; }
+    void show(View view);
+
+signals:
+    void changed(View now);
+
+private:
+    Panels panels_;
+    View current_ = View::Calculator;
+};
+
+}  // namespace tarvelo
