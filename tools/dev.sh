@@ -7,6 +7,7 @@
 #                       leak checking, then a short run of every fuzzer
 #   tools/dev.sh fuzz [seconds]  build the fuzzers with clang and run each for that long
 #                       (default 15), starting from its seeds in fuzz/corpus
+#   tools/dev.sh screens FOLDER  screenshots of every view under Xvfb into FOLDER
 #   tools/dev.sh bench [YARDSTICK]  Release build in build-bench, the benchmarks, a large
 #                       database (build-bench/big.db, made once), every user action on it, and,
 #                       given a yardstick folder (startup.sh and the floor program in floor/),
@@ -90,6 +91,11 @@ case "$mode" in
     fuzz)
         fuzz "${2:-15}"
         ;;
+    screens)
+        build build
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+            build/tests/tarvelo_screens "${2:?name a folder for the screenshots}"
+        ;;
     bench)
         # The program, the benchmarks and the generator; not the tests.
         cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -132,7 +138,7 @@ case "$mode" in
             "$here/build-bench/big.db" 15
         ;;
     *)
-        echo "usage: $0 run|test|ci|fuzz [seconds]|bench" >&2
+        echo "usage: $0 run|test|ci|fuzz [seconds]|screens FOLDER|bench" >&2
         exit 2
         ;;
 esac

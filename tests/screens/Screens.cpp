@@ -1,0 +1,75 @@
+// Screenshots of every view of the window on a small fixed diary (one user, four weighed
+// days, two lines today), for comparing two builds pixel by pixel:
+//   tarvelo_screens FOLDER     writes 0-start.png … 9-weightbox.png into FOLDER
+// Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/TestSupport.h"
+#include "ui_MainWindow.h"
+
+using namespace tarvelo;
+using namespace tarvelo::test;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: tarvelo_screens FOLDER");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    WindowSetup setup;
+    setup.seed = [](DatabaseConnection& db) {
+        UserRow anna(QStringLiteral("安娜"));
+        addUser(db, anna);
+        const char* days[] = {"2026年3月1日", "2026年3月2日", "2026年3月3日", "2026年3月4日"};
+        const char* weights[] = {"79", "78.5", "78", "77.2"};
+        for (int i = 0; i < 4; ++i) {
+            db.executeStatement(
+                "INSERT INTO 日记 (日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量) VALUES "
+                "(?, '安娜', '好', ?, '1800', '200', '1500')",
+                {QString::fromUtf8(days[i]), QString::fromUtf8(weights[i])});
+        }
+        db.executeStatement(
+            "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
+            "('1', 'mm', '牛奶', '250', '克', '135', '2026年3月5日', '安娜'), ('5', 'mm', '慢跑', "
+            "'30', '克', '240', '2026年3月5日', '安娜')");
+    };
+    WindowFixture f(setup);
+    f.window().show();
+    if (!QTest::qWaitForWindowExposed(&f.window())) return 1;
+    QTest::qWait(300);
+    auto shot = [&](const char* name) {
+        QTest::qWait(200);
+        QApplication::processEvents();
+        f.window().grab().save(out + "/" + name + ".png");
+    };
+    shot("0-start");
+    f.logIn(QStringLiteral("安娜"));
+    shot("1-catalogue");
+    f.ui().actionProfile->trigger();
+    shot("2-profile");
+    f.ui().actionDiary->trigger();
+    shot("3-diary");
+    QTest::mouseClick(f.ui().按钮8, Qt::LeftButton);
+    shot("4-calendar");
+    QTest::mouseClick(f.ui().按钮8, Qt::LeftButton);
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    shot("5-charts");
+    QTest::mouseClick(f.ui().按钮12, Qt::LeftButton);
+    shot("6-back-to-diary");
+    f.ui().actionCalculator->trigger();
+    shot("7-calculator");
+    QTest::mousePress(f.ui().标签4, Qt::LeftButton);
+    QTest::mouseRelease(f.ui().标签4, Qt::LeftButton);
+    shot("8-customfood");
+    QTest::mouseClick(f.ui().按钮15, Qt::LeftButton);
+    shot("9-weightbox");
+    return 0;
+}
