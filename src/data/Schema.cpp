@@ -16,6 +16,10 @@ namespace {
 // were found sound (addMissingIndexes).
 constexpr const char* kFoodSubcategoryIndex =
     "CREATE INDEX IF NOT EXISTS 食物_大类_小类 ON 食物 (大类, 小类)";
+// A user's days in day order (the latest weight, the latest day); added to older files the
+// same way.
+constexpr const char* kDiaryDayOrderIndex =
+    "CREATE INDEX IF NOT EXISTS 日记_名字_日序 ON 日记 (名字, " TARVELO_DAY_NUMBER ")";
 
 // The whole schema. Every column holds text except the integer 编号 keys.
 constexpr std::array kCreateStatements = {
@@ -36,6 +40,7 @@ constexpr std::array kCreateStatements = {
     "CREATE INDEX 食物_大类 ON 食物 (大类)",
     "CREATE INDEX 食物_小类 ON 食物 (小类)",
     kFoodSubcategoryIndex,
+    kDiaryDayOrderIndex,
     "CREATE INDEX 运动_名字 ON 运动 (名字)",
     "CREATE INDEX 运动_分类 ON 运动 (分类)",
 };
@@ -115,9 +120,12 @@ bool addMissingIndexes(DatabaseConnection& db) {
     // Not worth a wait for another program, nor a message: without a lock at once, the file
     // is left as it is and the next start tries again.
     sqlite3_busy_timeout(handle, 0);
-    const int rc = sqlite3_exec(handle, kFoodSubcategoryIndex, nullptr, nullptr, nullptr);
+    bool added = true;
+    for (const char* index : {kFoodSubcategoryIndex, kDiaryDayOrderIndex}) {
+        added = sqlite3_exec(handle, index, nullptr, nullptr, nullptr) == SQLITE_OK && added;
+    }
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
-    return rc == SQLITE_OK;
+    return added;
 }
 
 PagesVerdict checkPages(sqlite3* handle) {

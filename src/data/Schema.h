@@ -8,6 +8,15 @@ namespace tarvelo {
 
 class DatabaseConnection;
 
+// A 日记 row's day as a number that sorts as the days do (2026年3月5日 gives 20260305): the keys
+// themselves do not sort as text. An index holds it, so that the latest of a user's days is
+// found without reading the user's history; a statement that orders by it must write it
+// exactly so.
+#define TARVELO_DAY_NUMBER                                               \
+    "(CAST(日期 AS INTEGER) * 10000 + "                                \
+    "CAST(substr(日期, instr(日期, '年') + 1) AS INTEGER) * 100 + " \
+    "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER))"
+
 // Creates the six tables and their indexes in an empty database.
 bool createSchema(DatabaseConnection& db);
 

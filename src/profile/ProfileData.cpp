@@ -1,5 +1,7 @@
 #include "profile/ProfileData.h"
 
+#include "data/Schema.h"
+
 namespace tarvelo {
 
 namespace {
@@ -23,14 +25,11 @@ UserProfile readUserProfile(const RecordSet& rs) {
 }
 }  // namespace
 
-// The weight of the user's latest weighed day. 日期 keys (2026年3月5日) do not sort as text,
-// so the day is ordered by its year, month and day as numbers: CAST takes the leading digits
-// of the text after 年 and after 月.
+// The weight of the user's latest weighed day, read backwards along the index of the user's
+// days in day order: the latest days come first, so only they are read.
 const char* const kLatestWeightStatement =
     "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
-    "ORDER BY CAST(日期 AS INTEGER) DESC, "
-    "CAST(substr(日期, instr(日期, '年') + 1) AS INTEGER) DESC, "
-    "CAST(substr(日期, instr(日期, '月') + 1) AS INTEGER) DESC, 编号 DESC LIMIT 1";
+    "ORDER BY " TARVELO_DAY_NUMBER " DESC, 编号 DESC LIMIT 1";
 
 std::optional<UserProfile> findUser(const DatabaseConnection& db, const QString& name) {
     RecordSet rs = db.runQuery(kUserByName, {name});

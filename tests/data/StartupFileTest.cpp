@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "profile/ProfileData.h"
 #include "support/TestSupport.h"
 #include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
@@ -227,8 +228,9 @@ TEST(StartupFile, DamageDeepInsideIsFoundAfterTheOpeningAndNoChangeReachesTheFil
     }
 }
 
-// A file from before the subcategory index: it gets it once its pages were found sound,
-// unless another program holds the file then (no wait, no message, nothing written).
+// A file from before the subcategory index and the index of a user's days in day order: it
+// gets them once its pages were found sound, unless another program holds the file then (no
+// wait, no message, nothing written).
 TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
     test::TempFolder folder;
     const QString path = folder.path("mcm.db");
@@ -239,11 +241,12 @@ TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
         DatabaseConnection made;
         ASSERT_TRUE(made.openDatabase(path));
         ASSERT_TRUE(made.executeStatement("DROP INDEX 食物_大类_小类"));
+        ASSERT_TRUE(made.executeStatement("DROP INDEX 日记_名字_日序"));
     }
     const auto hasIndex = [&](DatabaseConnection& db) {
-        return test::queryText(
-                   db, "SELECT count(*) FROM sqlite_master WHERE name = '食物_大类_小类'") ==
-               QLatin1String("1");
+        return test::queryText(db,
+                               "SELECT count(*) FROM sqlite_master WHERE name IN "
+                               "('食物_大类_小类', '日记_名字_日序')") == QLatin1String("2");
     };
 
     for (const bool heldElsewhere : {true, false}) {
@@ -278,6 +281,7 @@ TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
         DatabaseConnection older;
         ASSERT_TRUE(older.openDatabase(folder.path("older.db")));
         ASSERT_TRUE(older.executeStatement("DROP INDEX 食物_大类_小类"));
+        ASSERT_TRUE(older.executeStatement("DROP INDEX 日记_名字_日序"));
     }
     test::WindowFixture f({.fileContent = bytesOf(folder.path("older.db"))});
     f.window().show();
@@ -292,6 +296,14 @@ TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
     EXPECT_TRUE(details.join(u'|').contains(QStringLiteral("COVERING INDEX 食物_大类_小类")))
         << "a category's subcategories come from the index alone: "
         << details.join(u'|').toStdString();
+
+    // The latest weight is read from the newest days backwards, with no sort of the history.
+    const std::string latestPlan = std::string("EXPLAIN QUERY PLAN ") + kLatestWeightStatement;
+    RecordSet latest = db.runQuery(latestPlan, {QStringLiteral("安娜")});
+    details.clear();
+    for (latest.moveFirst(); !latest.isPastEnd(); latest.moveNext()) details << latest.text(4);
+    EXPECT_EQ(details,
+              QStringList{QStringLiteral("SEARCH 日记 USING INDEX 日记_名字_日序 (名字=?)")});
 }
 
 TEST(StartupFile, AConnectionMarkedDamagedRefusesEveryChangeAndStillReads) {
