@@ -269,7 +269,9 @@ TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
 TEST_F(LedgerWindow, AddButtonsPlaceOneServingOrGrowTheItemsLine) {
     f.addUser(UserRow(kAnna));
     logIn(kAnna);
-    ASSERT_EQ(f.window().catalogue().state().currentMealClass, QStringLiteral("早餐"));
+    // The breakfast tab is the one highlighted.
+    ASSERT_EQ(f.ui().超级按钮1->text(), QStringLiteral("早餐"));
+    ASSERT_EQ(f.ui().超级按钮1->firstPicture(), QStringLiteral(":/art/tab_on.svg"));
     add(kBiscuit);
     add(kBiscuit);
     EXPECT_EQ(shownLines(), QStringList{"早餐|测试饼|80|400|×"}) << "twice the portion and energy";
