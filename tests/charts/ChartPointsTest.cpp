@@ -8,7 +8,7 @@
 #include "charts/ChartPoints.h"
 #include "data/Database.h"
 #include "data/DateKey.h"
-#include "support/TestSupport.h"
+#include "support/DataFixture.h"
 
 namespace tarvelo {
 
@@ -20,22 +20,21 @@ static void PrintTo(const EnergyPoint& point, std::ostream* os) {
         << '}';
 }
 
+namespace test {
 namespace {
 
-const QString kAnna = QStringLiteral("安娜");
-const QString kBo = QStringLiteral("博");
-
-class ChartPointsTest : public ::testing::Test {
+class ChartPointsTest : public DataFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
-        addUser(kAnna, "80");
-        addUser(kBo, "100");
-    }
-
-    void addUser(const QString& name, const QVariant& initialWeight) {
-        ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字, 初始体重) VALUES (?, ?)",
-                                        {name, initialWeight}));
+        DataFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The losses below count from these initial weights.
+        UserRow anna(kAnna);
+        anna.initial = QStringLiteral("80");
+        UserRow bo(kBo);
+        bo.initial = QStringLiteral("100");
+        addUser(db, anna);
+        addUser(db, bo);
     }
 
     // A 日记 row, created after every row stored before it.
@@ -47,9 +46,6 @@ protected:
             "VALUES (?, ?, ?, ?, ?, ?)",
             {day, user, weight, intake, exercise, basal}));
     }
-
-    test::TempFolder folder;
-    DatabaseConnection db;
 };
 
 TEST_F(ChartPointsTest, WeightLostIsInJinInTheOrderOfTheDays) {
@@ -117,7 +113,8 @@ TEST_F(ChartPointsTest, EveryPointIsKeptThoughLabelsRepeat) {
 }
 
 TEST_F(ChartPointsTest, WithoutAnInitialWeightTheLossCountsFromZero) {
-    addUser(QStringLiteral("丙"), {});
+    // A row of nothing but the name, as an old file may hold.
+    ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES ('丙')"));
     storeRow(QStringLiteral("丙"), "2026年3月1日", "60");
     EXPECT_EQ(loadWeightPoints(db, QStringLiteral("丙")), (QList<WeightPoint>{{"3月1日", -120}}));
 }
@@ -163,4 +160,5 @@ TEST_F(ChartPointsTest, TenYearsOfDaysAreReadWithOneQueryEach) {
 }
 
 }  // namespace
+}  // namespace test
 }  // namespace tarvelo

@@ -9,7 +9,7 @@
 
 #include "data/Database.h"
 #include "diary/DiaryData.h"
-#include "support/TestSupport.h"
+#include "support/DataFixture.h"
 
 namespace tarvelo {
 
@@ -21,19 +21,11 @@ static void PrintTo(const DiaryDay& row, std::ostream* os) {
         << '}';
 }
 
+namespace test {
 namespace {
 
-const QString kAnna = QStringLiteral("安娜");
-const QString kBo = QStringLiteral("博");
-const DateKey kToday = QStringLiteral("2026年3月5日");
-const DateKey kYesterday = QStringLiteral("2026年3月4日");
-
-class DiaryDataTest : public ::testing::Test {
+class DiaryDataTest : public DataFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
-    }
-
     void storeRow(const QString& user, const DateKey& day, const QVariant& text,
                   const QVariant& weight, const QVariant& intake = {},
                   const QVariant& exercise = {}, const QVariant& basal = {}) {
@@ -43,15 +35,6 @@ protected:
             {day, user, text, weight, intake, exercise, basal}));
     }
 
-    // The user's 日记 rows of a day, every column but 编号; a NULL shows as "∅".
-    QStringList diaryRows(const QString& user, const DateKey& day) {
-        RecordSet rows = db.runQuery(
-            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
-            "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
-            {user, day});
-        return test::rowsAsText(rows, 7);
-    }
-
     // Every write to 日记 fails from now on, as on a full disk.
     void refuseWrites() {
         ASSERT_TRUE(db.executeStatement(
@@ -59,9 +42,6 @@ protected:
         ASSERT_TRUE(db.executeStatement(
             "CREATE TRIGGER 拒绝插入 BEFORE INSERT ON 日记 BEGIN SELECT RAISE(ABORT, '满'); END"));
     }
-
-    test::TempFolder folder;
-    DatabaseConnection db;
 };
 
 TEST_F(DiaryDataTest, DayIsTheUsersFirstRowOfThatDay) {
@@ -193,4 +173,5 @@ TEST_F(DiaryDataTest, AFailedWriteSaysSoAndChangesNothing) {
 }
 
 }  // namespace
+}  // namespace test
 }  // namespace tarvelo

@@ -8,7 +8,7 @@
 
 #include "data/Database.h"
 #include "ledger/LedgerData.h"
-#include "support/TestSupport.h"
+#include "support/DataFixture.h"
 
 namespace tarvelo {
 
@@ -17,27 +17,11 @@ static void PrintTo(const LedgerLine& line, std::ostream* os) {
         << line.quantity.toStdString() << ", " << line.energy.toStdString() << '}';
 }
 
+namespace test {
 namespace {
 
-const QString kAnna = QStringLiteral("安娜");
-const QString kBo = QStringLiteral("博");
-const DateKey kToday = QStringLiteral("2026年3月5日");
-const DateKey kYesterday = QStringLiteral("2026年3月4日");
-
-class LedgerDataTest : public ::testing::Test {
+class LedgerDataTest : public DataFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
-    }
-
-    void storeLine(const QString& user, const DateKey& day, const QString& code,
-                   const QString& name, const QString& quantity, const QString& energy) {
-        ASSERT_TRUE(db.executeStatement(
-            "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
-            "VALUES (?, 'mm', ?, ?, '克', ?, ?, ?)",
-            {code, name, quantity, energy, day, user}));
-    }
-
     // Every stored line of a user's day, whole, in the order stored.
     QStringList storedLines(const QString& user, const DateKey& day) {
         QStringList lines;
@@ -52,18 +36,6 @@ protected:
         }
         return lines;
     }
-
-    // The user's 日记 rows of a day, every column but 编号; a NULL shows as "∅".
-    QStringList diaryRows(const QString& user, const DateKey& day) {
-        RecordSet rows = db.runQuery(
-            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
-            "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
-            {user, day});
-        return test::rowsAsText(rows, 7);
-    }
-
-    test::TempFolder folder;
-    DatabaseConnection db;
 };
 
 TEST_F(LedgerDataTest, ItemsAreFoundByExactNameInTheirOwnCatalogue) {
@@ -235,4 +207,5 @@ TEST_F(LedgerDataTest, ALineOfNoKnownClassRefusesTheWholeSave) {
 }
 
 }  // namespace
+}  // namespace test
 }  // namespace tarvelo

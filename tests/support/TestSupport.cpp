@@ -57,6 +57,23 @@ void addUser(DatabaseConnection& db, const UserRow& u) {
         {u.name, u.height, u.sex, u.age, u.activity, u.initial, u.target, u.requirement}));
 }
 
+void storeLedgerLine(DatabaseConnection& db, const QString& user, const QString& day,
+                     const QString& code, const QString& name, const QString& quantity,
+                     const QString& energy) {
+    ASSERT_TRUE(db.executeStatement(
+        "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
+        "VALUES (?, 'mm', ?, ?, '克', ?, ?, ?)",
+        {code, name, quantity, energy, day, user}));
+}
+
+QStringList diaryRows(DatabaseConnection& db, const QString& user, const QString& day) {
+    RecordSet rows = db.runQuery(
+        "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
+        "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
+        {user, day});
+    return rowsAsText(rows, 7);
+}
+
 QStringList rowsAsText(RecordSet& rows, int columns) {
     QStringList found;
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {

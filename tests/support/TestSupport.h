@@ -57,6 +57,15 @@ struct UserRow {
 // Stores the row as registered on 2026年1月1日.
 void addUser(DatabaseConnection& db, const UserRow& user);
 
+// Stores one line of a user's day in 当前盈亏, its item code 'mm' and its unit 克.
+void storeLedgerLine(DatabaseConnection& db, const QString& user, const QString& day,
+                     const QString& code, const QString& name, const QString& quantity,
+                     const QString& energy);
+
+// The user's 日记 rows of a day in the order made, every column but 编号:
+// 日期|名字|日记|最新体重|总摄入|运动消耗|基础热量, a NULL shown as "∅".
+QStringList diaryRows(DatabaseConnection& db, const QString& user, const QString& day);
+
 enum class Panel { Profile, Diary };
 
 // The real window on a fresh database in a temporary folder, with message boxes recorded,
@@ -90,11 +99,11 @@ private:
     std::unique_ptr<MainWindow> window_;
 };
 
-// Reads one value of the first row of a query, as text.
 // The rest of a record set, a line per record: its first `columns` fields joined by "|", a NULL
 // shown as "∅" so that it stands apart from an empty text.
 QStringList rowsAsText(RecordSet& rows, int columns);
 
+// Reads one value of the first row of a query, as text.
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params = {});
 
 // For a process running as root: drops the capabilities that let it read, write and search

@@ -104,11 +104,10 @@ public:
         QApplication::sendEvent(&window(), &activation);
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void tab(int n) {
-        const std::array tabs = {ui().超级按钮1, ui().超级按钮2, ui().超级按钮3, ui().超级按钮4,
-                                 ui().超级按钮5};
-        click(tabs.at(n - 1));
+    std::array<ImageButton*, 5> tabs() {
+        return {ui().超级按钮1, ui().超级按钮2, ui().超级按钮3, ui().超级按钮4, ui().超级按钮5};
     }
+    void tab(int n) { click(tabs().at(n - 1)); }
     void chooseIn(QListWidget* list, const QString& text) {
         const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();
@@ -145,6 +144,20 @@ public:
         return energies;
     }
     QString countCaption() { return ui().标签2->text(); }
+    // The captions of the tabs drawn highlighted, joined by "|".
+    QString highlightedTabs() {
+        QStringList on;
+        for (ImageButton* t : tabs()) {
+            if (t->firstPicture() == QStringLiteral(":/art/tab_on.svg")) on << t->text();
+        }
+        return on.join(u'|');
+    }
+    // Whether a slot's list button puts its item on the personal list rather than taking it
+    // off, as a screen reader names the button.
+    bool listButtonAdds() {
+        return browser().itemSlot(1).list->accessibleName().startsWith(
+            QStringLiteral("加入我的食物库"));
+    }
     bool previousEnabled() { return ui().按钮2->isEnabled(); }
     bool nextEnabled() { return ui().按钮3->isEnabled(); }
     QStringList listItems(QListWidget* list) {
@@ -286,15 +299,15 @@ QStringList allFoods() {
            seq(QStringLiteral("苹果"), 1, 4);
 }
 
+// What decides the next listing, and what the list buttons and the tabs show of it.
 struct ExpectedState {
     bool exerciseMode;
     bool searchMode;
     bool myFoodListMode;
-    int pageOffset;
     CatalogueState::FilterColumn filterColumn;
     QString filterValue;
-    bool listShowsCatalogue;
-    QString currentMealClass;
+    bool listButtonAdds;
+    QString highlightedTab;
 };
 
 struct ActionRow {
@@ -327,119 +340,119 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
     const ActionRow rows[] = {
         // name, before, action,
         // slots, count caption, 按钮2, 按钮3,
-        // {exerciseMode, searchMode, myFoodListMode, pageOffset, filterColumn, filterValue,
-        //  listShowsCatalogue(), currentMealClass}, page box
+        // {exerciseMode, searchMode, myFoodListMode, filterColumn, filterValue,
+        //  list buttons add, highlighted tab}, page box
         {"start-up lists all foods", nothing, nothing,
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, 0, none, {}, true, {}}, "1"},
+         {false, false, false, none, {}, true, {}}, "1"},
         {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, 0, none, {}, true, "早餐"}, "1"},
+         {false, false, false, none, {}, true, "早餐"}, "1"},
         {"a second activation does nothing",
          [&](W& w) { w.activate(); w.category(fruit); },
          [](W& w) { w.activate(); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, 0, big, fruit, true, "早餐"}, "1"},
+         {false, false, false, big, fruit, true, "早餐"}, "1"},
         {"food tab starts at the first page and keeps the stored filter",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.tab(2); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, 0, big, main, true, "午餐"}, "1"},
+         {false, false, false, big, main, true, "午餐"}, "1"},
         {"food tab ends a search",
          [](W& w) { w.tab(5); w.search("01"); },
          [](W& w) { w.tab(3); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, 0, none, {}, true, "晚餐"}, "1"},
+         {false, false, false, none, {}, true, "晚餐"}, "1"},
         {"exercise tab",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {true, false, false, 0, big, fruit, true, "运动"}, "1"},
+         {true, false, false, big, fruit, true, "运动"}, "1"},
         {"exercise tab starts at the first page",
          [](W& w) { w.next(); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {true, false, false, 0, none, {}, true, "运动"}, "1"},
+         {true, false, false, none, {}, true, "运动"}, "1"},
         {"category chosen starts at its first page",
          [](W& w) { w.next(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, 0, big, fruit, true, {}}, "1"},
+         {false, false, false, big, fruit, true, {}}, "1"},
         {"category chosen leaves the personal list",
          [](W& w) { w.myFoodList(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, 0, big, fruit, true, {}}, "1"},
+         {false, false, false, big, fruit, true, {}}, "1"},
         {"全部 chosen empties the stored filter",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.category("全部"); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, 0, none, {}, true, {}}, "1"},
+         {false, false, false, none, {}, true, {}}, "1"},
         {"sub-category chosen",
          [&](W& w) { w.category(main); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {false, false, false, 0, small, noodles, true, {}}, "1"},
+         {false, false, false, small, noodles, true, {}}, "1"},
         {"sub-category chosen starts at its first page",
          [&](W& w) { w.category(main); w.next(); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {false, false, false, 0, small, noodles, true, {}}, "1"},
+         {false, false, false, small, noodles, true, {}}, "1"},
         {"category chosen during a search still shows the search",
          [](W& w) { w.search("01"); },
          [&](W& w) { w.category(fruit); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {false, true, false, 0, big, fruit, true, {}}, "1"},
+         {false, true, false, big, fruit, true, {}}, "1"},
         {"personal list",
          nothing,
          [](W& w) { w.myFoodList(); },
          {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
-         {false, false, true, 0, none, {}, false, {}}, "1"},
+         {false, false, true, none, {}, false, {}}, "1"},
         {"personal list during a search still shows the search",
          [](W& w) { w.search("01"); },
          [](W& w) { w.myFoodList(); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {false, true, true, 0, none, {}, true, {}}, "1"},
+         {false, true, true, none, {}, true, {}}, "1"},
         {"search starts at the first page",
          [](W& w) { w.jump("2"); },
          [](W& w) { w.search("0"); },
          foods.mid(0, 10), c18, false, true,
-         {false, true, false, 0, none, {}, true, {}}, "1"},
+         {false, true, false, none, {}, true, {}}, "1"},
         {"search covers the exercise catalogue",
          [](W& w) { w.tab(5); },
          [](W& w) { w.search("篮球"); },
          balls.mid(0, 10), "共有11条记录", false, true,
-         {true, true, false, 0, none, {}, true, "运动"}, "1"},
+         {true, true, false, none, {}, true, "运动"}, "1"},
         {"paging during a search reads the search box afresh",
          [](W& w) { w.search("0"); w.next(); w.ui().编辑框2->setText("米饭"); },
          [](W& w) { w.previous(); },
          seq("米饭", 1, 8), c18, false, false,
-         {false, true, false, 0, none, {}, true, {}}, "1"},
+         {false, true, false, none, {}, true, {}}, "1"},
         {"next after a tab press pages the stored filter",
          [&](W& w) { w.category(main); w.tab(1); },
          [](W& w) { w.next(); },
          seq("面条", 3, 6), c18, true, false,
-         {false, false, false, 10, big, main, true, "早餐"}, "2"},
+         {false, false, false, big, main, true, "早餐"}, "2"},
         {"previous",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.previous(); },
          foods.mid(0, 10), "共有14条记录", false, true,
-         {false, false, false, 0, big, main, true, {}}, "1"},
+         {false, false, false, big, main, true, {}}, "1"},
         {"next during a search",
          [](W& w) { w.tab(5); w.search("篮球"); },
          [](W& w) { w.next(); },
          {"篮球11"}, "共有11条记录", true, false,
-         {true, true, false, 10, none, {}, true, "运动"}, "2"},
+         {true, true, false, none, {}, true, "运动"}, "2"},
         {"jump",
          [&](W& w) { w.category(main); },
          [](W& w) { w.jump("2"); },
          seq("面条", 3, 6), "共有14条记录", true, false,
-         {false, false, false, 10, big, main, true, {}}, "2"},
+         {false, false, false, big, main, true, {}}, "2"},
         {"jump in personal-list mode pages the personal list",
          [](W& w) { w.myFoodList(); },
          [](W& w) { w.jump("2"); },
          {}, "共有3条记录", true, false,
-         {false, false, true, 10, none, {}, false, {}}, "2"},
+         {false, false, true, none, {}, false, {}}, "2"},
     };
     // clang-format on
 
@@ -468,15 +481,15 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         EXPECT_EQ(w.nextEnabled(), row.next);
         EXPECT_EQ(w.ui().编辑框1->text(), row.pageBox);
 
+        EXPECT_EQ(w.listButtonAdds(), row.state.listButtonAdds);
+        EXPECT_EQ(w.highlightedTabs(), row.state.highlightedTab);
+        // Not on screen: what the next listing will be made of.
         const CatalogueState& s = w.state();
         EXPECT_EQ(s.exerciseMode, row.state.exerciseMode);
         EXPECT_EQ(s.searchMode, row.state.searchMode);
         EXPECT_EQ(s.myFoodListMode, row.state.myFoodListMode);
-        EXPECT_EQ(s.pageOffset, row.state.pageOffset);
         EXPECT_EQ(s.filterColumn, row.state.filterColumn);
         EXPECT_EQ(s.filterValue, row.state.filterValue);
-        EXPECT_EQ(s.listShowsCatalogue(), row.state.listShowsCatalogue);
-        EXPECT_EQ(s.currentMealClass, row.state.currentMealClass);
         EXPECT_TRUE(w.messages().isEmpty());
     }
 }
@@ -568,7 +581,6 @@ TEST(CatalogueWindow, JumpsToAnyPageText) {
     EXPECT_EQ(w.slotNames(), padded(all.mid(0, 10)));
     EXPECT_FALSE(w.previousEnabled());
     w.next();
-    EXPECT_EQ(w.state().pageOffset, 10);
     EXPECT_EQ(w.slotNames(), padded(all.mid(10, 10)));
     EXPECT_TRUE(w.previousEnabled());
     EXPECT_EQ(w.ui().编辑框1->text(), "2");
@@ -618,7 +630,7 @@ TEST(CatalogueWindow, PersonalListEntryOfAGoneFoodShowsAnEmptyName) {
     EXPECT_EQ(w.slotNames(), padded({"", "鸡蛋", "燕麦", "鸡蛋"}));
     EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144 大卡", "367 大卡", "144 大卡"}));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
-    EXPECT_FALSE(w.state().listShowsCatalogue());
+    EXPECT_FALSE(w.listButtonAdds());
     EXPECT_FALSE(w.nextEnabled());
 }
 
@@ -688,10 +700,11 @@ TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
     CatalogueWindow w(browsingFoods(), browsingExercises());
     // Moving through the list alone chooses nothing.
     w.ui().列表框1->setCurrentRow(w.listItems(w.ui().列表框1).indexOf("水果"));
-    EXPECT_TRUE(w.state().filterValue.isEmpty());
+    EXPECT_EQ(w.slotNames(), padded(allFoods().mid(0, 10)));
+    EXPECT_EQ(w.countCaption(), "共有18条记录");
     QTest::keyClick(w.ui().列表框1, Qt::Key_Return);
-    EXPECT_EQ(w.state().filterValue, "水果");
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
+    EXPECT_EQ(w.countCaption(), "共有4条记录");
     w.ui().列表框2->setCurrentRow(0);
     QTest::keyClick(w.ui().列表框2, Qt::Key_Enter);
     EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
@@ -715,7 +728,6 @@ TEST(CatalogueWindow, CategoryWithAnApostropheIsMatchedLikeAnyOther) {
     w.subCategory("膨化'食品");
     EXPECT_EQ(w.slotNames(), padded({"薯片"}));
     EXPECT_EQ(w.countCaption(), "共有1条记录");
-    EXPECT_EQ(w.state().filterValue, "膨化'食品");
 }
 
 // ------------------------------------------------------------------ tabs and panel
@@ -733,7 +745,6 @@ TEST(CatalogueWindow, HighlightedTabShowsTheOnPictureTwice) {
             EXPECT_EQ(tabs[t - 1]->firstPicture(), t == pressed ? on : off);
             EXPECT_EQ(tabs[t - 1]->secondPicture(), on);
         }
-        EXPECT_EQ(w.state().currentMealClass, tabs[pressed - 1]->text());
     }
 
     // A caption that no tab has: every tab plain, the meal class as it was.
@@ -833,7 +844,8 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
     QTest::qWait(300);  // events keep flowing; the tip stays
     QLabel* tip = visibleTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(drawnText(tip).startsWith("描述:" + walk));
+    EXPECT_EQ(drawnText(tip),
+              "描述:" + walk + "\r\n热量: 60卡" + QString(10, u' ') + "\r\n重量: 30");
     // Beside the pointer, not under it.
     EXPECT_FALSE(tip->geometry().contains(pointer));
     EXPECT_LE((tip->geometry().topLeft() - pointer).manhattanLength(), 40);
@@ -867,7 +879,10 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
 }
 
 TEST(CatalogueWindow, OnlyTheNameLabelShowsATip) {
+    hideToolTips();
     CatalogueWindow w({{1, "米饭", "白米饭", "116", "100", "主食", "米饭"}}, {});
+    w.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
     w.activate();
     const ItemSlot& slot = w.browser().itemSlot(1);
     QTest::mouseClick(slot.energy, Qt::LeftButton);
@@ -997,7 +1012,6 @@ TEST(CatalogueWindow, EnterSearchesInTheSearchBoxAndJumpsInThePageBox) {
     QApplication::sendEvent(w.ui().编辑框2, &typed);
     EXPECT_EQ(w.ui().编辑框2->text(), "苹果");
     QTest::keyClick(w.ui().编辑框2, Qt::Key_Return);
-    EXPECT_TRUE(w.state().searchMode);
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
 
@@ -1005,7 +1019,6 @@ TEST(CatalogueWindow, EnterSearchesInTheSearchBoxAndJumpsInThePageBox) {
     w.ui().编辑框1->selectAll();
     QTest::keyClicks(w.ui().编辑框1, "2");
     QTest::keyClick(w.ui().编辑框1, Qt::Key_Enter);
-    EXPECT_EQ(w.state().pageOffset, 10);
     EXPECT_EQ(w.slotNames(), padded(allFoods().mid(10)));
     EXPECT_TRUE(w.previousEnabled());
 }
@@ -1021,25 +1034,25 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
 
     // Down from no current item reaches the first one, 全部, and chooses it.
     w.next();
-    ASSERT_EQ(w.state().pageOffset, 10);
+    ASSERT_EQ(w.slotNames(), padded(allFoods().mid(10)));
     QTest::keyClick(categories, Qt::Key_Down);
     EXPECT_EQ(categories->currentItem()->text(), "全部");
-    EXPECT_EQ(w.state().pageOffset, 0);
+    EXPECT_EQ(w.slotNames(), padded(allFoods().mid(0, 10)));
+    EXPECT_EQ(w.ui().编辑框1->text(), "1");
     log.take({});
 
     QTest::keyClick(categories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterValue, "主食");
+    EXPECT_EQ(w.countCaption(), "共有14条记录");  // 主食
     EXPECT_EQ(w.slotNames(), padded(allFoods().mid(0, 10)));
     EXPECT_EQ(w.listItems(subCategories), QStringList({"米饭", "面食"}));
     EXPECT_EQ(log.take(mainCount), 1);
     QTest::keyClick(categories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterValue, "水果");
     EXPECT_EQ(w.slotNames(), padded(seq("苹果", 1, 4)));
     EXPECT_EQ(log.take(mainCount), 1);
     QTest::keyClick(categories, Qt::Key_Down);  // already on the last item
     EXPECT_EQ(log.take(mainCount), 0);
     QTest::keyClick(categories, Qt::Key_Up);
-    EXPECT_EQ(w.state().filterValue, "主食");
+    EXPECT_EQ(w.countCaption(), "共有14条记录");
     EXPECT_EQ(log.take(mainCount), 1);
 
     // A click chooses once, also on the current item; Enter on it once more.
@@ -1054,10 +1067,9 @@ TEST(CatalogueWindow, ArrowKeysInTheCategoryListsChooseOnceAsAClickDoes) {
     w.category("主食");
     log.take({});
     QTest::keyClick(subCategories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
-    EXPECT_EQ(w.state().filterValue, "米饭");
+    EXPECT_EQ(w.slotNames(), padded(seq("米饭", 1, 8)));
+    EXPECT_EQ(w.countCaption(), "共有8条记录");
     QTest::keyClick(subCategories, Qt::Key_Down);
-    EXPECT_EQ(w.state().filterValue, "面食");
     EXPECT_EQ(w.slotNames(), padded(seq("面条", 1, 6)));
     EXPECT_EQ(log.take(subCount), 2);
     w.subCategory("米饭");

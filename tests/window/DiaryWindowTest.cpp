@@ -55,13 +55,8 @@ protected:
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
             {day, user, text, weight, intake, exercise, basal}));
     }
-    // A user's 日记 rows of a day: 日期|名字|日记|最新体重|总摄入|运动消耗|基础热量.
     QStringList diaryRows(const QString& user, const DateKey& day) {
-        RecordSet rows = f.db().runQuery(
-            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
-            "WHERE 名字 = ? AND 日期 = ? ORDER BY 编号",
-            {user, day});
-        return rowsAsText(rows, 7);
+        return test::diaryRows(f.db(), user, day);
     }
     QString allDiaryRows() {
         RecordSet rows = f.db().runQuery(

@@ -1,5 +1,6 @@
-// Whatever a user types into a field that reaches the database is either stored and read back
-// as the box holds it, or refused with a message; nothing crashes and no other row changes.
+// Whatever a user types into a field that reaches the database is stored and read back as the
+// box holds it, or refused with a message, or changes nothing for a reason the table gives;
+// nothing crashes and no other user's row changes.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <functional>
-#include <iostream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
@@ -30,6 +35,9 @@ const QString kUser = QStringLiteral("安娜");
 struct Hostile {
     const char* what;
     QString text;
+    // What a one-line box holds of it: Qt's line edits keep the first 32,767 characters and
+    // drop the rest without a word.
+    QString inOneLine() const { return text.left(32767); }
 };
 
 const QList<Hostile>& hostileTexts() {
@@ -48,14 +56,65 @@ const QList<Hostile>& hostileTexts() {
     return texts;
 }
 
-// Every row the user's actions can write, as text, the catalogue's own foods left out.
+bool isHostileText(const char* what) {
+    return std::any_of(hostileTexts().begin(), hostileTexts().end(),
+                       [&](const Hostile& h) { return qstrcmp(h.what, what) == 0; });
+}
+
+// A text as a failure message shows it: its start and its length.
+std::string gist(const QString& text) {
+    return '"' + text.left(30).toStdString() + (text.size() > 30 ? "…" : "") + "\" (" +
+           std::to_string(text.size()) + " characters)";
+}
+
+enum class Outcome {
+    Stored,     // rows written; the field reads back as the box shows it
+    Refused,    // the message says why; no row changes
+    Unchanged,  // no row changes and nothing is said beyond the action's own message
+};
+
+struct Expected {
+    Outcome outcome;
+    // Refused: the message shown. Otherwise the action's own message, if it has one.
+    QString message = {};
+    // Unchanged: why the text changes nothing.
+    const char* why = "";
+    // What the box shows after the action, where that is not the text as typed.
+    std::optional<QString> shows = std::nullopt;
+};
+
+Expected stored(const QString& message = {}) {
+    return {Outcome::Stored, message};
+}
+Expected refused(const QString& message) {
+    return {Outcome::Refused, message};
+}
+Expected unchanged(const char* why, const QString& message = {},
+                   std::optional<QString> shows = std::nullopt) {
+    return {Outcome::Unchanged, message, why, std::move(shows)};
+}
+
+std::ostream& operator<<(std::ostream& out, Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Stored:
+            return out << "stored";
+        case Outcome::Refused:
+            return out << "refused";
+        case Outcome::Unchanged:
+            return out << "unchanged";
+    }
+    return out;
+}
+
+// Every row the user's actions can write, as text. A custom food takes the number after the
+// largest one, so all of 食物 is read: the catalogue's own rows are the same before and after.
 QSet<QString> rowsOf(DatabaseConnection& db) {
     QSet<QString> rows;
     const char* tables[] = {
         "SELECT '用户', 名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期 FROM 用户信息",
         "SELECT '日记', 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量, '' FROM 日记",
         "SELECT '盈亏', 盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字 FROM 当前盈亏",
-        "SELECT '食物', 编号, 名字, 热量, 份量, '', '', '', '' FROM 食物 WHERE 编号 > 900000",
+        "SELECT '食物', 编号, 名字, 热量, 份量, '', '', '', '' FROM 食物",
         "SELECT '我的', 编号, '', '', '', '', '', '', '' FROM 我的食物库",
     };
     for (const char* sql : tables) {
@@ -82,23 +141,34 @@ QString boxText(QWidget* box) {
     return {};
 }
 
-// One field: how to put the text into it and press what stores it, and which rows an action
-// that went through may add or replace. `stored` reads back what the file holds for it.
+// One field: how to put the text into it and press what stores it, and what each hostile text
+// comes to. `stored` reads back what the file holds for the field.
 struct Field {
     const char* name;
     std::function<QWidget*(WindowFixture&)> box;
     std::function<void(WindowFixture&)> prepare;  // before the text is typed
     std::function<void(WindowFixture&)> store;    // after
     std::function<QString(WindowFixture&)> stored;
-    QStringList successes;  // the messages of an action that went through
+    Expected usual;                                  // for every hostile text but
+    QList<std::pair<const char*, Expected>> except;  // these, by Hostile::what
     // Where the field's value shows once stored, when not in the box itself (a grid cell
     // keeps its value when the editor held nothing it accepts).
     std::function<QString(WindowFixture&)> shownAfter = {};
+
+    Expected expectedFor(const Hostile& hostile) const {
+        for (const auto& [what, expected] : except) {
+            if (qstrcmp(what, hostile.what) == 0) return expected;
+        }
+        return usual;
+    }
 };
 
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
+
+const QString kSaved = QStringLiteral("保存成功");
+const QString kNoControlCharacters = QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
 
 QList<Field> fields() {
     return {
@@ -117,12 +187,16 @@ QList<Field> fields() {
                               "SELECT 名字 FROM 用户信息 WHERE rowid = (SELECT MAX(rowid) "
                               "FROM 用户信息)");
          },
-         {QStringLiteral("保存成功")}},
+         stored(kSaved),
+         {{"control character", refused(kNoControlCharacters)},
+          {"line break", refused(kNoControlCharacters)}}},
         {"login name",
          [](WindowFixture& f) { return f.ui().组合框1->lineEdit(); },
          {},
          [](WindowFixture& f) { click(f.ui().按钮6); },
          {},
+         // Nobody of any of these names is registered.
+         refused(QStringLiteral("用户尚未登记， 请先到 \"个人信息\"中 填写个人资料")),
          {}},
         {"diary text",
          [](WindowFixture& f) { return f.ui().日记_编辑框; },
@@ -132,12 +206,14 @@ QList<Field> fields() {
              return queryText(
                  f.db(), "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = '2026年3月5日'", {kUser});
          },
-         {QStringLiteral("保存成功")}},
+         stored(kSaved),
+         {}},
         {"search",
          [](WindowFixture& f) { return f.ui().编辑框2; },
          {},
          [](WindowFixture& f) { click(f.ui().超级按钮7); },
          {},
+         unchanged("a search only reads"),
          {}},
         {"custom food name",
          [](WindowFixture& f) { return f.ui().编辑框3; },
@@ -150,6 +226,7 @@ QList<Field> fields() {
              return queryText(f.db(),
                               "SELECT 名字 FROM 食物 WHERE 编号 = (SELECT MAX(编号) FROM 食物)");
          },
+         stored(),  // and put on the ledger, without a word
          {}},
         {"custom food energy",
          [](WindowFixture& f) { return f.ui().编辑框6; },
@@ -159,12 +236,14 @@ QList<Field> fields() {
          },
          [](WindowFixture& f) { click(f.ui().按钮5); },
          {},
+         refused(QStringLiteral("总热量必须是大于0的数字")),
          {}},
         {"weight",
          [](WindowFixture& f) { return f.ui().编辑框7; },
          [](WindowFixture& f) { click(f.ui().按钮15); },
          [](WindowFixture& f) { click(f.ui().按钮13); },
          {},
+         refused(QStringLiteral("体重必须是大于0的数字")),
          {}},
         {"profile height",
          [](WindowFixture& f) { return f.ui().减肥_编辑框2; },
@@ -174,6 +253,7 @@ QList<Field> fields() {
          },
          [](WindowFixture& f) { click(f.ui().减肥_按钮6); },
          {},
+         refused(QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数")),
          {}},
         {"ledger quantity",
          [](WindowFixture& f) -> QWidget* {
@@ -183,21 +263,24 @@ QList<Field> fields() {
              return grid->findChild<QLineEdit*>();
          },
          [](WindowFixture& f) {
+             // One saved line of 100 g, so that the save after the edit has only the edit to
+             // store.
              f.ui().编辑框2->setText(QStringLiteral("米饭"));
              click(f.ui().超级按钮7);
              if (f.ui().高级表格->cellText(1, 1).isEmpty())
                  click(f.window().catalogue().itemSlot(1).add);
+             click(f.ui().按钮1);
          },
          [](WindowFixture& f) {
              if (QWidget* editor = f.ui().高级表格->findChild<QLineEdit*>())
                  QTest::keyClick(editor, Qt::Key_Return);
              click(f.ui().按钮1);
          },
-         [](WindowFixture& f) {
-             return queryText(f.db(), "SELECT 数量 FROM 当前盈亏 WHERE 名字 = ? ORDER BY rowid",
-                              {kUser});
-         },
-         {QStringLiteral("保存成功")},
+         {},
+         unchanged("the cell takes numbers only: its editor refuses the text and the cell "
+                   "keeps its 100",
+                   kSaved, QStringLiteral("100")),
+         {},
          [](WindowFixture& f) { return f.ui().高级表格->cellText(1, 2); }},
         {"date box",
          [](WindowFixture& f) -> QWidget* { return f.ui().日期框1->findChild<QLineEdit*>(); },
@@ -207,14 +290,18 @@ QList<Field> fields() {
                  QTest::keyClick(box, Qt::Key_Return);
          },
          {},
+         unchanged("the date box takes a date only and keeps the day it shows", {},
+                   QStringLiteral("2026年3月5日")),
          {}},
     };
 }
 
-TEST(HostileInput, EveryFieldStoresWhatItShowsOrRefusesAndTouchesNoOtherRow) {
-    int stored = 0, refused = 0, untouched = 0;
+TEST(HostileInput, EveryFieldStoresWhatItShowsOrRefusesOrChangesNothing) {
     for (const Field& field : fields()) {
         SCOPED_TRACE(field.name);
+        for (const auto& [what, expected] : field.except) {
+            EXPECT_TRUE(isHostileText(what)) << "no hostile text is called " << what;
+        }
         WindowFixture f;
         addUser(f.db(), UserRow(kUser));
         addUser(f.db(), UserRow(QStringLiteral("旁人")));
@@ -228,6 +315,9 @@ TEST(HostileInput, EveryFieldStoresWhatItShowsOrRefusesAndTouchesNoOtherRow) {
         QuestionResponder answers;
         for (const Hostile& hostile : hostileTexts()) {
             SCOPED_TRACE(hostile.what);
+            const Expected expected = field.expectedFor(hostile);
+            SCOPED_TRACE(testing::Message()
+                         << "expected: " << expected.outcome << " " << expected.why);
             for (int i = 0; i < 4; ++i) answers.answerWith(QStringLiteral("不保存"));
             if (field.prepare) field.prepare(f);
             f.clearMessages();
@@ -240,32 +330,33 @@ TEST(HostileInput, EveryFieldStoresWhatItShowsOrRefusesAndTouchesNoOtherRow) {
             if (field.shownAfter) shown = field.shownAfter(f);
             ASSERT_TRUE(f.db().isOpen());
 
+            const QString typed =
+                qobject_cast<QLineEdit*>(box) ? hostile.inOneLine() : hostile.text;
+            const QString shows = expected.shows.value_or(typed);
+            EXPECT_TRUE(shown == shows)
+                << "the box shows " << gist(shown) << ", not " << gist(shows);
+            EXPECT_EQ(f.messages(),
+                      expected.message.isEmpty() ? QStringList() : QStringList{expected.message});
+
             const QSet<QString> after = rowsOf(f.db());
-            const QSet<QString> gone = before - after;
-            const QSet<QString> added = after - before;
-            for (const QString& row : gone) {
+            QStringList changed;
+            for (const QString& row : after - before)
+                changed << QStringLiteral("+ ") + row.left(80);
+            for (const QString& row : before - after) {
+                changed << QStringLiteral("- ") + row.left(80);
                 EXPECT_FALSE(row.contains(QStringLiteral("旁人"))) << "another user's row changed";
             }
-            const bool success = !field.successes.isEmpty() && f.messages() == field.successes;
-            if (field.stored && success) {
-                EXPECT_EQ(field.stored(f), shown) << "stored as the box held it";
-                ++stored;
-            } else if (after == before) {
-                ++(f.messages().isEmpty() ? untouched : refused);
+            if (expected.outcome == Outcome::Stored) {
+                EXPECT_FALSE(changed.isEmpty()) << "nothing was written";
+                ASSERT_TRUE(field.stored);
+                const QString read = field.stored(f);
+                EXPECT_TRUE(read == shown) << "stored " << gist(read) << ", shown " << gist(shown);
             } else {
-                // A store without a success message must have said why, and then wrote only
-                // what the box held.
-                ASSERT_TRUE(field.stored)
-                    << "rows changed: "
-                    << QStringList(added.values()).join(u'\n').left(300).toStdString();
-                EXPECT_EQ(field.stored(f), shown);
-                ++stored;
+                EXPECT_TRUE(changed.isEmpty()) << "rows changed:\n"
+                                               << changed.join(u'\n').toStdString();
             }
         }
     }
-    std::cout << "hostile inputs: " << fields().size() * hostileTexts().size() << " tried, "
-              << stored << " stored as shown, " << refused << " refused with a message, "
-              << untouched << " changed nothing\n";
 }
 
 }  // namespace

@@ -73,20 +73,11 @@ protected:
     }
 
     // ---- the database
-    void addUser(const QString& name) {
-        ASSERT_TRUE(f.db().executeStatement(
-            "INSERT INTO 用户信息 (名字, 身高, 姓别, 年龄, 运动, 初始体重, 目标体重, 日期) "
-            "VALUES (?, '165', '女', '>18-30', '轻量', '70', '60', '2026年1月1日')",
-            {name}));
-    }
     void storeLine(const QString& user, const DateKey& day, const QString& code,
                    const QString& name, const QString& quantity, const QString& energy) {
-        ASSERT_TRUE(f.db().executeStatement(
-            "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
-            "VALUES (?, 'mm', ?, ?, '克', ?, ?, ?)",
-            {code, name, quantity, energy, day, user}));
+        storeLedgerLine(f.db(), user, day, code, name, quantity, energy);
     }
-    // A user's stored lines of a day, in the order stored: code|name|quantity|unit|energy.
+    // A user's stored lines of a day, in the order stored: code|name|quantity|unit|energy|item.
     QStringList storedLines(const QString& user, const DateKey& day) {
         QStringList lines;
         RecordSet rows = f.db().runQuery(
@@ -100,14 +91,8 @@ protected:
         }
         return lines;
     }
-    // A user's 日记 rows of a day: every column but 编号; NULL shows as "∅".
     QStringList diaryRows(const QString& user, const DateKey& day) {
-        RecordSet rows = f.db().runQuery(
-            "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = "
-            "? "
-            "AND 日期 = ?",
-            {user, day});
-        return rowsAsText(rows, 7);
+        return test::diaryRows(f.db(), user, day);
     }
     QString userFigure(const QString& user, const char* column) {
         return queryText(f.db(),
@@ -232,7 +217,7 @@ TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
     };
     f.ui().actionDiary->trigger();  // nobody logged in: the diary panel stays shut
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先登陆本系统")});
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     logIn(kAnna);
     f.ui().actionDiary->trigger();
     for (const Shape& s : {Shape{grid(), {45, 115, 60, 40, 40}},
@@ -265,7 +250,7 @@ TEST_F(LedgerWindow, GridsHaveTheirHeadersWidthsAndRows) {
 }
 
 TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     const QString longName = QStringLiteral("游泳（自由泳，中速）<b>加练</b>");
     storeLine(kAnna, kToday, "5", longName, "60", "1234.56");
     storeLine(kAnna, kToday, "5", "跑", "30", "240");
@@ -285,9 +270,11 @@ TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
 // ------------------------------------------------------------------ adding
 
 TEST_F(LedgerWindow, AddButtonsPlaceOneServingOrGrowTheItemsLine) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     logIn(kAnna);
-    ASSERT_EQ(f.window().catalogue().state().currentMealClass, QStringLiteral("早餐"));
+    // The breakfast tab is the one highlighted.
+    ASSERT_EQ(f.ui().超级按钮1->text(), QStringLiteral("早餐"));
+    ASSERT_EQ(f.ui().超级按钮1->firstPicture(), QStringLiteral(":/art/tab_on.svg"));
     add(kBiscuit);
     add(kBiscuit);
     EXPECT_EQ(shownLines(), QStringList{"早餐|测试饼|80|400|×"}) << "twice the portion and energy";
@@ -308,7 +295,7 @@ TEST_F(LedgerWindow, AddButtonsPlaceOneServingOrGrowTheItemsLine) {
 }
 
 TEST_F(LedgerWindow, NineteenLinesLeaveNoRoomForANewItemButTheirOwnStillGrow) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", QString::fromUtf8(kBiscuit.name), "40", "200");
     for (int i = 2; i <= 19; ++i)
         storeLine(kAnna, kToday, "3", QStringLiteral("菜%1").arg(i), "1", "1");
@@ -342,7 +329,7 @@ TEST_F(LedgerWindow, LoggedOutTheBasalFigureIsZeroAndNothingIsSaved) {
 // ------------------------------------------------------------------ editing and removing
 
 TEST_F(LedgerWindow, OnlyQuantityAndEnergyOfALineAreEditedAndOnlyToNumbers) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     logIn(kAnna);
     add(kBiscuit);
     add(kRice);
@@ -383,7 +370,7 @@ TEST_F(LedgerWindow, OnlyQuantityAndEnergyOfALineAreEditedAndOnlyToNumbers) {
 }
 
 TEST_F(LedgerWindow, DoubleClickOnTheDeleteIconRemovesTheLine) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     storeLine(kAnna, kToday, "2", "米饭", "150", "174");
     storeLine(kAnna, kToday, "5", "慢跑", "30", "240");
@@ -408,8 +395,8 @@ TEST_F(LedgerWindow, DoubleClickOnTheDeleteIconRemovesTheLine) {
 // ------------------------------------------------------------------ loading
 
 TEST_F(LedgerWindow, LoginLoadsOnlyTheUsersDayClassByClass) {
-    addUser(kAnna);
-    addUser(kBo);
+    f.addUser(UserRow(kAnna));
+    f.addUser(UserRow(kBo));
     storeLine(kAnna, kToday, "5", "慢跑", "30", "240");
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     storeLine(kAnna, kToday, "4", "饼干", "20", "90");
@@ -436,7 +423,7 @@ TEST_F(LedgerWindow, LoginLoadsOnlyTheUsersDayClassByClass) {
 
     // A user with no lines: an empty grid, and a balance of minus the requirement.
     const QString carla = QStringLiteral("卡拉");
-    addUser(carla);
+    f.addUser(UserRow(carla));
     logIn(carla);
     EXPECT_EQ(shownLines(), QStringList());
     f.ui().actionDiary->trigger();
@@ -445,7 +432,7 @@ TEST_F(LedgerWindow, LoginLoadsOnlyTheUsersDayClassByClass) {
 }
 
 TEST_F(LedgerWindow, NewFiguresRefreshTheLabelsAndKeepTheLines) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     logIn(kAnna);
     add(kRice);
@@ -460,8 +447,8 @@ TEST_F(LedgerWindow, NewFiguresRefreshTheLabelsAndKeepTheLines) {
 // ------------------------------------------------------------------ saving
 
 TEST_F(LedgerWindow, SaveStoresTheLinesOnceAndTheirTotals) {
-    addUser(kAnna);
-    addUser(kBo);
+    f.addUser(UserRow(kAnna));
+    f.addUser(UserRow(kBo));
     storeLine(kBo, kToday, "3", "博的晚餐", "200", "400");
     logIn(kAnna);
     add(kBiscuit);
@@ -509,7 +496,7 @@ TEST_F(LedgerWindow, SaveStoresTheLinesOnceAndTheirTotals) {
 }
 
 TEST_F(LedgerWindow, AFailingSaveLeavesTheStoredDayAsItWas) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     ASSERT_TRUE(f.db().executeStatement(
         "INSERT INTO 日记 (日期, 名字, 日记, 总摄入, 运动消耗, 基础热量) VALUES (?, ?, '晴', "
@@ -538,7 +525,7 @@ TEST_F(LedgerWindow, AFailingSaveLeavesTheStoredDayAsItWas) {
 // ------------------------------------------------------------------ the day of the date box
 
 TEST_F(LedgerWindow, AnotherDayInTheDateBoxIsTheDayShownAndSaved) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", "今天的奶", "250", "135");
     storeLine(kAnna, kYesterday, "3", "昨天的面", "200", "280");
     EXPECT_EQ(f.ui().日期框1->date(), kTodayDate);
@@ -567,8 +554,8 @@ TEST_F(LedgerWindow, AnotherDayInTheDateBoxIsTheDayShownAndSaved) {
 }
 
 TEST_F(LedgerWindow, UnsavedLinesAreOfferedForSavingBeforeTheyWouldBeDropped) {
-    addUser(kAnna);
-    addUser(kBo);
+    f.addUser(UserRow(kAnna));
+    f.addUser(UserRow(kBo));
     storeLine(kAnna, kToday, "1", "今天的奶", "250", "135");
     // Lines made while nobody is logged in belong to no one's day: nothing to ask.
     add(kRice);
@@ -644,7 +631,7 @@ TEST_F(LedgerWindow, TheQuestionHasTwoAnswersAndNoWayAround) {
 // ------------------------------------------------------------------ custom foods
 
 TEST_F(LedgerWindow, CustomFoodIsStoredListedAndPutOnTheLedger) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     logIn(kAnna);
     tab(f.ui().超级按钮3);  // dinner
     add(kRice);
@@ -727,7 +714,7 @@ TEST_F(LedgerWindow, CustomFoodThatCannotBeStoredLeavesEverythingAsItWas) {
 }
 
 TEST_F(LedgerWindow, CustomFoodOnAFullLedgerIsStoredAndListedAndTheUserTold) {
-    addUser(kAnna);
+    f.addUser(UserRow(kAnna));
     for (int i = 1; i <= 19; ++i)
         storeLine(kAnna, kToday, "3", QStringLiteral("菜%1").arg(i), "1", "1");
     logIn(kAnna);

@@ -25,7 +25,9 @@ namespace {
 
 TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
     test::WindowFixture f;
-    EXPECT_EQ(f.session().user(), QStringLiteral("未登陆"));
+    // Logged out: the title has no name and the login asks for one.
+    EXPECT_EQ(f.ui().标题签->text(), QStringLiteral("    纤程簿 Tarvelo V1.0"));
+    EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("你的名字  "));
     EXPECT_EQ(f.window().size(), QSize(980, 605));
     EXPECT_EQ(f.window().pos(), QPoint(50, 50));
     EXPECT_TRUE(f.window().windowFlags() & Qt::FramelessWindowHint);

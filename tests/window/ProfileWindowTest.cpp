@@ -65,7 +65,8 @@ TEST_F(ProfileWindow, RegistrationStoresTheFormAsTyped) {
     EXPECT_EQ(row.text(u"日期"), QStringLiteral("2026年3月5日"));
     EXPECT_EQ(row.text(u"热量需求"), QString());
     // Registering does not log in.
-    EXPECT_EQ(f.session().user(), kLoggedOut);
+    EXPECT_EQ(f.ui().标题签->text(), QStringLiteral("    纤程簿 Tarvelo V1.0"));
+    EXPECT_EQ(f.ui().标签15->text(), QStringLiteral("你的名字  "));
 }
 
 TEST_F(ProfileWindow, RegistrationWithoutSexOrActivity) {
