@@ -102,6 +102,11 @@ bool isPlainNumber(QStringView text) {
     return ok && std::isfinite(value);
 }
 
+bool PlausibleRange::contains(double value) const {
+    if (!std::isfinite(value)) return false;
+    return (lowIncluded ? approxGe(value, low) : approxGt(value, low)) && approxLe(value, high);
+}
+
 bool isPositiveNumber(QStringView text, NumberForm form) {
     static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     const QStringView trimmed = text.trimmed();

@@ -34,6 +34,19 @@ enum class NumberForm { Decimal, Plain };
 // What passes reads back through textToNumber as the number it shows.
 bool isPositiveNumber(QStringView text, NumberForm form = NumberForm::Decimal);
 
+// The numbers a person can type and mean: a weight, a height, a line's quantity and its
+// energy. Anything outside is refused with a message that names the range.
+struct PlausibleRange {
+    double low;
+    double high;
+    bool lowIncluded;  // 0 g of a food is no line; 0 kcal of water is one
+    bool contains(double value) const;
+};
+inline constexpr PlausibleRange kWeightRange{20, 300, true};     // kilograms
+inline constexpr PlausibleRange kHeightRange{50, 250, true};     // centimetres
+inline constexpr PlausibleRange kQuantityRange{0, 5000, false};  // grams, or minutes
+inline constexpr PlausibleRange kEnergyRange{0, 20000, true};    // kilocalories of one line
+
 // Comparisons that forgive the rounding noise of double arithmetic.
 inline constexpr double kTolerance = 1e-7;
 inline bool approxGe(double a, double b) {
