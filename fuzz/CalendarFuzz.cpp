@@ -64,13 +64,21 @@ void checkTexts(int day, const DiaryDay& row) {
         "the day cell is the day's number, with the mark", texts.dayText);
     fuzz::require(texts.dayText.endsWith(QStringLiteral("有日记")) == row.hasText(),
                   "the mark stands exactly on days with a diary text", texts.dayText);
-    fuzz::require(texts.contentText.isEmpty() == !row.hasWeight(),
-                  "the content cell is filled exactly on days with a weight", texts.contentText);
-    if (!row.hasWeight()) return;
-    const QString weightPart = QStringLiteral("体重:") + row.weight + QStringLiteral("\r\n");
+    fuzz::require(texts.contentText.isEmpty() == (!row.hasWeight() && !row.hasLines),
+                  "the content cell is filled exactly on days with a weight or lines",
+                  texts.contentText);
+    const QString weightPart = row.hasWeight() ? QStringLiteral("体重:") + row.weight : QString();
     fuzz::require(texts.contentText.startsWith(weightPart), "the weight is shown as stored",
                   texts.contentText);
-    const QString prefix = weightPart + QStringLiteral("热量平衡:");
+    if (!row.hasLines) {
+        fuzz::require(texts.contentText == weightPart, "no balance on a day without lines",
+                      texts.contentText);
+        return;
+    }
+    const QString prefix = (row.hasWeight() ? weightPart + QStringLiteral("\r\n") : QString()) +
+                           QStringLiteral("热量平衡:");
+    fuzz::require(texts.contentText.startsWith(prefix), "the balance follows the weight",
+                  texts.contentText);
     const double balance =
         textToNumber(row.intake) - textToNumber(row.exercise) - textToNumber(row.basal);
     if (!std::isfinite(balance)) return;
@@ -100,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     row.intake = input.text();
     row.exercise = input.text();
     row.basal = input.text();
+    row.hasLines = input.take<std::uint8_t>() & 1;
     checkTexts(1 + input.take<std::uint8_t>() % 31, row);
     return 0;
 }

@@ -159,17 +159,18 @@ void MainWindow::connectPanels() {
     connect(catalogue_, &CatalogueBrowser::listingStarted, customFood_, &CustomFoodPanel::close);
     connect(customFood_, &CustomFoodPanel::customFoodAdded, ledger_,
             &LedgerPanel::addCustomFoodLine);
-    connect(diary_, &DiaryPanel::showingDay, summary_, &DaySummaryPanel::showDay);
+    // The diary shows the day the ledger shows: the summary takes the ledger's lines, saved or
+    // not, and its basal figure.
+    connect(diary_, &DiaryPanel::showingDay, summary_,
+            [this] { summary_->showDay(ledger_->lines(), ledger_->totals().basal); });
     connect(diary_, &DiaryPanel::calendarShown, summary_,
             [this](bool shown) { summary_->setGridVisible(!shown); });
     connect(diary_, &DiaryPanel::dayPicked, ui_->日期框1, &QDateEdit::setDate);
-    connect(summary_, &DaySummaryPanel::summaryBasalUsed, ledger_, &LedgerPanel::showSummaryBasal);
     connect(summary_, &DaySummaryPanel::daySummaryMade, diary_, &DiaryPanel::appendToDiary);
     // A new weight changes the figures built on the latest weight, then the ledger's labels
     // built on them; the ledger keeps its lines, saved or not.
     connect(diary_, &DiaryPanel::weightRecorded, profile_, &ProfilePanel::refreshProfileFigures);
-    connect(diary_, &DiaryPanel::weightRecorded, ledger_,
-            [this] { ledger_->refreshLedgerTotals(BasalFigure::EnergyRequirement); });
+    connect(diary_, &DiaryPanel::weightRecorded, ledger_, &LedgerPanel::figuresChanged);
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
     // Once the window is up: reading every page of a large file takes a while.

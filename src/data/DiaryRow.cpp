@@ -23,6 +23,8 @@ constexpr const char* kInsertRow =
     "INSERT INTO 日记 (日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)";
 
+constexpr const char* kClearWeight = "UPDATE 日记 SET 最新体重 = NULL WHERE 日期 = ? AND 名字 = ?";
+
 QVariant valueOrNull(const std::optional<QString>& value) {
     return value ? QVariant(*value) : QVariant();
 }
@@ -48,6 +50,10 @@ bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& 
     }
     params << day << user;
     return db.executeStatement(kUpdateRow, params);
+}
+
+bool clearDiaryWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {
+    return db.executeStatement(kClearWeight, {day, user});
 }
 
 }  // namespace tarvelo

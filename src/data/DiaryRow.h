@@ -27,4 +27,8 @@ struct DiaryRowValues {
 bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const DiaryRowValues& values);
 
+// Takes the weight off the user's row of the day (最新体重 becomes NULL); the rest of the row
+// stays. False when it could not be written.
+bool clearDiaryWeight(DatabaseConnection& db, const QString& user, const DateKey& day);
+
 }  // namespace tarvelo

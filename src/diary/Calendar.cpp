@@ -56,10 +56,11 @@ CalendarCellTexts calendarCellTexts(int day, const DiaryDay& row) {
     CalendarCellTexts texts;
     texts.dayText = QString::number(day);
     if (row.hasText()) texts.dayText += kDiaryMark;
-    if (row.hasWeight()) {
-        texts.contentText = QStringLiteral("体重:") + row.weight + QStringLiteral("\r\n热量平衡:") +
-                            numberToText(row.energyBalance());
-    }
+    QStringList content;
+    if (row.hasWeight()) content.append(QStringLiteral("体重:") + row.weight);
+    if (row.hasLines)
+        content.append(QStringLiteral("热量平衡:") + numberToText(row.energyBalance()));
+    texts.contentText = content.join(QStringLiteral("\r\n"));
     return texts;
 }
 

@@ -69,8 +69,9 @@ private:
 };
 
 // The texts of a day's two cells. The day cell is the day number, followed by
-// "      有日记" when the day has a diary text. The content cell is empty unless a weight
-// was recorded: then "体重:", the weight, a line break, "热量平衡:" and the balance.
+// "      有日记" when the day has a diary text. The content cell shows "体重:" and the weight
+// when a weight was recorded, and "热量平衡:" and the day's balance when the day has stored
+// ledger lines (a day without lines has no balance to tell), one per line.
 struct CalendarCellTexts {
     QString dayText;
     QString contentText;

@@ -12,16 +12,20 @@ namespace {
 
 // ---------------------------------------------------------------- statements
 
+// The last column says whether the day has stored ledger lines, from their index.
+#define TARVELO_DIARY_COLUMNS                                                              \
+    "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量, " \
+    "EXISTS (SELECT 1 FROM 当前盈亏 WHERE 当前盈亏.名字 = 日记.名字 AND "    \
+    "当前盈亏.日期 = 日记.日期) FROM 日记 "
+
 constexpr const char* kDiaryDay =
-    "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
-    "WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
+    TARVELO_DIARY_COLUMNS "WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
 
 // Keys such as 2026年3月5日 do not sort as text, so a month is not a range of keys: its
 // days' keys are bound one by one, 31 of them, the missing days of a short month as NULL
 // (which equals nothing). The index on (名字, 日期) serves every key.
 constexpr int kMonthKeys = 31;
-constexpr const char* kDiaryMonth =
-    "SELECT 日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 "
+constexpr const char* kDiaryMonth = TARVELO_DIARY_COLUMNS
     "WHERE 名字 = ? AND 日期 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
 
@@ -30,7 +34,7 @@ constexpr const char* kDiaryMonth =
 // Columns in the order of kDiaryDay and kDiaryMonth.
 DiaryDay readDiaryDay(const RecordSet& row) {
     return {row.text(1), row.text(2), row.text(3), row.text(4),
-            row.text(5), row.text(6), row.text(7)};
+            row.text(5), row.text(6), row.text(7), row.number(8) != 0.0};
 }
 
 }  // namespace
@@ -82,6 +86,10 @@ bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& 
     if (weightProblem(typedWeight)) return false;
     return db.runInTransaction(
         [&] { return upsertDiaryRow(db, user, day, {.weight = weightText(typedWeight)}); });
+}
+
+bool removeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {
+    return clearDiaryWeight(db, user, day);
 }
 
 }  // namespace tarvelo

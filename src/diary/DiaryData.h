@@ -17,9 +17,9 @@ class DatabaseConnection;
 std::optional<DiaryDay> loadDiaryDay(const DatabaseConnection& db, const QString& user,
                                      const DateKey& day);
 
-// The user's rows of every day of the month, read with one query; empty for a month that
-// does not exist. Rows under keys that are no day of the month (2023年2月29日, 2024年03月05日)
-// are not read.
+// The user's rows of every day of the month, each marked whether the day has stored ledger
+// lines; empty for a month that does not exist. Rows under keys that are no day of the month
+// (2023年2月29日, 2024年03月05日) are not read.
 DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int year, int month);
 
 // Stores the text as the user's diary text of the day: updates the user's row of the day, or
@@ -34,5 +34,8 @@ bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& 
 // then nothing changed.
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& typedWeight);
+
+// Removes the user's weight of the day. False when it could not be written.
+bool removeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day);
 
 }  // namespace tarvelo

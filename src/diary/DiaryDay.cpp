@@ -1,11 +1,12 @@
 #include "diary/DiaryDay.h"
 
 #include "data/Numbers.h"
+#include "ledger/Ledger.h"
 
 namespace tarvelo {
 
 double DiaryDay::energyBalance() const {
-    return textToNumber(intake) - textToNumber(exercise) - textToNumber(basal);
+    return DayTotals{textToNumber(intake), textToNumber(exercise), textToNumber(basal)}.balance();
 }
 
 std::optional<QString> weightProblem(QStringView typed) {
@@ -19,6 +20,10 @@ std::optional<QString> weightProblem(QStringView typed) {
 
 QString weightText(QStringView typed) {
     return numberToText(textToNumber(typed.trimmed()));
+}
+
+QString weightBoxCaption(const QDate& day) {
+    return QStringLiteral("%1月%2日体重:").arg(day.month()).arg(day.day());
 }
 
 QString diaryClipboardText(const QDate& day, const QString& text) {

@@ -13,13 +13,14 @@ namespace tarvelo {
 // One user's 日记 row of one day, every value as stored. A day without a row is a
 // default-constructed DiaryDay: no text, no weight, every total 0.
 struct DiaryDay {
-    DateKey day;       // 日期
-    QString user;      // 名字
-    QString text;      // 日记: the day's diary text
-    QString weight;    // 最新体重: the weight recorded that day, kilograms
-    QString intake;    // 总摄入: written by the ledger save
-    QString exercise;  // 运动消耗
-    QString basal;     // 基础热量
+    DateKey day;            // 日期
+    QString user;           // 名字
+    QString text;           // 日记: the day's diary text
+    QString weight;         // 最新体重: the weight recorded that day, kilograms
+    QString intake;         // 总摄入: written by the ledger save
+    QString exercise;       // 运动消耗
+    QString basal;          // 基础热量
+    bool hasLines = false;  // the day has stored ledger lines (当前盈亏), whose totals these are
 
     bool hasText() const { return !text.isEmpty(); }
     bool hasWeight() const { return !weight.isEmpty(); }
@@ -38,6 +39,9 @@ std::optional<QString> weightProblem(QStringView typed);
 // The text a weight is stored as once weightProblem found nothing wrong: the number in the
 // program's number form (" 060.50 " gives 60.5).
 QString weightText(QStringView typed);
+
+// The caption of the weight box for the day it records: "12月10日体重:".
+QString weightBoxCaption(const QDate& day);
 
 // What the diary copy puts on the clipboard: the day's key on a line of its own, then the text.
 QString diaryClipboardText(const QDate& day, const QString& text);

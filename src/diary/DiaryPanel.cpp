@@ -47,11 +47,7 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets)
             [this](const QModelIndex& cell) { pickCalendarDay(cell.row(), cell.column()); });
     connect(ui_.save, &QPushButton::clicked, this, &DiaryPanel::saveDiaryText);
     connect(ui_.copy, &QPushButton::clicked, this, &DiaryPanel::copyDiary);
-    connect(ui_.openWeightBox, &QPushButton::clicked, this, [this] {
-        ui_.weightBox->show();
-        ui_.weightBox->raise();
-        ui_.weightEntry->setFocus();
-    });
+    connect(ui_.openWeightBox, &QPushButton::clicked, this, &DiaryPanel::openWeightBox);
     connect(ui_.closeWeightBox, &QPushButton::clicked, ui_.weightBox, &QWidget::hide);
     connect(ui_.recordWeight, &QPushButton::clicked, this, &DiaryPanel::recordWeight);
     connect(ui_.weightEntry, &QLineEdit::returnPressed, this, &DiaryPanel::recordWeight);
@@ -77,6 +73,9 @@ void DiaryPanel::open() {
 }
 
 void DiaryPanel::userChanged() {
+    // Whatever is open tells of the new user: nothing of the previous one stays on screen.
+    if (!ui_.calendar->isHidden()) showCalendarMonth(context_.currentDay());
+    if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
     settleUnsavedText();
     if (context_.session.loggedIn()) {
@@ -101,16 +100,30 @@ void DiaryPanel::showDay() {
 void DiaryPanel::dayChanged(const QDate& date) {
     // A hidden calendar is filled when it is shown.
     if (!ui_.calendar->isHidden()) showCalendarMonth(date);
+    if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
     settleUnsavedText();
     showDay();
 }
 
+bool DiaryPanel::hasUnsavedText() const {
+    return ui_.text->document()->isModified() && !owner_.isEmpty();
+}
+
+QString DiaryPanel::unsavedQuestion() const {
+    return QStringLiteral("“%1”%2的日记还没有保存，是否先保存？").arg(owner_, shownDay_);
+}
+
+void DiaryPanel::discardUnsavedText() {
+    ui_.text->document()->setModified(false);
+}
+
 void DiaryPanel::settleUnsavedText() {
-    QPlainTextEdit* box = ui_.text;
-    while (box->document()->isModified() && !owner_.isEmpty()) {
-        const QString question = QStringLiteral("%1的日记还没有保存，是否先保存？").arg(shownDay_);
-        if (!askSaveFirst(context_.window, question)) return;
+    while (hasUnsavedText()) {
+        if (!askSaveFirst(context_.window, unsavedQuestion())) {
+            discardUnsavedText();
+            return;
+        }
         if (storeText()) return;
         showMessage(context_.window, QStringLiteral("保存失败"));  // and ask again
     }
@@ -206,27 +219,60 @@ void DiaryPanel::saveDiaryText() {
                 storeText() ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
 }
 
+void DiaryPanel::openWeightBox() {
+    fillWeightBox();
+    ui_.weightBox->show();
+    ui_.weightBox->raise();
+    ui_.weightEntry->setFocus();
+    ui_.weightEntry->selectAll();
+}
+
+void DiaryPanel::fillWeightBox() {
+    const QDate day = context_.currentDay();
+    ui_.weightBoxCaption->setText(weightBoxCaption(day));
+    ui_.weightEntry->setAccessibleName(weightBoxCaption(day).chopped(1) +
+                                       QStringLiteral("（公斤）"));
+    const QString stored = context_.session.loggedIn()
+                               ? loadDiaryDay(context_.db, context_.session.user(), toDateKey(day))
+                                     .value_or(DiaryDay{})
+                                     .weight
+                               : QString();
+    ui_.weightEntry->setText(stored);
+}
+
 void DiaryPanel::recordWeight() {
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
         return;
     }
+    const QString user = context_.session.user();
+    const QDate date = context_.currentDay();
+    const DateKey day = toDateKey(date);
     const QString typed = ui_.weightEntry->text();
-    if (const std::optional<QString> problem = weightProblem(typed)) {
+    const QString stored = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight;
+    const bool removal = typed.trimmed().isEmpty() && !stored.isEmpty();
+    if (removal) {
+        const QString question =
+            QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, stored);
+        const QStringList answers = {QStringLiteral("删除"), QStringLiteral("取消")};
+        if (askQuestion(context_.window, question, answers) != 0) return;
+    } else if (const std::optional<QString> problem = weightProblem(typed)) {
         showMessage(context_.window, *problem);
         ui_.weightEntry->setFocus();
         return;
     }
-    const QString user = context_.session.user();
-    const DateKey today = toDateKey(clock::today());
-    if (!storeDayWeight(context_.db, user, today, typed)) {
+    const bool written = removal ? removeDayWeight(context_.db, user, day)
+                                 : storeDayWeight(context_.db, user, day, typed);
+    if (!written) {
         showMessage(context_.window, QStringLiteral("记录失败"));
         return;
     }
     emit weightRecorded();
-    if (isOpen() && owner_ == user && shownDay_ == today) ui_.weight->setText(weightText(typed));
-    if (!ui_.calendar->isHidden()) showCalendarMonth(context_.currentDay());
-    showMessage(context_.window, QStringLiteral("记录成功"));
+    if (isOpen() && owner_ == user && shownDay_ == day)
+        ui_.weight->setText(removal ? QString() : weightText(typed));
+    if (!ui_.calendar->isHidden()) showCalendarMonth(date);
+    showMessage(context_.window,
+                removal ? QStringLiteral("已删除%1的体重").arg(day) : QStringLiteral("记录成功"));
     ui_.weightBox->hide();
 }
 

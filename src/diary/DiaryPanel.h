@@ -42,8 +42,7 @@ struct DiaryWidgets {
 //
 // The panel shows the current day (the date box's): opening the panel, picking a day in
 // the calendar and a change of the current day all show that day's text and weight, and the
-// save and the copy use that day. Only the weight box records today's weight, whatever day
-// is shown.
+// save, the copy and the weight box act on that day.
 class DiaryPanel : public QObject {
     Q_OBJECT
 
@@ -53,7 +52,8 @@ public:
     // Opens the panel on the current day, read afresh; an edited text is offered for saving
     // first. Needs a logged-in user.
     void open();
-    // After a login: the panel shows the new user's day, or closes when nobody is logged in.
+    // After a login: the panel, the calendar and the weight box show the new user's day, or
+    // the panel closes when nobody is logged in.
     void userChanged();
     // The current day has changed: an open panel and an open calendar follow it.
     void dayChanged(const QDate& date);
@@ -68,7 +68,10 @@ public:
     void pickCalendarDay(int row, int column);
 
     void saveDiaryText();
-    // Records the weight box's weight as today's weight.
+    // Opens the weight box on the current day, with the weight stored for it to correct.
+    void openWeightBox();
+    // Records the weight box's weight as the current day's weight; an emptied box takes a
+    // stored weight away, after a question.
     void recordWeight();
     void copyDiary();
     // Adds a day summary to the end of the diary text, after a line break.
@@ -82,18 +85,30 @@ signals:
     void calendarShown(bool shown);
     // The user picked another day in the calendar: it is to become the current day.
     void dayPicked(const QDate& date);
-    // Today's weight was stored: the figures that depend on the latest weight are due.
+    // A day's weight was stored or removed: the figures that depend on the latest weight are
+    // due.
     void weightRecorded();
+
+public:
+    // Whether the text box holds text typed since it was loaded or saved.
+    bool hasUnsavedText() const;
+    // The question before that text would be dropped, naming its user and day.
+    QString unsavedQuestion() const;
+    // Asks whether that text is to be saved (保存) or dropped (不保存); a failed save is told
+    // and asked again.
+    void settleUnsavedText();
+    // Stores the text under its user and day; false when it could not be stored.
+    bool storeText();
+    // The text is let go without a save: it is no longer unsaved.
+    void discardUnsavedText();
 
 private:
     bool isOpen() const;
     // Fills the text and the weight with the current day of the logged-in user.
     void showDay();
     void showCalendar(bool show);
-    // Offers to save an edited diary text before it would be replaced; false when it was
-    // neither saved nor let go.
-    void settleUnsavedText();
-    bool storeText();
+    // The weight box's caption and weight follow the current day and user.
+    void fillWeightBox();
 
     PanelContext context_;
     DiaryWidgets ui_;

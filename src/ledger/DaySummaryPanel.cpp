@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "data/Session.h"
-#include "ledger/LedgerData.h"
 #include "ledger/LedgerTableModel.h"
 #include "ui/ModelGrid.h"
 
@@ -25,8 +24,9 @@ DaySummaryPanel::DaySummaryPanel(const PanelContext& context, const DaySummaryWi
     connect(ui_.summary, &QPushButton::clicked, this, &DaySummaryPanel::buildDaySummary);
 }
 
-void DaySummaryPanel::showDay(const QString& user, const DateKey& day) {
-    lines_->loadLines(user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day));
+void DaySummaryPanel::showDay(const DayLedger& lines, double basal) {
+    lines_->loadLines(lines);
+    basal_ = basal;
 }
 
 void DaySummaryPanel::setGridVisible(bool visible) {
@@ -38,13 +38,8 @@ void DaySummaryPanel::removeLine(int row, int column) {
 }
 
 void DaySummaryPanel::buildDaySummary() {
-    const bool loggedIn = context_.session.loggedIn();
-    const double basal = loggedIn ? loadBasalFigure(context_.db, context_.session.user(),
-                                                    BasalFigure::BasalMetabolicRate)
-                                  : 0.0;
-    const DaySummary summary = composeDaySummary(lines_->lines(), basal);
-    emit summaryBasalUsed(summary.totals.basal);
-    emit daySummaryMade(summary.text);
+    const double basal = context_.session.loggedIn() ? basal_ : 0.0;
+    emit daySummaryMade(composeDaySummary(lines_->lines(), basal).text);
 }
 
 }  // namespace tarvelo

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "data/DateKey.h"
+#include "ledger/Ledger.h"
 #include "ui/PanelContext.h"
 
 class QPushButton;
@@ -28,19 +28,17 @@ class DaySummaryPanel : public QObject {
 public:
     DaySummaryPanel(const PanelContext& context, const DaySummaryWidgets& widgets);
 
-    // Shows the stored lines of the user's day (nobody's while user is empty).
-    void showDay(const QString& user, const DateKey& day);
+    // Shows the lines of the day the ledger shows, saved or not, and takes the day's basal
+    // figure for the summary's balance.
+    void showDay(const DayLedger& lines, double basal);
     // The grid goes while the calendar stands over it.
     void setGridVisible(bool visible);
 
-    // 按钮9: the lines and totals as text for the diary, with the user's basal metabolic rate
-    // as the basal figure.
+    // 按钮9: the lines and totals as text for the diary, with the day's basal figure.
     void buildDaySummary();
 
 signals:
     void daySummaryMade(const QString& summary);
-    // The basal figure the summary's balance was computed with.
-    void summaryBasalUsed(double basal);
 
 private:
     void removeLine(int row, int column);
@@ -48,6 +46,7 @@ private:
     PanelContext context_;
     DaySummaryWidgets ui_;
     LedgerTableModel* lines_ = nullptr;  // owned as a QObject child
+    double basal_ = 0.0;
 };
 
 }  // namespace tarvelo

@@ -72,6 +72,29 @@ AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const Cat
                : AddLineOutcome::Full;
 }
 
+LedgerLine withQuantity(const LedgerLine& line, const QString& quantity) {
+    LedgerLine changed = line;
+    changed.quantity = quantity;
+    const double before = textToNumber(line.quantity);
+    const double after = textToNumber(quantity);
+    if (approxGt(before, 0.0) && approxGt(after, 0.0) && isPlainNumber(line.energy)) {
+        changed.energy = numberToText(textToNumber(line.energy) * after / before);
+    }
+    return changed;
+}
+
+std::optional<QString> quantityProblem(QStringView text) {
+    if (isPlainNumber(text) && kQuantityRange.contains(textToNumber(text))) return std::nullopt;
+    return QStringLiteral("数量必须是大于%1、不超过%2的数字（克或分钟）")
+        .arg(numberToText(kQuantityRange.low), numberToText(kQuantityRange.high));
+}
+
+std::optional<QString> energyProblem(QStringView text) {
+    if (isPlainNumber(text) && kEnergyRange.contains(textToNumber(text))) return std::nullopt;
+    return QStringLiteral("热量必须是%1～%2之间的数字（大卡）")
+        .arg(numberToText(kEnergyRange.low), numberToText(kEnergyRange.high));
+}
+
 LedgerSums sumLedgerLines(const QList<LedgerLine>& rows) {
     LedgerSums sums;
     for (const LedgerLine& row : rows) {
@@ -101,8 +124,8 @@ TotalsCaptions totalsCaptions(const DayTotals& totals, bool loggedIn) {
     captions.basal =
         loggedIn ? QStringLiteral("基础热量消耗为:") + numberToText(basal) + QStringLiteral(" 大卡")
                  : QStringLiteral("基础热量消耗为: 0 大卡");
-    captions.balance = QStringLiteral("今日实际热量平衡为:") +
-                       numberToText(totals.intake - totals.exercise - basal) +
+    const DayTotals shown{totals.intake, totals.exercise, basal};
+    captions.balance = QStringLiteral("今日实际热量平衡为:") + numberToText(shown.balance()) +
                        QStringLiteral("大卡");
     return captions;
 }

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace tarvelo {
 
@@ -72,6 +74,16 @@ enum class AddLineOutcome {
 // by one portion and one energy value and keeps its own class.
 AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item);
 
+// The line with its quantity changed: its energy follows in proportion (100 g at 116 kcal
+// corrected to 50 g counts 58 kcal). Where either quantity is not above 0 there is nothing
+// to go by, and the energy stays.
+LedgerLine withQuantity(const LedgerLine& line, const QString& quantity);
+
+// Why a typed quantity or energy cannot stand on a line, as the message to show; none when
+// it is a plain number within its plausible range.
+std::optional<QString> quantityProblem(QStringView text);
+std::optional<QString> energyProblem(QStringView text);
+
 // Energy sums of the rows, free rows included (a typed energy counts wherever it stands).
 // A row whose class cell is 运动 or empty is exercise, every other row intake.
 struct LedgerSums {
@@ -89,6 +101,7 @@ struct DayTotals {
     double exercise = 0.0;
     double basal = 0.0;
 
+    // The day's energy balance: the one computation every view of a day shows.
     double balance() const { return intake - exercise - basal; }
     bool operator==(const DayTotals&) const = default;
 };

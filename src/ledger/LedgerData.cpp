@@ -24,6 +24,9 @@ constexpr const char* kDayLines =
     "WHERE 名字 = ? AND 日期 = ? AND 盈亏类 IN (?, ?, ?, ?, ?) ORDER BY 盈亏类, rowid";
 
 constexpr const char* kUserFigures = "SELECT 基础热量, 热量需求 FROM 用户信息 WHERE 名字 = ?";
+// Of two rows of one day the one created first counts, as the diary reads it.
+constexpr const char* kDayBasal =
+    "SELECT 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
 
 constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 = ? AND 名字 = ?";
 constexpr const char* kInsertLine =
@@ -66,6 +69,16 @@ double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalF
     const double value = row.number(figure == BasalFigure::BasalMetabolicRate ? 1 : 2);
     row.closeRecordSet();
     return value;
+}
+
+std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,
+                                     const DateKey& day) {
+    RecordSet row = db.runQuery(kDayBasal, {day, user});
+    row.moveFirst();
+    const QString stored = row.isPastEnd() ? QString() : row.text(1);
+    row.closeRecordSet();
+    if (stored.isEmpty()) return std::nullopt;
+    return textToNumber(stored);
 }
 
 bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,

@@ -30,6 +30,8 @@ LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widge
     connect(ui_.grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& cell) { removeLine(cell.row(), cell.column()); });
     connect(lines_, &LedgerTableModel::lineEdited, this, &LedgerPanel::linesChanged);
+    connect(lines_, &LedgerTableModel::editRefused, this,
+            [this](const QString& message) { showMessage(context_.window, message); });
     connect(ui_.save, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
 }
 
@@ -48,16 +50,32 @@ void LedgerPanel::loadLedger() {
     owner_ = user;
     shownDay_ = day;
     unsaved_ = false;
-    refreshLedgerTotals(BasalFigure::EnergyRequirement);
+    const std::optional<double> saved =
+        user.isEmpty() ? std::nullopt : storedDayBasal(context_.db, user, day);
+    daySaved_ = saved.has_value();
+    dayBasal_ = saved ? *saved
+                : user.isEmpty()
+                    ? 0.0
+                    : loadBasalFigure(context_.db, user, BasalFigure::EnergyRequirement);
+    refreshLedgerTotals();
+}
+
+const DayLedger& LedgerPanel::lines() const {
+    return lines_->lines();
+}
+
+QString LedgerPanel::unsavedQuestion() const {
+    return QStringLiteral("“%1”%2的饮食和运动记录还没有保存，是否先保存？").arg(owner_, shownDay_);
 }
 
 void LedgerPanel::settleUnsavedLines() {
     // Lines made while nobody was logged in belong to no one's day: there is nowhere to
     // store them.
-    while (unsaved_ && !owner_.isEmpty()) {
-        const QString question =
-            QStringLiteral("%1的饮食和运动记录还没有保存，是否先保存？").arg(shownDay_);
-        if (!askSaveFirst(context_.window, question)) return;
+    while (hasUnsavedChanges()) {
+        if (!askSaveFirst(context_.window, unsavedQuestion())) {
+            discardUnsavedChanges();
+            return;
+        }
         if (saveLedger()) return;
         showMessage(context_.window, kSaveFailed);  // and ask again: nothing goes unnoticed
     }
@@ -72,7 +90,7 @@ void LedgerPanel::removeLine(int row, int column) {
 
 void LedgerPanel::linesChanged() {
     unsaved_ = true;
-    refreshLedgerTotals(basalFigure_);
+    refreshLedgerTotals();
 }
 
 void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClass, bool exercise) {
@@ -88,7 +106,7 @@ void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClas
             unsaved_ = true;
         }
     }
-    refreshLedgerTotals(BasalFigure::BasalMetabolicRate);
+    refreshLedgerTotals();
 }
 
 void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity,
@@ -109,21 +127,21 @@ void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity
 
 // ---------------------------------------------------------------- totals
 
-void LedgerPanel::refreshLedgerTotals(BasalFigure figure) {
-    basalFigure_ = figure;
+void LedgerPanel::figuresChanged() {
+    if (!daySaved_ && !owner_.isEmpty())
+        dayBasal_ = loadBasalFigure(context_.db, owner_, BasalFigure::EnergyRequirement);
+    refreshLedgerTotals();
+}
+
+void LedgerPanel::refreshLedgerTotals() {
     const bool loggedIn = context_.session.loggedIn();
     const LedgerSums sums = sumLedgerLines(lines_->lines());
-    totals_ = {sums.intake, sums.exercise,
-               loggedIn ? loadBasalFigure(context_.db, context_.session.user(), figure) : 0.0};
+    totals_ = {sums.intake, sums.exercise, loggedIn ? dayBasal_ : 0.0};
     const TotalsCaptions captions = totalsCaptions(totals_, loggedIn);
     ui_.intake->setText(captions.intake);
     ui_.exercise->setText(captions.exercise);
     ui_.basal->setText(captions.basal);
     ui_.balance->setText(captions.balance);
-}
-
-void LedgerPanel::showSummaryBasal(double basal) {
-    ui_.basal->setText(totalsCaptions({0.0, 0.0, basal}, context_.session.loggedIn()).basal);
 }
 
 // ---------------------------------------------------------------- saving
@@ -138,9 +156,9 @@ void LedgerPanel::saveCommand() {
 
 bool LedgerPanel::saveLedger() {
     if (owner_.isEmpty()) return false;
-    if (!saveDayLedger(context_.db, owner_, shownDay_, lines_->lines(), totals_.basal))
-        return false;
+    if (!saveDayLedger(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_)) return false;
     unsaved_ = false;
+    daySaved_ = true;
     return true;
 }
 

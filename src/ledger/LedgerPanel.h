@@ -35,9 +35,9 @@ class LedgerPanel : public QObject {
 public:
     LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets);
 
-    // Shows the stored lines of the logged-in user's current day and the totals with the
-    // daily energy requirement as the basal figure. Lines not yet saved are offered for
-    // saving first.
+    // Shows the stored lines of the logged-in user's current day and its totals. The day's
+    // basal figure is the one it was saved with, or for a day never saved the user's daily
+    // energy requirement. Lines not yet saved are offered for saving first.
     void loadLedger();
 
     // One serving of a catalogue item (食物, or 运动 for an exercise) under the meal class:
@@ -48,23 +48,30 @@ public:
     void addCustomFoodLine(const QString& name, const QString& quantity, const QString& energy,
                            const QString& mealClass);
 
-    // Sums the lines, reads the user's basal figure and rewrites the four labels. The weight
-    // record calls it with the energy requirement once the new figures are stored.
-    void refreshLedgerTotals(BasalFigure figure);
-    // After a day summary: the basal label shows the figure the summary used.
-    void showSummaryBasal(double basal);
+    // Sums the lines and rewrites the four labels with the day's basal figure.
+    void refreshLedgerTotals();
+    // The user's figures were stored anew (a weight was recorded): a day never saved takes
+    // the new energy requirement; its lines stay, saved or not.
+    void figuresChanged();
 
     // Stores the lines under the day they were loaded for, with their sums and the basal
     // figure shown; false when nothing was stored.
     bool saveLedger();
 
+    // The lines shown, saved or not, and the day's totals.
+    const DayLedger& lines() const;
     const DayTotals& totals() const { return totals_; }
-    bool hasUnsavedChanges() const { return unsaved_; }
+    bool hasUnsavedChanges() const { return unsaved_ && !owner_.isEmpty(); }
+    // The question before unsaved lines would be dropped, naming their user and day.
+    QString unsavedQuestion() const;
+    // Asks whether lines not yet saved are to be saved (保存) or dropped (不保存); a failed
+    // save is told and asked again.
+    void settleUnsavedLines();
+    // The lines shown are let go without a save: they are no longer unsaved.
+    void discardUnsavedChanges() { unsaved_ = false; }
 
 private:
     void saveCommand();
-    // Asks whether lines not yet saved are to be saved before they are replaced.
-    void settleUnsavedLines();
     void removeLine(int row, int column);
     // After every change of the lines: they are unsaved, and the labels follow them.
     void linesChanged();
@@ -74,9 +81,10 @@ private:
     LedgerWidgets ui_;
     LedgerTableModel* lines_ = nullptr;  // owned as a QObject child
     DayTotals totals_;
-    BasalFigure basalFigure_ = BasalFigure::EnergyRequirement;
-    QString owner_;     // whose lines the model holds; empty while nobody is logged in
-    DateKey shownDay_;  // the day they were loaded for
+    double dayBasal_ = 0.0;  // the day's basal figure, kilocalories
+    bool daySaved_ = false;  // the day has been saved with that figure
+    QString owner_;          // whose lines the model holds; empty while nobody is logged in
+    DateKey shownDay_;       // the day they were loaded for
     bool unsaved_ = false;
 };
 

@@ -115,13 +115,23 @@ Qt::ItemFlags LedgerTableModel::flags(const QModelIndex& index) const {
 
 bool LedgerTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-    LedgerLine line = lineAt(index.row());
+    const LedgerLine line = lineAt(index.row());
     const QString text = value.toString();
-    QString& cell = index.column() == kQuantityColumn ? line.quantity : line.energy;
-    if (cell == text) return true;
-    cell = text;
-    day_.setRow(index.row() - 1, std::move(line));
-    emit dataChanged(index, index);
+    const bool quantity = index.column() == kQuantityColumn;
+    if ((quantity ? line.quantity : line.energy) == text) return true;
+    if (const auto problem = quantity ? quantityProblem(text) : energyProblem(text)) {
+        emit editRefused(*problem);
+        return false;
+    }
+    LedgerLine changed = line;
+    if (quantity) {
+        changed = withQuantity(line, text);  // the energy follows the quantity
+    } else {
+        changed.energy = text;  // a label's own figure
+    }
+    day_.setRow(index.row() - 1, std::move(changed));
+    emit dataChanged(this->index(index.row(), kQuantityColumn),
+                     this->index(index.row(), kEnergyColumn));
     emit lineEdited(index.row());
     return true;
 }

@@ -49,6 +49,8 @@ public:
 signals:
     // The user changed a line's quantity or energy in the grid.
     void lineEdited(int row);
+    // A typed quantity or energy was refused; the message says why.
+    void editRefused(const QString& message);
 
 private:
     LedgerLine lineAt(int row) const;

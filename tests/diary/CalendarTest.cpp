@@ -18,8 +18,9 @@ namespace {
 
 // A day's row as the calendar reads it: the texts of the columns it shows.
 DiaryDay dayRow(const QString& text, const QString& weight, const QString& intake = {},
-                const QString& exercise = {}, const QString& basal = {}) {
+                const QString& exercise = {}, const QString& basal = {}, bool lines = false) {
     DiaryDay row;
+    row.hasLines = lines;
     row.text = text;
     row.weight = weight;
     row.intake = intake;
@@ -146,23 +147,30 @@ TEST(CalendarTest, CellTextsShowTheMarkTheWeightAndTheBalance) {
         {"no row", 7, {}, {"7", ""}},
         {"text only", 7, dayRow("今天很好", ""), {"7      有日记", ""}},
         {"text of blanks is a text", 21, dayRow(" ", ""), {"21      有日记", ""}},
-        {"totals only", 7, dayRow("", "", "1800", "200", "1500"), {"7", ""}},
-        {"weight and totals",
+        {"lines without a weight",
          7,
-         dayRow("", "60", "1800", "200", "1500"),
+         dayRow("", "", "1800", "200", "1500", true),
+         {"7", "热量平衡:100"}},
+        {"totals without lines (all removed) tell nothing",
+         7,
+         dayRow("", "", "0", "0", "1500"),
+         {"7", ""}},
+        {"weight and lines",
+         7,
+         dayRow("", "60", "1800", "200", "1500", true),
          {"7", "体重:60\r\n热量平衡:100"}},
-        {"weight without totals", 12, dayRow("", "59.5"), {"12", "体重:59.5\r\n热量平衡:0"}},
+        {"a weighed day without lines has no balance", 12, dayRow("", "59.5"), {"12", "体重:59.5"}},
         {"deficit",
          30,
-         dayRow("", "61", "1200.5", "300", "1400.25"),
+         dayRow("", "61", "1200.5", "300", "1400.25", true),
          {"30", "体重:61\r\n热量平衡:-499.75"}},
         {"rounding noise",
          3,
-         dayRow("", "60", "0.3", "0.1", "0.1"),
+         dayRow("", "60", "0.3", "0.1", "0.1", true),
          {"3", "体重:60\r\n热量平衡:0.1"}},
         {"everything",
          15,
-         dayRow("跑步", "58", "1500", "", "1400"),
+         dayRow("跑步", "58", "1500", "", "1400", true),
          {"15      有日记", "体重:58\r\n热量平衡:100"}},
     };
     for (const Case& c : cases) {
@@ -177,7 +185,7 @@ TEST(CalendarTest, MonthCellsPutEachRowUnderItsOwnDay) {
     const CalendarMonth february(2026, 2);  // starts on a Sunday
     DiaryMonth rows;
     rows.insert(5, dayRow("五号", ""));
-    rows.insert(28, dayRow("", "60", "1800", "200", "1500"));
+    rows.insert(28, dayRow("", "60", "1800", "200", "1500", true));
 
     const QList<CalendarDayCells> cells = calendarMonthCells(february, rows);
     ASSERT_EQ(cells.size(), 28);

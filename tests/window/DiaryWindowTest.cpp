@@ -127,6 +127,12 @@ TEST_F(DiaryWindow, CalendarShowsTheMonthWithMarksWeightsAndBalances) {
     storeDay(kAnna, kTodayKey, {}, QStringLiteral("60"), QStringLiteral("1800"),
              QStringLiteral("200"), QStringLiteral("1500"));
     storeDay(kBo, QStringLiteral("2026年3月3日"), QStringLiteral("博的日记"), QStringLiteral("70"));
+    // The day's stored lines: its balance is told; a weighed day without lines has none.
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
+        "VALUES ('1', 'mm', '米饭', '100', '克', '1800', ?, ?)",
+        {kTodayKey, kAnna}));
+    storeDay(kAnna, QStringLiteral("2026年3月6日"), {}, QStringLiteral("59"));
     openDiary(kAnna);
     showCalendar();
 
@@ -140,6 +146,7 @@ TEST_F(DiaryWindow, CalendarShowsTheMonthWithMarksWeightsAndBalances) {
         {2, 1, ""},                    // a diary text but no weight
         {1, 2, "3"},      {2, 2, ""},  // another user's day
         {1, 4, "5"},      {2, 4, "体重:60\r\n热量平衡:100"},
+        {1, 5, "6"},      {2, 5, "体重:59"},  // weighed, nothing eaten: no balance
         {9, 2, "31"},     {9, 3, ""},
     };
     for (const Cell& c : cells) {
@@ -247,7 +254,7 @@ TEST_F(DiaryWindow, AnEditedTextIsOfferedForSavingBeforeAnotherDayReplacesIt) {
     answers.answerWith(QStringLiteral("保存"));
     pick(1, 1);
     EXPECT_EQ(answers.texts(),
-              QStringList{QStringLiteral("2026年3月5日的日记还没有保存，是否先保存？")});
+              QStringList{QStringLiteral("“安娜”2026年3月5日的日记还没有保存，是否先保存？")});
     EXPECT_EQ(diaryRows(kAnna, kTodayKey),
               QStringList{QStringLiteral("2026年3月5日|安娜|今天写的|∅|∅|∅|∅")});
     EXPECT_EQ(diaryText(), QStringLiteral("晴"));
@@ -260,26 +267,63 @@ TEST_F(DiaryWindow, AnEditedTextIsOfferedForSavingBeforeAnotherDayReplacesIt) {
     EXPECT_EQ(diaryText(), QStringLiteral("今天写的"));
 }
 
-TEST_F(DiaryWindow, WeightGoesToTodayOnceRefreshesTheFiguresAndKeepsTheLedgersLines) {
+// The weight box records the weight of the day the date box shows, names that day, shows a
+// weight already stored to be corrected, and takes it away when emptied, after a question.
+TEST_F(DiaryWindow, WeightGoesToTheShownDayCanBeCorrectedAndRemoved) {
+    storeDay(kAnna, kTodayKey, {}, QStringLiteral("71.5"));
     openDiary(kAnna);
-    pick(1, 1);  // another day shown: the weight still belongs to today
+    pick(1, 1);  // 3月2日
+    click(f.ui().按钮15);
+    EXPECT_EQ(f.ui().体重_标签->text(), QStringLiteral("3月2日体重:"));
+    EXPECT_EQ(f.ui().编辑框7->text(), QString()) << "nothing stored for 3月2日";
+    click(f.ui().按钮14);
     recordWeight(QStringLiteral("66"));
     recordWeight(QStringLiteral("65.5"));
     EXPECT_EQ(f.messages(), (QStringList{QStringLiteral("记录成功"), QStringLiteral("记录成功")}));
     EXPECT_FALSE(f.ui().记录体重_分组框4->isVisible());
-    EXPECT_EQ(allDiaryRows(), QStringLiteral("2026年3月5日|安娜|∅|65.5|∅|∅|∅"));
-    // The figures follow the new weight: 安娜 (165 cm, 女, >18-30, 轻量) at 65.5 kg.
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月2日")),
+              QStringList{QStringLiteral("2026年3月2日|安娜|∅|65.5|∅|∅|∅")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜||71.5|||")})
+        << "today's weight stays";
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("65.5"));
+
+    // Today's weight is the latest: the figures follow it (安娜: 165 cm, 女, >18-30, 轻量).
+    EXPECT_EQ(
+        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
+        *basalMetabolicRate(Sex::Female, u">18-30", u"71.5"));
+
+    // Back on today: the box shows today's weight to correct.
+    f.ui().日期框1->setDate(kToday);
+    click(f.ui().按钮15);
+    EXPECT_EQ(f.ui().体重_标签->text(), QStringLiteral("3月5日体重:"));
+    EXPECT_EQ(f.ui().编辑框7->text(), QStringLiteral("71.5"));
+    click(f.ui().按钮14);
+    recordWeight(QStringLiteral("72.3"));
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜||72.3|||")});
+    EXPECT_EQ(
+        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
+        *basalMetabolicRate(Sex::Female, u">18-30", u"72.3"));
+
+    // An emptied box takes the weight away once the user says so.
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("取消"));
+    f.clearMessages();
+    recordWeight(QString());
+    EXPECT_EQ(answers.texts(),
+              QStringList{QStringLiteral("删除“安娜”2026年3月5日的体重记录（72.3公斤）吗？")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜||72.3|||")});
+    answers.answerWith(QStringLiteral("删除"));
+    recordWeight(QString());
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey), QStringList{QStringLiteral("2026年3月5日|安娜||∅|||")});
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("已删除2026年3月5日的体重")});
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QString());
+    // The latest weight is now 3月2日's.
     EXPECT_EQ(
         textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
         *basalMetabolicRate(Sex::Female, u">18-30", u"65.5"));
-    EXPECT_EQ(f.ui().标签9->text(),
-              QStringLiteral("基础热量消耗为:") +
-                  queryText(f.db(), "SELECT 热量需求 FROM 用户信息 WHERE 名字 = ?", {kAnna}) +
-                  QStringLiteral(" 大卡"));
-
-    // Back on today, the panel shows today's weight.
-    f.ui().日期框1->setDate(kToday);
-    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("65.5"));
 }
 
 TEST_F(DiaryWindow, AWeightThatIsNoPositiveNumberIsRefusedWithTheBoxOpen) {
@@ -338,17 +382,17 @@ TEST_F(DiaryWindow, CopyPutsTheDayOnItsOwnLineThenTheText) {
 }
 
 // One breakfast line of 100 g and 116 kcal, one exercise line of 30 minutes and 150 kcal,
-// a basal rate of 1400.
+// on a day saved with a basal figure of 1400: the summary's balance is the ledger's.
 TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
     ASSERT_TRUE(f.db().executeStatement(
         "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
         "('1', 'mm', '鸡蛋', '100', '克', '116', ?1, ?2), "
         "('5', 'mm', '慢跑', '30', '分钟', '150', ?1, ?2)",
         {kTodayKey, kAnna}));
+    storeDay(kAnna, kTodayKey, {}, {}, QStringLiteral("116"), QStringLiteral("150"),
+             QStringLiteral("1400"));
     openDiary(kAnna);
-    // After the login, which stores the figures of the profile.
-    ASSERT_TRUE(
-        f.db().executeStatement("UPDATE 用户信息 SET 基础热量 = '1400' WHERE 名字 = ?", {kAnna}));
+    EXPECT_EQ(f.ui().标签8->text(), QStringLiteral("今日实际热量平衡为:-1434大卡"));
     typeDiary(QStringLiteral("早上"));
     const QString report = QStringLiteral(
         "早餐   鸡蛋   100(克)   116(大卡)\n"

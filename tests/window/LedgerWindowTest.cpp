@@ -41,9 +41,9 @@ const DateKey kYesterday = QStringLiteral("2026年3月4日");
 const QString kSaved = QStringLiteral("保存成功");
 const QString kSaveFailed = QStringLiteral("保存失败");
 const QString kQuestionToday =
-    QStringLiteral("2026年3月5日的饮食和运动记录还没有保存，是否先保存？");
+    QStringLiteral("“安娜”2026年3月5日的饮食和运动记录还没有保存，是否先保存？");
 const QString kQuestionYesterday =
-    QStringLiteral("2026年3月4日的饮食和运动记录还没有保存，是否先保存？");
+    QStringLiteral("“安娜”2026年3月4日的饮食和运动记录还没有保存，是否先保存？");
 
 // Catalogue rows of our own, found by a search for their whole name.
 struct Item {
@@ -286,10 +286,11 @@ TEST_F(LedgerWindow, AddButtonsPlaceOneServingOrGrowTheItemsLine) {
     add(kRun);
     EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|120|600|×", "午餐|测试饭|150|174|×",
                                          "运动|测试跑|30|150|×"}));
-    // After an add the basal figure is the basal metabolic rate.
-    const double rate = textToNumber(userFigure(kAnna, "基础热量"));
-    ASSERT_GT(rate, 0);
-    EXPECT_EQ(labels(), expectedLabels(774, 150, rate));
+    // The basal figure stays the day's: for a day never saved, the energy requirement,
+    // whatever was done last.
+    const double requirement = textToNumber(userFigure(kAnna, "热量需求"));
+    ASSERT_GT(requirement, 0);
+    EXPECT_EQ(labels(), expectedLabels(774, 150, requirement));
     EXPECT_TRUE(f.messages().isEmpty());
     EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
 }
@@ -361,11 +362,13 @@ TEST_F(LedgerWindow, OnlyQuantityAndEnergyOfALineAreEditedAndOnlyToNumbers) {
     }
     EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
 
-    const double rate = textToNumber(userFigure(kAnna, "基础热量"));
+    const double requirement = textToNumber(userFigure(kAnna, "热量需求"));
+    // A quantity takes the energy along (40 g at 200 kcal → 55.5 g at 277.5 kcal); the
+    // energy stays open to a figure of its own, from a label.
     typeIntoCell(1, 2, "55.5");
     typeIntoCell(2, 3, "1e2");
-    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|55.5|200|×", "早餐|测试饭|150|1e2|×"}));
-    EXPECT_EQ(labels(), expectedLabels(300, 0, rate)) << "an edit refreshes the totals";
+    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|55.5|277.5|×", "早餐|测试饭|150|1e2|×"}));
+    EXPECT_EQ(labels(), expectedLabels(377.5, 0, requirement)) << "an edit refreshes the totals";
     EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
 }
 
@@ -436,11 +439,16 @@ TEST_F(LedgerWindow, NewFiguresRefreshTheLabelsAndKeepTheLines) {
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     logIn(kAnna);
     add(kRice);
-    ASSERT_TRUE(
-        f.db().executeStatement("UPDATE 用户信息 SET 热量需求 = '1777' WHERE 名字 = ?", {kAnna}));
-    f.window().ledger().refreshLedgerTotals(BasalFigure::EnergyRequirement);
+    const QString before = userFigure(kAnna, "热量需求");
+    // A new weight: the figures are computed and stored anew, and a day never saved shows
+    // the new requirement.
+    QTest::mouseClick(f.ui().按钮15, Qt::LeftButton);
+    f.ui().编辑框7->setText(QStringLiteral("60"));
+    QTest::mouseClick(f.ui().按钮13, Qt::LeftButton);
+    const double requirement = textToNumber(userFigure(kAnna, "热量需求"));
+    ASSERT_NE(userFigure(kAnna, "热量需求"), before);
     EXPECT_EQ(shownLines(), QStringList({"早餐|牛奶|250|135|×", "早餐|测试饭|150|174|×"}));
-    EXPECT_EQ(labels(), expectedLabels(309, 0, 1777));
+    EXPECT_EQ(labels(), expectedLabels(309, 0, requirement));
     EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
 }
 
@@ -456,7 +464,8 @@ TEST_F(LedgerWindow, SaveStoresTheLinesOnceAndTheirTotals) {
     add(kRice);
     tab(f.ui().超级按钮5);
     add(kRun);
-    const double rate = textToNumber(userFigure(kAnna, "基础热量"));
+    // The day is saved with the requirement its labels show, and keeps that figure.
+    const double rate = textToNumber(userFigure(kAnna, "热量需求"));
     save();
     save();
     EXPECT_EQ(f.messages(), QStringList({kSaved, kSaved}));
@@ -493,6 +502,48 @@ TEST_F(LedgerWindow, SaveStoresTheLinesOnceAndTheirTotals) {
     EXPECT_EQ(storedLines(kAnna, kToday), QStringList());
     EXPECT_EQ(diaryRows(kAnna, kToday).value(0).section(u'|', 4, 5), QStringLiteral("0|0"));
     EXPECT_EQ(storedLines(kBo, kToday).size(), 1);
+}
+
+// A day saved before keeps the basal figure it was saved with when it is loaded and saved
+// again, whatever the user's figures are now; the window, the summary and the calendar show
+// the same balance.
+TEST_F(LedgerWindow, ASavedDayKeepsItsBasalFigureAndEveryViewShowsOneBalance) {
+    f.addUser(UserRow(kAnna));
+    storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 总摄入, 运动消耗, 基础热量) VALUES (?, ?, '135', '0', "
+        "'1455.4')",
+        {kToday, kAnna}));
+    logIn(kAnna);
+    ASSERT_NE(userFigure(kAnna, "热量需求"), QStringLiteral("1455.4"));
+    EXPECT_EQ(labels(), expectedLabels(135, 0, 1455.4));
+    save();
+    EXPECT_EQ(diaryRows(kAnna, kToday),
+              QStringList{QStringLiteral("2026年3月5日|安娜|∅|∅|135|0|1455.4")})
+        << "an unchanged day saved again keeps its figure";
+    add(kRice);
+    EXPECT_EQ(labels(), expectedLabels(309, 0, 1455.4)) << "an add keeps the day's figure";
+    save();
+    const QString balance = numberToText(309 - 1455.4);
+    EXPECT_EQ(f.ui().标签8->text(), QStringLiteral("今日实际热量平衡为:%1大卡").arg(balance));
+
+    f.ui().actionDiary->trigger();
+    click(f.ui().按钮9);
+    EXPECT_TRUE(f.ui().日记_编辑框->toPlainText().endsWith(
+        QStringLiteral("今日实际热量平衡为:%1大卡\n").arg(balance)))
+        << f.ui().日记_编辑框->toPlainText().toStdString();
+    click(f.ui().按钮8);
+    bool found = false;
+    for (int r = 2; r < f.ui().高级表格_日历->rowCount(); r += 2) {
+        for (int c = 0; c < 7; ++c) {
+            if (f.ui().高级表格_日历->cellText(r - 1, c) == QStringLiteral("5")) {
+                EXPECT_EQ(f.ui().高级表格_日历->cellText(r, c),
+                          QStringLiteral("热量平衡:%1").arg(balance));
+                found = true;
+            }
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LedgerWindow, AFailingSaveLeavesTheStoredDayAsItWas) {
@@ -601,7 +652,9 @@ TEST_F(LedgerWindow, UnsavedLinesAreOfferedForSavingBeforeTheyWouldBeDropped) {
     questions.answerWith(QStringLiteral("保存"));
     questions.answerWith(QStringLiteral("不保存"));
     logIn(kAnna);
-    EXPECT_EQ(questions.texts(), QStringList({kQuestionToday, kQuestionToday}));
+    const QString boToday =
+        QStringLiteral("“博”2026年3月5日的饮食和运动记录还没有保存，是否先保存？");
+    EXPECT_EQ(questions.texts(), QStringList({boToday, boToday}));
     EXPECT_EQ(f.messages(), QStringList{kSaveFailed});
     EXPECT_EQ(storedLines(kBo, kToday), QStringList());
     EXPECT_EQ(shownLines().size(), 2);
@@ -654,8 +707,8 @@ TEST_F(LedgerWindow, CustomFoodIsStoredListedAndPutOnTheLedger) {
               "100|250.5");
     EXPECT_EQ(queryText(f.db(), "SELECT group_concat(编号) FROM 我的食物库"), number);
     EXPECT_EQ(shownLines(), QStringList({"晚餐|测试饭|150|174|×", "晚餐|妈妈的饼干|100|250.5|×"}));
-    const double rate = textToNumber(userFigure(kAnna, "基础热量"));
-    EXPECT_EQ(labels(), expectedLabels(424.5, 0, rate)) << "the labels follow the new line";
+    const double requirement = textToNumber(userFigure(kAnna, "热量需求"));
+    EXPECT_EQ(labels(), expectedLabels(424.5, 0, requirement)) << "the labels follow the new line";
     EXPECT_TRUE(f.ui().分组框2->isVisible()) << "the panel stays open with its texts";
     EXPECT_EQ(f.ui().编辑框3->text(), QStringLiteral("妈妈的饼干"));
 
