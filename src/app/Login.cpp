@@ -54,6 +54,7 @@ void Login::loginUser() {
         return;
     }
 
+    emit aboutToLogIn(name);
     const bool otherUser = context_.session.user() != name;
     context_.session.logIn(name);
     if (otherUser) emit userChanged(name);

@@ -33,6 +33,9 @@ public:
     void loginUser();
 
 signals:
+    // The name is a registered user's and the login goes ahead: what is unsaved of the user
+    // logged in so far is due now, before the switch.
+    void aboutToLogIn(const QString& name);
     // Another user than the one logged in so far has just logged in; sent before loggedIn.
     void userChanged(const QString& name);
     // A login succeeded: the session holds name and the banner greets that user.

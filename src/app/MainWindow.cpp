@@ -1,10 +1,12 @@
 #include "app/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -62,6 +64,14 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     ledger_->loadLedger();
     session_.logOut();
     connectPanels();
+
+    // The program may stay open past midnight: today moves on with the clock.
+    knownToday_ = clock::today();
+    auto* dayWatch = new QTimer(this);
+    dayWatch->setObjectName(QStringLiteral("dayWatch"));
+    dayWatch->setInterval(30'000);
+    connect(dayWatch, &QTimer::timeout, this, &MainWindow::watchTheDay);
+    dayWatch->start();
 
     for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
                        static_cast<QWidget*>(ui_->关闭钮)}) {
@@ -149,6 +159,12 @@ void MainWindow::createPanels() {
 }
 
 void MainWindow::connectPanels() {
+    // Before another user's day replaces them: the lines and the text of the user logged in
+    // so far, each asked about by name and day.
+    connect(login_, &Login::aboutToLogIn, this, [this] {
+        ledger_->settleUnsavedLines();
+        diary_->settleUnsavedText();
+    });
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
     connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
@@ -176,6 +192,46 @@ void MainWindow::connectPanels() {
     // Once the window is up: reading every page of a large file takes a while.
     connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
             Qt::QueuedConnection);
+}
+
+void MainWindow::watchTheDay() {
+    const QDate today = clock::today();
+    if (today == knownToday_) return;
+    const QDate before = knownToday_;
+    knownToday_ = today;
+    // A date box the user set to another day stays there; the move asks about unsaved work
+    // as any change of day does.
+    if (ui_->日期框1->date() == before) ui_->日期框1->setDate(today);
+}
+
+bool MainWindow::settleBeforeClosing() {
+    const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),
+                                 QStringLiteral("取消")};
+    if (ledger_->hasUnsavedChanges()) {
+        const int answer = askQuestion(this, ledger_->unsavedQuestion(), answers);
+        if (answer == 2) return false;
+        if (answer == 0 && !ledger_->saveLedger()) {
+            showMessage(this, QStringLiteral("保存失败，饮食和运动记录仍在窗口中。"));
+            return false;
+        }
+    }
+    if (diary_->hasUnsavedText()) {
+        const int answer = askQuestion(this, diary_->unsavedQuestion(), answers);
+        if (answer == 2) return false;
+        if (answer == 0 && !diary_->storeText()) {
+            showMessage(this, QStringLiteral("保存失败，日记仍在窗口中。"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleBeforeClosing()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::currentDayChanged(const QDate& date) {
@@ -348,6 +404,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == ui_->关闭钮 && leftPress) {
+        if (!settleBeforeClosing()) return true;
         db_.close();  // the program ends at once, past every destructor
         endProgram();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
@@ -65,6 +66,8 @@ private slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // Alt+F4 or the window manager's close: unsaved work is asked about first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPanels();
@@ -72,6 +75,11 @@ private:
     // The current day moved: the ledger, then the diary, follow it.
     void currentDayChanged(const QDate& date);
     void applyFrameLook();
+    // Asks about the lines and the text not yet saved (保存 / 不保存 / 取消); false when the
+    // window is to stay: the user said 取消, or a save failed.
+    bool settleBeforeClosing();
+    // Past midnight, a date box still on the old today moves to the new one.
+    void watchTheDay();
     void openDatabase(const QString& path);
     void checkDatabasePages();
     void reportDamage(const QString& problem);
@@ -93,6 +101,7 @@ private:
     Login* login_ = nullptr;                 // owned as a QObject child
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     bool activated_ = false;
+    QDate knownToday_;  // today as last seen by the day watch
     QPoint dragOffset_;
     bool dragging_ = false;
 };

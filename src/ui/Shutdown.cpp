@@ -45,7 +45,9 @@ void quitOnTerminationSignals() {
             char byte;
             while (::read(signalPipe[0], &byte, 1) > 0) {
             }
-            QCoreApplication::quit();
+            // Not quit(): that closes the windows first, and a window with unsaved work
+            // would ask the user, who is logging out or shutting down.
+            QCoreApplication::exit(0);
         });
     }
     struct sigaction action = {};

@@ -1,0 +1,247 @@
+// A week of real use: closing with unsaved work, the program left open past midnight, two
+// people taking turns, the summary of a day not yet saved, and figures no one can eat.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "catalogue/CatalogueBrowser.h"
+#include "data/Clock.h"
+#include "ledger/LedgerPanel.h"
+#include "support/TestSupport.h"
+#include "ui/Grid.h"
+#include "ui/ModelGrid.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo::test {
+namespace {
+
+const QString kLin = QStringLiteral("小林");
+const QString kZhou = QStringLiteral("老周");
+const DateKey kToday = QStringLiteral("2026年3月5日");
+const DateKey kTomorrow = QStringLiteral("2026年3月6日");
+
+class DailyUse : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(f.db().executeStatement(
+            "INSERT INTO 食物 (编号, 名字, 热量, 份量, 大类) VALUES (900001, '测试饼', '200', "
+            "'40', '测试类')"));
+        f.addUser(UserRow(kLin));
+        f.addUser(UserRow(kZhou));
+        f.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    }
+
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void logIn(const QString& name) {
+        f.ui().组合框1->setEditText(name);
+        click(f.ui().按钮6);
+    }
+    // A biscuit on today's breakfast, found by a search, not saved.
+    void addBiscuit() {
+        f.ui().编辑框2->setText(QStringLiteral("测试饼"));
+        click(f.ui().超级按钮7);
+        click(f.window().catalogue().itemSlot(1).add);
+    }
+    // Text as an input method hands it over once the user has chosen the characters.
+    void typeDiary(const QString& text) {
+        f.ui().日记_编辑框->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(f.ui().日记_编辑框, &typed);
+    }
+    QString storedLines(const QString& user, const DateKey& day) {
+        return storedLines(f.db(), user, day);
+    }
+    static QString storedLines(DatabaseConnection& db, const QString& user, const DateKey& day) {
+        return queryText(db,
+                         "SELECT group_concat(名称 || '|' || 数量 || '|' || 总热) FROM 当前盈亏 "
+                         "WHERE 名字 = ? AND 日期 = ?",
+                         {user, day});
+    }
+    QString storedText(const QString& user, const DateKey& day) {
+        return storedText(f.db(), user, day);
+    }
+    static QString storedText(DatabaseConnection& db, const QString& user, const DateKey& day) {
+        return queryText(db, "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?", {user, day});
+    }
+    // A press of the × label, as the user closes the window.
+    void pressClose() { QTest::mousePress(f.ui().关闭钮, Qt::LeftButton); }
+
+    WindowFixture f;
+    QuestionResponder questions;
+};
+
+// The × asks about unsaved lines and text, naming user and day: 保存 stores and ends,
+// 不保存 ends without a write, 取消 keeps the window with its work. Nothing unsaved: at once.
+TEST_F(DailyUse, ClosingAsksAboutUnsavedWorkFirst) {
+    const QString linesQuestion =
+        QStringLiteral("“小林”2026年3月5日的饮食和运动记录还没有保存，是否先保存？");
+    const QString textQuestion = QStringLiteral("“小林”2026年3月5日的日记还没有保存，是否先保存？");
+    logIn(kLin);
+    addBiscuit();
+    f.ui().actionDiary->trigger();
+    typeDiary(QStringLiteral("早饭吃了饼"));
+
+    questions.answerWith(QStringLiteral("取消"));
+    pressClose();
+    EXPECT_EQ(f.programEnds, 0) << "取消: the window stays";
+    EXPECT_EQ(questions.texts(), QStringList{linesQuestion});
+    EXPECT_EQ(storedLines(kLin, kToday), QString());
+
+    questions.clear();
+    questions.answerWith(QStringLiteral("不保存"));
+    questions.answerWith(QStringLiteral("取消"));
+    pressClose();
+    EXPECT_EQ(f.programEnds, 0);
+    EXPECT_EQ(questions.texts(), (QStringList{linesQuestion, textQuestion}));
+
+    questions.clear();
+    questions.answerWith(QStringLiteral("保存"));
+    questions.answerWith(QStringLiteral("保存"));
+    pressClose();
+    EXPECT_EQ(f.programEnds, 1);
+    EXPECT_EQ(questions.texts(), (QStringList{linesQuestion, textQuestion}));
+    // The window closed its file on the way out: read what the file holds.
+    DatabaseConnection file;
+    ASSERT_TRUE(file.openDatabase(f.databasePath()));
+    EXPECT_EQ(storedLines(file, kLin, kToday), QStringLiteral("测试饼|40|200"));
+    EXPECT_EQ(storedText(file, kLin, kToday), QStringLiteral("早饭吃了饼"));
+
+    // Nothing unsaved any more: the window closes at once.
+    questions.clear();
+    pressClose();
+    EXPECT_EQ(f.programEnds, 2);
+    EXPECT_TRUE(questions.texts().isEmpty());
+}
+
+// The window manager's close (Alt+F4) asks the same; 取消 leaves the window open.
+TEST_F(DailyUse, TheWindowManagersCloseAsksTooAndCanBeCancelled) {
+    logIn(kLin);
+    addBiscuit();
+    questions.answerWith(QStringLiteral("取消"));
+    f.window().close();
+    EXPECT_TRUE(f.window().isVisible());
+    EXPECT_EQ(questions.texts().size(), 1);
+    questions.answerWith(QStringLiteral("不保存"));
+    f.window().close();
+    EXPECT_FALSE(f.window().isVisible());
+    EXPECT_EQ(storedLines(kLin, kToday), QString());
+}
+
+// Left open past midnight: a date box on the old today moves to the new one, asking first
+// about the old day's lines, which are stored under the old day; a date box on another day
+// stays.
+TEST_F(DailyUse, PastMidnightTodayMovesOnAndUnsavedLinesStayWithTheirDay) {
+    logIn(kLin);
+    addBiscuit();
+    auto* watch = f.window().findChild<QTimer*>(QStringLiteral("dayWatch"));
+    ASSERT_NE(watch, nullptr);
+    watch->setInterval(10);
+    questions.answerWith(QStringLiteral("保存"));
+    clock::setFixedToday(QDate(2026, 3, 6));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().日期框1->date() == QDate(2026, 3, 6); }));
+    EXPECT_EQ(
+        questions.texts(),
+        QStringList{QStringLiteral("“小林”2026年3月5日的饮食和运动记录还没有保存，是否先保存？")});
+    EXPECT_EQ(storedLines(kLin, kToday), QStringLiteral("测试饼|40|200"));
+    EXPECT_EQ(storedLines(kLin, kTomorrow), QString());
+
+    // A user on another day is left there.
+    f.ui().日期框1->setDate(QDate(2026, 3, 1));
+    clock::setFixedToday(QDate(2026, 3, 7));
+    QTest::qWait(100);
+    EXPECT_EQ(f.ui().日期框1->date(), QDate(2026, 3, 1));
+}
+
+// A login asks about the previous user's unsaved text before the switch, naming that user
+// and day, and stores it under that user; the next user's diary opens clean.
+TEST_F(DailyUse, ALoginAsksAboutThePreviousUsersTextFirst) {
+    logIn(kLin);
+    f.ui().actionDiary->trigger();
+    typeDiary(QStringLiteral("小林的日记"));
+    f.ui().actionCalculator->trigger();
+    questions.answerWith(QStringLiteral("保存"));
+    logIn(kZhou);
+    EXPECT_EQ(questions.texts(),
+              QStringList{QStringLiteral("“小林”2026年3月5日的日记还没有保存，是否先保存？")});
+    EXPECT_EQ(storedText(kLin, kToday), QStringLiteral("小林的日记"));
+    EXPECT_EQ(storedText(kZhou, kToday), QString());
+    questions.clear();
+    f.ui().actionDiary->trigger();
+    EXPECT_TRUE(questions.texts().isEmpty()) << questions.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.ui().日记_编辑框->toPlainText(), QString());
+}
+
+// An open calendar shows the new user's month after a login.
+TEST_F(DailyUse, AnOpenCalendarFollowsALogin) {
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 最新体重) VALUES ('2026年3月2日', ?, '61')", {kLin}));
+    logIn(kLin);
+    f.ui().actionDiary->trigger();
+    click(f.ui().按钮8);
+    Grid* calendar = f.ui().高级表格_日历;
+    ASSERT_EQ(calendar->cellText(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(calendar->cellText(2, 1), QStringLiteral("体重:61"));
+    logIn(kZhou);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->cellText(2, 1), QString()) << "老周 weighed nothing on 3月2日";
+}
+
+// The summary reports the lines the ledger shows, saved or not.
+TEST_F(DailyUse, TheSummaryReportsUnsavedLines) {
+    logIn(kLin);
+    addBiscuit();
+    f.ui().actionDiary->trigger();
+    EXPECT_EQ(f.ui().日记_高级表格->cellText(1, 1), QStringLiteral("测试饼"));
+    click(f.ui().按钮9);
+    EXPECT_TRUE(f.ui().日记_编辑框->toPlainText().contains(
+        QStringLiteral("早餐   测试饼   40(克)   200(大卡)")));
+}
+
+// A quantity or energy no one can eat is refused with its range; the line stays as it was.
+TEST_F(DailyUse, ACellFigureOutsideItsRangeIsRefusedWithTheRange) {
+    logIn(kLin);
+    addBiscuit();
+    ModelGrid* grid = f.ui().高级表格;
+    const struct {
+        int column;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {2, "100000", "数量必须是大于0、不超过5000的数字（克或分钟）"},
+        {2, "0", "数量必须是大于0、不超过5000的数字（克或分钟）"},
+        {3, "-5", "热量必须是0～20000之间的数字（大卡）"},
+        {3, "1e308", "热量必须是0～20000之间的数字（大卡）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.clearMessages();
+        // A double-click opens the cell; the user types over it and presses Enter.
+        const QPoint at = grid->visualRect(grid->model()->index(1, c.column)).center();
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid takes the text once Enter is handled
+        EXPECT_EQ(f.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(grid->cellText(1, 2) + u'|' + grid->cellText(1, 3), QStringLiteral("40|200"));
+    }
+}
+
+}  // namespace
+}  // namespace tarvelo::test
