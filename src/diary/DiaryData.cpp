@@ -78,14 +78,17 @@ DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int
 
 bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& text) {
-    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, {.text = text}); });
+    DiaryRowValues values;
+    values.text = text;
+    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& typedWeight) {
     if (weightProblem(typedWeight)) return false;
-    return db.runInTransaction(
-        [&] { return upsertDiaryRow(db, user, day, {.weight = weightText(typedWeight)}); });
+    DiaryRowValues values;
+    values.weight = weightText(typedWeight);
+    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
 bool removeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {

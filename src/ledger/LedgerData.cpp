@@ -101,10 +101,11 @@ bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& d
             }
         }
 
-        return upsertDiaryRow(db, user, day,
-                              {.intake = numberToText(sums.intake),
-                               .exercise = numberToText(sums.exercise),
-                               .basal = numberToText(basal)});
+        DiaryRowValues totals;
+        totals.intake = numberToText(sums.intake);
+        totals.exercise = numberToText(sums.exercise);
+        totals.basal = numberToText(basal);
+        return upsertDiaryRow(db, user, day, totals);
     });
 }
 
