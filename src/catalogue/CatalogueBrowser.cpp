@@ -248,6 +248,8 @@ void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
 
 void CatalogueBrowser::showMyFoodList() {
     state_.myFoodListMode = true;
+    // The page the slots were on belongs to another listing: the list may have no such page.
+    startAtFirstPage();
     listAndCount(kMyFoodList);
 }
 
@@ -263,9 +265,10 @@ void CatalogueBrowser::toggleMyFood(int n) {
     } else if (removeFromMyFoodList(db, name) != MyFoodOutcome::Done) {
         showMessage(context_.window, QStringLiteral("删除失败"));
     }
-    CatalogueState::FilterColumn column = CatalogueState::FilterColumn::None;
-    QString value = kMyFoodList;
-    fillItemSlots(column, value);
+    // The list shows from its first page and is counted afresh: it is another listing than
+    // the one pressed in, or the same one with an entry more or less.
+    startAtFirstPage();
+    listAndCount(kMyFoodList);
 }
 
 void CatalogueBrowser::search() {

@@ -35,8 +35,18 @@ QString customFoodProblem(const CustomFood& food) {
     if (food.name.isEmpty()) return kNameTaken;
     if (!isPositiveNumber(food.quantity, NumberForm::Plain))
         return QStringLiteral("数量必须是大于0的数字");
+    if (!kQuantityRange.contains(textToNumber(food.quantity))) {
+        return QStringLiteral("数量须大于") + numberToText(kQuantityRange.low) +
+               QStringLiteral("且不超过") + numberToText(kQuantityRange.high) +
+               QStringLiteral("克");
+    }
     if (!isPositiveNumber(food.energy, NumberForm::Plain))
         return QStringLiteral("总热量必须是大于0的数字");
+    // Above 0 as checked, so only the top of the range is left to tell.
+    if (!kEnergyRange.contains(textToNumber(food.energy))) {
+        return QStringLiteral("总热量须大于0且不超过") + numberToText(kEnergyRange.high) +
+               QStringLiteral("大卡");
+    }
     return {};
 }
 

@@ -17,7 +17,8 @@ struct CustomFood {
 
 // Why the typed food cannot be stored, as the message the user sees; empty when it can.
 // Checks what needs no database: the name is not empty, and the quantity and the energy are
-// numbers greater than 0.
+// numbers greater than 0, the quantity within kQuantityRange and the energy within
+// kEnergyRange.
 QString customFoodProblem(const CustomFood& food);
 
 enum class CustomFoodOutcome {

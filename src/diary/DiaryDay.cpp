@@ -15,6 +15,10 @@ std::optional<QString> weightProblem(QStringView typed) {
     if (!isPositiveNumber(trimmed)) {
         return QStringLiteral("体重必须是大于0的数字");
     }
+    if (!kWeightRange.contains(textToNumber(trimmed))) {
+        return QStringLiteral("体重须在") + numberToText(kWeightRange.low) + QStringLiteral("～") +
+               numberToText(kWeightRange.high) + QStringLiteral("公斤之间");
+    }
     return std::nullopt;
 }
 

@@ -34,7 +34,7 @@ struct DiaryDay {
 using DiaryMonth = QMap<int, DiaryDay>;
 
 // Why a typed weight cannot be recorded, as the message to show; none when it is a positive
-// number written in plain decimals (60, 60.5), blanks around it allowed.
+// number written in plain decimals (60, 60.5), blanks around it allowed, within kWeightRange.
 std::optional<QString> weightProblem(QStringView typed);
 // The text a weight is stored as once weightProblem found nothing wrong: the number in the
 // program's number form (" 060.50 " gives 60.5).

@@ -175,17 +175,47 @@ MarkerPlacement markerPlacement(QStringView initialWeight, QStringView targetWei
     return placement;
 }
 
-FormProblem checkProfileForm(const ProfileForm& form, bool checkName) {
+namespace {
+
+bool isIncomplete(const ProfileForm& form) {
     for (const QString* text :
          {&form.name, &form.height, &form.ageBracket, &form.initialWeight, &form.targetWeight}) {
-        if (text->isEmpty()) return FormProblem::Incomplete;
+        if (text->isEmpty()) return true;
     }
-    if (checkName && form.name == kLoggedOut) return FormProblem::ReservedName;
-    if (checkName && hasControlCharacter(form.name)) return FormProblem::ControlCharacter;
+    return false;
+}
+
+FormProblem numbersProblem(const ProfileForm& form) {
     for (const QString* text : {&form.height, &form.initialWeight, &form.targetWeight}) {
         if (!isPositiveNumber(*text)) return FormProblem::NotANumber;
     }
+    if (!kHeightRange.contains(textToNumber(form.height))) return FormProblem::HeightOutOfRange;
+    if (!kWeightRange.contains(textToNumber(form.initialWeight)))
+        return FormProblem::InitialWeightOutOfRange;
+    if (!kWeightRange.contains(textToNumber(form.targetWeight)))
+        return FormProblem::TargetWeightOutOfRange;
     return FormProblem::None;
+}
+
+// "身高须在50～250公分之间": the field, the range's two ends and the unit.
+QString outOfRangeMessage(const QString& field, const PlausibleRange& range, const QString& unit) {
+    return field + QStringLiteral("须在") + numberToText(range.low) + QStringLiteral("～") +
+           numberToText(range.high) + unit + QStringLiteral("之间");
+}
+
+}  // namespace
+
+FormProblem checkProfileForm(const ProfileForm& form, bool checkName) {
+    if (isIncomplete(form)) return FormProblem::Incomplete;
+    if (checkName && form.name == kLoggedOut) return FormProblem::ReservedName;
+    if (checkName && hasControlCharacter(form.name)) return FormProblem::ControlCharacter;
+    return numbersProblem(form);
+}
+
+FormProblem checkProfileUpdate(const ProfileForm& form, const QString& user) {
+    if (isIncomplete(form)) return FormProblem::Incomplete;
+    if (cleanName(form.name) != user) return FormProblem::NotTheUser;
+    return numbersProblem(form);
 }
 
 QString cleanName(const QString& typed) {
@@ -211,6 +241,18 @@ QString formProblemMessage(FormProblem problem) {
             return QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
         case FormProblem::NotANumber:
             return QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数");
+        case FormProblem::HeightOutOfRange:
+            return outOfRangeMessage(QStringLiteral("身高"), kHeightRange, QStringLiteral("公分"));
+        case FormProblem::InitialWeightOutOfRange:
+            return outOfRangeMessage(QStringLiteral("初始体重"), kWeightRange,
+                                     QStringLiteral("公斤"));
+        case FormProblem::TargetWeightOutOfRange:
+            return outOfRangeMessage(QStringLiteral("目标体重"), kWeightRange,
+                                     QStringLiteral("公斤"));
+        case FormProblem::NotTheUser:
+            return QStringLiteral(
+                "名字与当前登陆的用户不同，未作更新。个人信息更新只改当前登陆用户的信息：要登记新的"
+                "人，请按“个人信息录入”；要更新另一位用户，请先以其名字登陆。");
         case FormProblem::None:
             break;
     }

@@ -66,7 +66,17 @@ MarkerPlacement markerPlacement(QStringView initialWeight, QStringView targetWei
                                 QStringView latestWeight);
 
 // The check of the registration and update form.
-enum class FormProblem { None, Incomplete, ReservedName, ControlCharacter, NotANumber };
+enum class FormProblem {
+    None,
+    Incomplete,
+    ReservedName,
+    ControlCharacter,
+    NotANumber,
+    HeightOutOfRange,         // outside kHeightRange
+    InitialWeightOutOfRange,  // outside kWeightRange
+    TargetWeightOutOfRange,   // outside kWeightRange
+    NotTheUser,               // an update under another name than the logged-in user's
+};
 
 struct ProfileForm {
     QString name;
@@ -77,8 +87,15 @@ struct ProfileForm {
 };
 
 // Completeness first, then (when checkName) the name: not the reserved logged-out name and
-// no control characters; then the three numbers, which must be positive.
+// no control characters; then the three numbers, which must be positive, and then each in
+// its plausible range (the height, the initial weight, the target weight, in that order).
 FormProblem checkProfileForm(const ProfileForm& form, bool checkName);
+
+// The check of an update of the logged-in user's profile: completeness first, then the name,
+// which must be the user's own (as cleanName reads it), then the numbers as above. An update
+// renames nobody and writes nobody else's row: another person registers with the form, or is
+// updated after logging in.
+FormProblem checkProfileUpdate(const ProfileForm& form, const QString& user);
 
 // A name as it is registered and looked up: the blanks around what was typed or pasted
 // (spaces, tabs, line ends, full-width spaces) are not part of it; blanks inside are.

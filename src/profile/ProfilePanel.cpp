@@ -212,8 +212,9 @@ void ProfilePanel::updateProfile() {
         showMessage(context_.window, QStringLiteral("请先登陆"));
         return;
     }
-    // The name is not changed by an update, so only the numbers are checked after it.
-    if (const FormProblem problem = checkProfileForm(readForm(ui_), false);
+    // Only the user's own row, and only under the user's own name: the row is found by the
+    // session, so another name in the box would otherwise overwrite this user's profile.
+    if (const FormProblem problem = checkProfileUpdate(readForm(ui_), user);
         problem != FormProblem::None) {
         showMessage(context_.window, formProblemMessage(problem));
         return;

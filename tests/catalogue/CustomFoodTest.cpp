@@ -92,6 +92,13 @@ TEST_F(CustomFoodTest, BadInputIsRefusedWithAMessageAndNothingWritten) {
         {{"新饼干", "100", "-1"}, "总热量必须是大于0的数字"},
         {{"新饼干", "100", " "}, "总热量必须是大于0的数字"},
         {{"新饼干", "100", "nan"}, "总热量必须是大于0的数字"},
+        // Beyond what one portion can be: 5000 g, 20000 kcal.
+        {{"新饼干", "100000", "250"}, "数量须大于0且不超过5000克"},
+        {{"新饼干", "5000.01", "250"}, "数量须大于0且不超过5000克"},
+        {{"新饼干", "1e4", "250"}, "数量须大于0且不超过5000克"},
+        {{"新饼干", "100000", "0"}, "数量须大于0且不超过5000克"},  // the quantity is told first
+        {{"新饼干", "100", "20000.5"}, "总热量须大于0且不超过20000大卡"},
+        {{"新饼干", "100", "1e5"}, "总热量须大于0且不超过20000大卡"},
     };
     const qint64 foods = foodCount();
     for (const Case& c : cases) {
@@ -104,6 +111,8 @@ TEST_F(CustomFoodTest, BadInputIsRefusedWithAMessageAndNothingWritten) {
         EXPECT_EQ(myFoodList(), QList<qint64>());
     }
     EXPECT_EQ(customFoodProblem({"新饼干", "0.5", "12.25"}), QString());
+    EXPECT_EQ(customFoodProblem({"新饼干", "5000", "20000"}), QString()) << "the ends are in";
+    EXPECT_EQ(customFoodProblem({"新饼干", "5e3", "2e4"}), QString());
 }
 
 TEST_F(CustomFoodTest, AFailedListEntryTakesTheFoodBackToo) {

@@ -137,6 +137,41 @@ TEST(NumberText, PositiveNumbersOfEachForm) {
     }
 }
 
+TEST(NumberText, PlausibleRangesHoldTheirEndsUnlessTheLowOneIsLeftOut) {
+    const struct {
+        const char* what;
+        PlausibleRange range;
+        double value;
+        bool in;
+    } cases[] = {
+        {"weight", kWeightRange, 20, true},
+        {"weight", kWeightRange, 300, true},
+        {"weight", kWeightRange, 19.9, false},
+        {"weight", kWeightRange, 300.1, false},
+        {"weight", kWeightRange, 700, false},
+        {"height", kHeightRange, 50, true},
+        {"height", kHeightRange, 250, true},
+        {"height", kHeightRange, 3, false},
+        {"height", kHeightRange, 400, false},
+        {"quantity", kQuantityRange, 0, false},
+        {"quantity", kQuantityRange, 1e-9, false},  // within the tolerance of 0
+        {"quantity", kQuantityRange, 0.001, true},
+        {"quantity", kQuantityRange, 5000, true},
+        {"quantity", kQuantityRange, 5000.01, false},
+        {"quantity", kQuantityRange, 100000, false},
+        {"energy", kEnergyRange, 0, true},
+        {"energy", kEnergyRange, -0.5, false},
+        {"energy", kEnergyRange, 20000, true},
+        {"energy", kEnergyRange, 20000.5, false},
+        {"energy", kEnergyRange, std::nan(""), false},
+        {"energy", kEnergyRange, std::numeric_limits<double>::infinity(), false},
+        {"energy", kEnergyRange, -std::numeric_limits<double>::infinity(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.range.contains(c.value), c.in) << c.what << " " << c.value;
+    }
+}
+
 TEST(NumberText, ComparisonsForgiveOneTenMillionth) {
     const double r = (77.0 - 70.0) / 70.0;  // exactly 10 % above, a hair off in binary
     EXPECT_TRUE(approxLe(r, 0.1));

@@ -7,20 +7,23 @@
 namespace tarvelo {
 namespace {
 
-TEST(DiaryDayTest, OnlyAPositivePlainNumberIsAWeight) {
+TEST(DiaryDayTest, OnlyAPlainNumberAPersonCanWeighIsAWeight) {
     const QString askForWeight = QStringLiteral("请输入体重");
     const QString notAWeight = QStringLiteral("体重必须是大于0的数字");
+    const QString outOfRange = QStringLiteral("体重须在20～300公斤之间");
     struct Case {
         const char* typed;
         QString problem;  // empty: accepted
         const char* stored;
     } cases[] = {
-        {"60", {}, "60"},         {"60.5", {}, "60.5"},      {" 58.25\t", {}, "58.25"},
-        {"060.50", {}, "60.5"},   {"60.", {}, "60"},         {".5", {}, "0.5"},
-        {"", askForWeight, ""},   {"   ", askForWeight, ""}, {"0", notAWeight, ""},
-        {"0.0", notAWeight, ""},  {"-60", notAWeight, ""},   {"+60", notAWeight, ""},
-        {"abc", notAWeight, ""},  {"60kg", notAWeight, ""},  {"60 5", notAWeight, ""},
-        {"6e1", notAWeight, ""},  {"60,5", notAWeight, ""},  {".", notAWeight, ""},
+        {"60", {}, "60"},          {"60.5", {}, "60.5"},       {" 58.25\t", {}, "58.25"},
+        {"060.50", {}, "60.5"},    {"60.", {}, "60"},          {"20", {}, "20"},
+        {"300", {}, "300"},        {"300.0", {}, "300"},       {".5", outOfRange, ""},
+        {"19.99", outOfRange, ""}, {"300.01", outOfRange, ""}, {"700", outOfRange, ""},
+        {"", askForWeight, ""},    {"   ", askForWeight, ""},  {"0", notAWeight, ""},
+        {"0.0", notAWeight, ""},   {"-60", notAWeight, ""},    {"+60", notAWeight, ""},
+        {"abc", notAWeight, ""},   {"60kg", notAWeight, ""},   {"60 5", notAWeight, ""},
+        {"6e1", notAWeight, ""},   {"60,5", notAWeight, ""},   {".", notAWeight, ""},
         {"６０", notAWeight, ""},  // full-width digits read as no number at all
         {"inf", notAWeight, ""},
     };

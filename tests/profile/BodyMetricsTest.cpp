@@ -185,7 +185,7 @@ TEST(ProfileFormCheck, CompletenessThenNameThenNumbers) {
     const QString reserved = QStringLiteral("未登陆");
     const FormCase cases[] = {
         {{"张三", "170", ">18-30", "80", "60"}, true, FormProblem::None},
-        {{"张三", " 170.5 ", ">18-30", ".5", "60."}, true, FormProblem::None},
+        {{"张三", " 170.5 ", ">18-30", "80.5", "60."}, true, FormProblem::None},
         {{"", "170", ">18-30", "80", "60"}, true, FormProblem::Incomplete},
         {{"张三", "", ">18-30", "80", "60"}, true, FormProblem::Incomplete},
         {{"张三", "170", "", "80", "60"}, true, FormProblem::Incomplete},
@@ -203,6 +203,22 @@ TEST(ProfileFormCheck, CompletenessThenNameThenNumbers) {
         {{"张三", "170", ">18-30", "1e2", "60"}, true, FormProblem::NotANumber},
         {{"张三", "170", ">18-30", "80", "."}, true, FormProblem::NotANumber},
         {{"张三", "170", ">18-30", "80", " "}, true, FormProblem::NotANumber},
+        // Numbers a person can have: the ends of each range are in it.
+        {{"张三", "50", ">18-30", "20", "300"}, true, FormProblem::None},
+        {{"张三", "250", ">18-30", "300", "20"}, false, FormProblem::None},
+        {{"张三", "3", ">18-30", "80", "60"}, true, FormProblem::HeightOutOfRange},
+        {{"张三", "49.9", ">18-30", "80", "60"}, true, FormProblem::HeightOutOfRange},
+        {{"张三", "250.01", ">18-30", "80", "60"}, false, FormProblem::HeightOutOfRange},
+        {{"张三", "400", ">18-30", "80", "60"}, true, FormProblem::HeightOutOfRange},
+        {{"张三", "170", ">18-30", "700", "60"}, true, FormProblem::InitialWeightOutOfRange},
+        {{"张三", "170", ">18-30", ".5", "60"}, true, FormProblem::InitialWeightOutOfRange},
+        {{"张三", "170", ">18-30", "19.99", "60"}, false, FormProblem::InitialWeightOutOfRange},
+        {{"张三", "170", ">18-30", "80", "300.5"}, true, FormProblem::TargetWeightOutOfRange},
+        {{"张三", "170", ">18-30", "80", "10"}, true, FormProblem::TargetWeightOutOfRange},
+        // Every field a number before any range is told; then the fields in the form's order.
+        {{"张三", "3", ">18-30", "80", "abc"}, true, FormProblem::NotANumber},
+        {{"张三", "400", ">18-30", "700", "10"}, true, FormProblem::HeightOutOfRange},
+        {{"张三", "170", ">18-30", "700", "10"}, true, FormProblem::InitialWeightOutOfRange},
         // A pasted line break or any other control character in a name is refused at
         // registration; an update does not change the name, so it is not looked at there.
         {{"张\n三", "170", ">18-30", "80", "60"}, true, FormProblem::ControlCharacter},
@@ -225,6 +241,40 @@ TEST(ProfileFormCheck, CompletenessThenNameThenNumbers) {
                      << c.form.targetWeight.toStdString());
         EXPECT_EQ(checkProfileForm(c.form, c.checkName), c.problem);
     }
+}
+
+TEST(ProfileFormCheck, AnUpdateIsOfTheLoggedInUserUnderTheirOwnName) {
+    const QString user = QStringLiteral("小林");
+    const struct {
+        ProfileForm form;
+        FormProblem problem;
+    } cases[] = {
+        {{"小林", "160", ">18-30", "55", "50"}, FormProblem::None},
+        {{QStringLiteral("\u3000小林 "), "160", ">18-30", "55", "50"}, FormProblem::None},
+        {{"阿美", "160", ">18-30", "55", "50"}, FormProblem::NotTheUser},
+        {{"小林林", "160", ">18-30", "55", "50"}, FormProblem::NotTheUser},
+        {{"小", "160", ">18-30", "55", "50"}, FormProblem::NotTheUser},
+        {{"小\n林", "160", ">18-30", "55", "50"}, FormProblem::NotTheUser},
+        // Completeness first, then the name, then the numbers, as at registration.
+        {{"", "160", ">18-30", "55", "50"}, FormProblem::Incomplete},
+        {{"阿美", "", ">18-30", "55", "50"}, FormProblem::Incomplete},
+        {{"阿美", "abc", ">18-30", "700", "50"}, FormProblem::NotTheUser},
+        {{"小林", "abc", ">18-30", "55", "50"}, FormProblem::NotANumber},
+        {{"小林", "160", ">18-30", "700", "50"}, FormProblem::InitialWeightOutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form.name.toStdString() + " / " + c.form.height.toStdString());
+        EXPECT_EQ(checkProfileUpdate(c.form, user), c.problem);
+    }
+}
+
+TEST(ProfileFormCheck, RangeMessagesNameTheFieldAndItsRange) {
+    EXPECT_EQ(formProblemMessage(FormProblem::HeightOutOfRange),
+              QStringLiteral("身高须在50～250公分之间"));
+    EXPECT_EQ(formProblemMessage(FormProblem::InitialWeightOutOfRange),
+              QStringLiteral("初始体重须在20～300公斤之间"));
+    EXPECT_EQ(formProblemMessage(FormProblem::TargetWeightOutOfRange),
+              QStringLiteral("目标体重须在20～300公斤之间"));
 }
 
 TEST(ProfileFormCheck, NamesLoseTheBlanksAroundThem) {

@@ -160,7 +160,7 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
     f.addUser(UserRow(QStringLiteral("张三")));
     f.logIn(QStringLiteral("张三"));
     f.openPanel(Panel::Profile);
-    fillForm(QStringLiteral("别人"), QStringLiteral("175"), QStringLiteral("85"),
+    fillForm(QStringLiteral("张三"), QStringLiteral("175"), QStringLiteral("85"),
              QStringLiteral("70"));
     f.ui().减肥_单选框2->setChecked(true);
     f.ui().减肥_组合框1->setCurrentIndex(4);
