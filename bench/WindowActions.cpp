@@ -261,7 +261,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
     auto userFigures = [&] {
         bare.run("SELECT * FROM 用户信息 WHERE 名字 = ?", {s.user});
         // The latest weight by day, as the program reads it.
-        bare.run(kLatestWeightStatement, {s.user});
+        bare.run(kLatestWeightStatement, {s.user, dayNumber(clock::today())});
     };
     // The user's diary rows of the busy day's month, by its 31 day keys.
     auto monthRows = [&] {

@@ -45,7 +45,9 @@ struct PlausibleRange {
 inline constexpr PlausibleRange kWeightRange{20, 300, true};     // kilograms
 inline constexpr PlausibleRange kHeightRange{50, 250, true};     // centimetres
 inline constexpr PlausibleRange kQuantityRange{0, 5000, false};  // grams, or minutes
-inline constexpr PlausibleRange kEnergyRange{0, 20000, true};    // kilocalories of one line
+inline constexpr PlausibleRange kEnergyRange{0, 20000, true};
+inline constexpr PlausibleRange kDailyEnergyRange{
+    300, 15000, true};  // a day's basal rate or need    // kilocalories of one line
 
 // Comparisons that forgive the rounding noise of double arithmetic.
 inline constexpr double kTolerance = 1e-7;

@@ -1,6 +1,7 @@
 #include "ledger/LedgerData.h"
 
 #include <QVariantList>
+#include <cmath>
 
 #include "data/Database.h"
 #include "data/DiaryRow.h"
@@ -86,6 +87,9 @@ bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& d
     const QList<LedgerLine> lines = ledger.lines();
     // The totals stored are those of the lines stored, whatever the labels showed last.
     const LedgerSums sums = sumLedgerLines(lines);
+    // A total that is no number (lines of an older file beyond any range) is never stored.
+    if (!std::isfinite(sums.intake) || !std::isfinite(sums.exercise) || !std::isfinite(basal))
+        return false;
 
     return db.runInTransaction([&] {
         if (!db.executeStatement(kDeleteDayLines, {day, user})) return false;

@@ -1,5 +1,8 @@
 #include "profile/ProfileData.h"
 
+#include "data/Clock.h"
+#include "data/DateKey.h"
+#include "data/Numbers.h"
 #include "data/Schema.h"
 
 namespace tarvelo {
@@ -25,10 +28,13 @@ UserProfile readUserProfile(const RecordSet& rs) {
 }
 }  // namespace
 
-// The weight of the user's latest weighed day, read backwards along the index of the user's
-// days in day order: the latest days come first, so only they are read.
+// The weight of the user's latest weighed day up to today (bound as its day number), read
+// backwards along the index of the user's days in day order: the latest days come first, so
+// only they are read.
 const char* const kLatestWeightStatement =
-    "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
+    "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND " TARVELO_DAY_NUMBER
+    " <= ? "
+    "AND 最新体重 IS NOT NULL AND 最新体重 <> '' "
     "ORDER BY " TARVELO_DAY_NUMBER " DESC, 编号 DESC LIMIT 1";
 
 std::optional<UserProfile> findUser(const DatabaseConnection& db, const QString& name) {
@@ -53,7 +59,7 @@ QStringList userNames(const DatabaseConnection& db) {
 }
 
 QString latestWeight(const DatabaseConnection& db, const QString& user) {
-    RecordSet rs = db.runQuery(kLatestWeightStatement, {user});
+    RecordSet rs = db.runQuery(kLatestWeightStatement, {user, dayNumber(clock::today())});
     rs.moveFirst();
     return rs.text(u"最新体重");
 }
@@ -81,7 +87,18 @@ bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& 
                                 profile.initialWeight, profile.targetWeight, user});
 }
 
+bool areStorableFigures(const BodyFigures& figures) {
+    for (const QString* figure : {&figures.basalRate, &figures.requirement}) {
+        if (!isPlainNumber(*figure)) return false;
+        // 0 is what a profile no equation fits gets: no figure at all, and stored as such.
+        const double value = textToNumber(*figure);
+        if (value != 0.0 && !kDailyEnergyRange.contains(value)) return false;
+    }
+    return true;
+}
+
 bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures) {
+    if (!areStorableFigures(figures)) return false;
     return db.executeStatement(kStoreFigures, {figures.basalRate, figures.requirement, user});
 }
 

@@ -39,7 +39,9 @@ QList<UserProfile> userRows(const DatabaseConnection& db, const QString& name);
 // Every registered name, in the order the users registered in.
 QStringList userNames(const DatabaseConnection& db);
 
-// The user's latest recorded weight as stored, or empty when no day has a weight.
+// The user's latest recorded weight as stored, or empty when no day has a weight: the weight
+// of the latest day on or before today (a day after today, saved with the clock wrong, is not
+// the latest).
 QString latestWeight(const DatabaseConnection& db, const QString& user);
 
 // The weight the user's figures are computed from: the latest recorded weight, or while none
@@ -61,7 +63,12 @@ struct BodyFigures {
     QString basalRate;
     QString requirement;
 };
-// Stores the figures in every row of the user. False when they could not be stored.
+// Whether both figures are numbers a day can hold (kDailyEnergyRange, or 0 for a profile no
+// equation fits): anything else, a text typed into a figure box or a figure computed from
+// nonsense, is never stored.
+bool areStorableFigures(const BodyFigures& figures);
+// Stores the figures in every row of the user. False when they are not storable or could not
+// be stored.
 bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures);
 
 // The stored 热量需求 of the user as text; empty when none is stored or there is no row.

@@ -239,6 +239,13 @@ void ProfilePanel::storeFigures() {
         showMessage(context_.window, QStringLiteral("请先计算您的基本代谢率"));
         return;
     }
+    if (!areStorableFigures(shownFigures())) {
+        showMessage(
+            context_.window,
+            QStringLiteral("基本代谢率和每天热量需要须是%1～%2之间的数字（卡路里/天）")
+                .arg(numberToText(kDailyEnergyRange.low), numberToText(kDailyEnergyRange.high)));
+        return;
+    }
     const bool stored = storeBodyFigures(context_.db, user, shownFigures());
     showMessage(context_.window, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
 }

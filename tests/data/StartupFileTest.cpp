@@ -299,11 +299,13 @@ TEST(StartupFile, AnOlderFileGetsTheMissingIndexAfterItsPagesAreFoundSound) {
 
     // The latest weight is read from the newest days backwards, with no sort of the history.
     const std::string latestPlan = std::string("EXPLAIN QUERY PLAN ") + kLatestWeightStatement;
-    RecordSet latest = db.runQuery(latestPlan, {QStringLiteral("安娜")});
+    RecordSet latest = db.runQuery(latestPlan, {QStringLiteral("安娜"), 20260305});
     details.clear();
     for (latest.moveFirst(); !latest.isPastEnd(); latest.moveNext()) details << latest.text(4);
-    EXPECT_EQ(details,
-              QStringList{QStringLiteral("SEARCH 日记 USING INDEX 日记_名字_日序 (名字=?)")});
+    ASSERT_EQ(details.size(), 1) << details.join(u'|').toStdString();
+    EXPECT_TRUE(details.first().startsWith(
+        QStringLiteral("SEARCH 日记 USING INDEX 日记_名字_日序 (名字=? AND")))
+        << details.first().toStdString();
 }
 
 TEST(StartupFile, AConnectionMarkedDamagedRefusesEveryChangeAndStillReads) {

@@ -175,8 +175,9 @@ void registerUser(Run& run) {
 
 void updateProfile(Run& run) {
     openProfilePanel(run);
-    QStringList fields = fillProfile(run, QString());
-    fields[0] = run.window().session().user();  // the update keeps the name
+    // An update is made under the logged-in user's own name, and keeps it.
+    QStringList fields = fillProfile(run, run.window().session().user());
+    fields[0] = run.window().session().user();
     run.begin(kUpdate, fields);
     click(run.ui().减肥_按钮6);
     run.end(run.messages().texts() == QStringList{QStringLiteral("更新成功")});
@@ -282,7 +283,8 @@ void recordWeight(Run& run) {
     click(ui.按钮15);
     const QString typed = run.number(45, 100) + (run.roll(2) ? QStringLiteral(".5") : QString());
     type(ui.编辑框7, typed);
-    run.begin(kWeight, {run.window().session().user(), toDateKey(clock::today()),
+    // The weight of the day the date box shows.
+    run.begin(kWeight, {run.window().session().user(), toDateKey(ui.日期框1->date()),
                         numberToText(textToNumber(typed))});
     click(ui.按钮13);
     run.end(run.messages().texts() == QStringList{QStringLiteral("记录成功")});

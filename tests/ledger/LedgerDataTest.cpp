@@ -206,6 +206,16 @@ TEST_F(LedgerDataTest, ALineOfNoKnownClassRefusesTheWholeSave) {
     EXPECT_EQ(diaryRows(kAnna, kToday), QStringList());
 }
 
+// Lines whose energies add up beyond any number (an older file's) are not stored with a
+// total of "Infinity": the save refuses and the day stays as it was.
+TEST_F(LedgerDataTest, ATotalThatIsNoNumberRefusesTheWholeSave) {
+    storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
+    const DayLedger huge({{"早餐", "甲", "1", "1.7e308"}, {"早餐", "乙", "1", "1.7e308"}});
+    EXPECT_FALSE(saveDayLedger(db, kAnna, kToday, huge, 1500));
+    EXPECT_EQ(storedLines(kAnna, kToday), (QStringList{"1|mm|牛奶|250|克|135"}));
+    EXPECT_EQ(diaryRows(kAnna, kToday), QStringList());
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace tarvelo

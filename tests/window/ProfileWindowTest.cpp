@@ -304,6 +304,8 @@ TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
     addDiary(user, QStringLiteral("2026年3月5日"), QStringLiteral(""), QStringLiteral("今天"));
     addDiary(user, QStringLiteral("2026年3月4日"), QString());
     addDiary(QStringLiteral("别人"), QStringLiteral("2026年3月5日"), QStringLiteral("50"));
+    // Saved once while the clock was wrong: a day after today is no latest weight.
+    addDiary(user, QStringLiteral("2099年1月1日"), QStringLiteral("99"));
     f.logIn(user);
     f.openPanel(Panel::Profile);
 
@@ -397,12 +399,28 @@ TEST_F(ProfileWindow, SaveButtonStoresTheShownFigures) {
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("请先计算您的基本代谢率")});
     f.clearMessages();
 
+    // What no day can hold is refused, and nothing is stored.
+    const QString before =
+        column(user, "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?");
+    const QString refused =
+        QStringLiteral("基本代谢率和每天热量需要须是300～15000之间的数字（卡路里/天）");
+    for (const char* need : {"手填", "1e308", "-2000", "99999", ""}) {
+        SCOPED_TRACE(need);
+        f.ui().减肥_编辑框3->setText(QStringLiteral("1500"));
+        f.ui().减肥_编辑框10->setText(QString::fromUtf8(need));
+        f.ui().减肥_按钮4->click();
+        EXPECT_EQ(f.messages(), QStringList{refused});
+        f.clearMessages();
+        EXPECT_EQ(column(user, "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?"),
+                  before);
+    }
+
     f.ui().减肥_编辑框3->setText(QStringLiteral("1500"));
-    f.ui().减肥_编辑框10->setText(QStringLiteral("手填"));
+    f.ui().减肥_编辑框10->setText(QStringLiteral("2400.5"));
     f.ui().减肥_按钮4->click();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
     EXPECT_EQ(column(user, "SELECT 基础热量 || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?"),
-              QStringLiteral("1500|手填"));
+              QStringLiteral("1500|2400.5"));
 }
 
 }  // namespace
