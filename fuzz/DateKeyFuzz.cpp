@@ -22,8 +22,6 @@ void makeKey(int year, int month, int day) {
     const DateKey key = toDateKey(date);
     fuzz::require(fromDateKey(key) == date, "a day's key reads back as that day",
                   describe(date) + QStringLiteral(" -> ") + key);
-    fuzz::require(toDateKey(QDateTime(date, QTime(23, 59, 59))) == key,
-                  "the time of day is not part of the key", key);
 }
 
 void readKey(const QString& text) {

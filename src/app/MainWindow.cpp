@@ -244,9 +244,24 @@ void MainWindow::currentDayChanged(const QDate& date) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::openDatabase(const QString& path) {
+    db_.setJournalQuestion([](const QString& file) {
+        const QString question =
+            QStringLiteral(
+                "数据库文件“%"
+                "1”旁有一个日志文件，是一次中断的保存留下的，但无法确定它属于这个文件。\n"
+                "放回：撤销那次中断的保存，文件回到保存前的样子（日志文件若属于别的文件，会损坏此文"
+                "件）。\n"
+                "移开：文件保持现在的样子，日志文件改名保存在旁边。")
+                .arg(file);
+        return askQuestion(nullptr, question, {QStringLiteral("移开"), QStringLiteral("放回")}) ==
+               0;
+    });
     db_.openDatabase(path);
     // Busy or damaged in use: said when it happens, beside the action's own message.
     db_.setTroubleReporter([this](const QString& text) { showMessage(this, text); });
+    if (!db_.openNotice().isEmpty()) {
+        showMessage(nullptr, QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openNotice()));
+    }
     if (!db_.openProblem().isEmpty()) {
         const QString text =
             db_.isOpen()

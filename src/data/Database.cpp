@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/Catalogue.h"
+#include "data/Journal.h"
 #include "data/Numbers.h"
 #include "data/PageCheck.h"
 #include "data/Schema.h"
@@ -262,6 +263,24 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     file_->path = path;
     file_->report = report_;
     pagesUnread_ = false;
+    notice_.clear();
+    // A journal that is not this file's is never played into it: beside a missing file it
+    // would join the new one, beside a file put in place of its own it would mix the two.
+    const JournalFit fit = journalFit(path);
+    if (fit == JournalFit::Foreign ||
+        (fit == JournalFit::Unknown && journalQuestion_ && journalQuestion_(path))) {
+        const QString aside = moveJournalAside(path);
+        if (aside.isEmpty()) {
+            problem_ = QStringLiteral(
+                           "文件旁有一个不属于它的日志文件（%1），它无法被移开；请把它移走后再打开")
+                           .arg(QFileInfo(path + QStringLiteral("-journal")).fileName());
+            return false;
+        }
+        notice_ = QStringLiteral(
+                      "文件旁有一个不属于它的日志文件（一次中断的保存留下的），已改名保存为“%1”，"
+                      "没有让它改动数据库")
+                      .arg(QFileInfo(aside).fileName());
+    }
     if (!QFileInfo::exists(path)) {
         if (!createNew(path)) return false;
         created_ = true;

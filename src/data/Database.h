@@ -73,6 +73,15 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
     const QString& openProblem() const { return problem_; }
+    // What the opening did beside the file that the user should know of (a journal of
+    // another file moved aside), as a sentence; empty when nothing.
+    const QString& openNotice() const { return notice_; }
+    // Asked, with the file's path, when a journal lies beside it that may or may not be its
+    // own; true moves it aside, false lets it be played back. Without a question it is played
+    // back, as SQLite would.
+    void setJournalQuestion(std::function<bool(const QString& path)> question) {
+        journalQuestion_ = std::move(question);
+    }
     // Whether the last openDatabase had to create the file.
     bool created() const { return created_; }
     // The file of the last openDatabase.
@@ -131,6 +140,8 @@ private:
     QString path_;
     quint64 opening_ = 0;
     QString problem_;
+    QString notice_;
+    std::function<bool(const QString&)> journalQuestion_;
     bool created_ = false;
     std::function<void(const QString&)> report_;
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets

@@ -12,6 +12,7 @@
 #include "DriverProcess.h"
 #include "app/MainWindow.h"
 #include "data/Database.h"
+#include "data/Journal.h"
 #include "data/Schema.h"
 #include "profile/ProfileData.h"
 #include "support/TestSupport.h"
@@ -480,6 +481,129 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!skipped.isEmpty()) GTEST_SKIP() << "permission bits do not bind here";
+}
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// A save of the file at path cut short: its journal, hot (synced, with the pages as they were)
+// as a kill would leave it, and the file as the kill would leave it, with some of the save's
+// pages already written. The file itself is then rolled back, so it stays as it was.
+struct CutSave {
+    QByteArray file;
+    QByteArray journal;
+};
+CutSave cutSave(const QString& path, bool spilled = true) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    // A tiny cache spills the changed pages into the file before the commit, as a large save
+    // does; a large one keeps them until the commit, which the cut comes before.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, spilled ? "PRAGMA cache_size=2" : "PRAGMA cache_size=-65536", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN; UPDATE 食物 SET 热量 = 热量 || '0'", nullptr, nullptr, nullptr);
+    CutSave cut{bytesOf(path), bytesOf(path + "-journal")};
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return cut;
+}
+
+QString integrity(DatabaseConnection& db) {
+    return test::queryText(db, "PRAGMA integrity_check");
+}
+
+QStringList staleJournals(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("mcm.db-journal.stale-*")}, QDir::Files);
+}
+
+// A journal of a cut save beside a removed file, or beside a backup copied over it, is moved
+// aside, kept and told of; the file is made or opened as it is, sound, and takes saves.
+TEST(StartupFile, AJournalOfAnotherFileIsMovedAsideNotPlayed) {
+    test::TempFolder folder;
+    const QString path = folder.path("mcm.db");
+    {
+        DatabaseConnection made;
+        ASSERT_TRUE(made.openDatabase(path));
+    }
+    const QByteArray backup = bytesOf(path);  // the file as it was before any change
+    {
+        DatabaseConnection used;
+        ASSERT_TRUE(used.openDatabase(path));
+        test::addUser(used, test::UserRow(kUser));
+        ASSERT_TRUE(used.executeStatement("UPDATE 食物 SET 热量 = '1' WHERE 编号 = 1"));
+    }
+    const CutSave cut = cutSave(path);
+    ASSERT_FALSE(cut.journal.isEmpty());
+
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "the file removed" : "an older backup copied over the file");
+        QFile::remove(path);
+        for (const QString& old : staleJournals(folder.path(""))) QFile::remove(folder.path(old));
+        if (!removed) writeFile(path, backup);
+        writeFile(path + "-journal", cut.journal);
+
+        DatabaseConnection db;
+        ASSERT_TRUE(db.openDatabase(path)) << db.openProblem().toStdString();
+        EXPECT_EQ(db.created(), removed);
+        EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+        EXPECT_TRUE(db.openNotice().contains(QStringLiteral("不属于它的日志文件")))
+            << db.openNotice().toStdString();
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+        const QStringList kept = staleJournals(folder.path(""));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(bytesOf(folder.path(kept.first())), cut.journal) << "kept whole";
+        if (!removed) {
+            db.close();
+            EXPECT_EQ(sha256(bytesOf(path)), sha256(backup)) << "the backup as it was";
+            ASSERT_TRUE(db.openDatabase(path));
+        }
+        test::addUser(db, test::UserRow(QStringLiteral("新用户")));
+        EXPECT_EQ(test::queryText(db, "SELECT count(*) FROM 用户信息 WHERE 名字 = '新用户'"),
+                  QStringLiteral("1"));
+        EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    }
+}
+
+// The file's own journal is played back as ever, without a question or a word: a save cut
+// before its journal was synced left nothing to play; one cut after it wrote pages into the
+// file (page 1, with its change counter, among them) is undone whole.
+TEST(StartupFile, AFilesOwnJournalIsPlayedBack) {
+    for (const bool spilled : {false, true}) {
+        SCOPED_TRACE(spilled ? "pages written before the cut" : "cut before any page was written");
+        test::TempFolder folder;
+        const QString path = folder.path("mcm.db");
+        {
+            DatabaseConnection made;
+            ASSERT_TRUE(made.openDatabase(path));
+        }
+        const QString energy = [&] {
+            DatabaseConnection db;
+            db.openDatabase(path);
+            return test::queryText(db, "SELECT group_concat(热量) FROM 食物");
+        }();
+        const CutSave cut = cutSave(path, spilled);
+        EXPECT_EQ(cut.file != bytesOf(path), spilled);
+        writeFile(path, cut.file);
+        writeFile(path + "-journal", cut.journal);
+
+        EXPECT_EQ(journalFit(path), spilled ? JournalFit::Belongs : JournalFit::None);
+        DatabaseConnection db;
+        QStringList asked;
+        db.setJournalQuestion([&](const QString& file) {
+            asked << file;
+            return false;  // 放回
+        });
+        ASSERT_TRUE(db.openDatabase(path)) << db.openProblem().toStdString();
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(db.openNotice().isEmpty());
+        EXPECT_EQ(test::queryText(db, "SELECT group_concat(热量) FROM 食物"), energy);
+        EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+        EXPECT_TRUE(staleJournals(folder.path("")).isEmpty());
+    }
 }
 
 }  // namespace
