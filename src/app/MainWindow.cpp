@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
@@ -205,21 +206,27 @@ void MainWindow::watchTheDay() {
 }
 
 bool MainWindow::settleBeforeClosing() {
+    struct Unsaved {
+        bool there;
+        QString question;
+        std::function<bool()> save;
+        QString failed;
+    };
+    const Unsaved unsaved[] = {
+        {ledger_->hasUnsavedChanges(), ledger_->unsavedQuestion(),
+         [this] { return ledger_->saveLedger(); },
+         QStringLiteral("保存失败，饮食和运动记录仍在窗口中。")},
+        {diary_->hasUnsavedText(), diary_->unsavedQuestion(),
+         [this] { return diary_->storeText(); }, QStringLiteral("保存失败，日记仍在窗口中。")},
+    };
     const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),
                                  QStringLiteral("取消")};
-    if (ledger_->hasUnsavedChanges()) {
-        const int answer = askQuestion(this, ledger_->unsavedQuestion(), answers);
+    for (const Unsaved& work : unsaved) {
+        if (!work.there) continue;
+        const int answer = askQuestion(this, work.question, answers);
         if (answer == 2) return false;
-        if (answer == 0 && !ledger_->saveLedger()) {
-            showMessage(this, QStringLiteral("保存失败，饮食和运动记录仍在窗口中。"));
-            return false;
-        }
-    }
-    if (diary_->hasUnsavedText()) {
-        const int answer = askQuestion(this, diary_->unsavedQuestion(), answers);
-        if (answer == 2) return false;
-        if (answer == 0 && !diary_->storeText()) {
-            showMessage(this, QStringLiteral("保存失败，日记仍在窗口中。"));
+        if (answer == 0 && !work.save()) {
+            showMessage(this, work.failed);
             return false;
         }
     }

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 
-#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/Session.h"
 #include "diary/Calendar.h"

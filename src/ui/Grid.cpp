@@ -4,13 +4,17 @@
 
 namespace tarvelo {
 
+void giveGridLook(QTableView* view) {
+    view->horizontalHeader()->setVisible(false);
+    view->verticalHeader()->setVisible(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    view->setWordWrap(true);
+}
+
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
-    horizontalHeader()->setVisible(false);
-    verticalHeader()->setVisible(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    setWordWrap(true);
+    giveGridLook(this);
 }
 
 void Grid::resetGrid() {

@@ -7,6 +7,10 @@
 
 namespace tarvelo {
 
+// The look every grid of the window shares: no header views (a header is a row of the grid),
+// one cell selected at a time, texts wrapped, a cell opened by a double-click or a key.
+void giveGridLook(QTableView* view);
+
 // A table of text and picture cells numbered from 0, header rows included: row 0 of the
 // ledger is its header, drawn by the grid itself rather than by Qt's header views.
 class Grid : public QTableWidget {

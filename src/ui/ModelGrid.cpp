@@ -2,15 +2,12 @@
 
 #include <QHeaderView>
 
+#include "ui/Grid.h"
+
 namespace tarvelo {
 
 ModelGrid::ModelGrid(QWidget* parent) : QTableView(parent) {
-    horizontalHeader()->setVisible(false);
-    verticalHeader()->setVisible(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    setWordWrap(true);
+    giveGridLook(this);
 }
 
 void ModelGrid::setRowHeights(int pixels) {
