@@ -51,6 +51,8 @@ private:
             }
             for (int u = 0; u < kUsers; ++u) {
                 const QString user = QStringLiteral("用户%1").arg(u);
+                if (!db_.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {user}))
+                    return false;
                 for (int d = 0; d < kDays; ++d) {
                     const QString day = dayKey(d);
                     for (int l = 0; l < kLinesPerDay; ++l) {

@@ -209,15 +209,14 @@ bool MainWindow::settleBeforeClosing() {
     struct Unsaved {
         bool there;
         QString question;
-        std::function<bool()> save;
-        QString failed;
+        std::function<SaveStep()> save;
+        std::function<QString()> failed;
     };
     const Unsaved unsaved[] = {
         {ledger_->hasUnsavedChanges(), ledger_->unsavedQuestion(),
-         [this] { return ledger_->saveLedger(); },
-         QStringLiteral("保存失败，饮食和运动记录仍在窗口中。")},
+         [this] { return ledger_->saveLedger(); }, [this] { return ledger_->saveFailedMessage(); }},
         {diary_->hasUnsavedText(), diary_->unsavedQuestion(),
-         [this] { return diary_->storeText(); }, QStringLiteral("保存失败，日记仍在窗口中。")},
+         [this] { return diary_->storeText(); }, [this] { return diary_->saveFailedMessage(); }},
     };
     const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),
                                  QStringLiteral("取消")};
@@ -225,9 +224,16 @@ bool MainWindow::settleBeforeClosing() {
         if (!work.there) continue;
         const int answer = askQuestion(this, work.question, answers);
         if (answer == 2) return false;
-        if (answer == 0 && !work.save()) {
-            showMessage(this, work.failed);
-            return false;
+        if (answer == 1) continue;
+        switch (work.save()) {
+            case SaveStep::Stored:
+            case SaveStep::TookStored:
+                break;
+            case SaveStep::Failed:
+                showMessage(this, work.failed());
+                return false;
+            case SaveStep::Cancelled:
+                return false;  // the window stays open with the work in it
         }
     }
     return true;

@@ -45,6 +45,7 @@ public:
     CatalogueBrowser& catalogue() { return *catalogue_; }
     Login& login() { return *login_; }
     LedgerPanel& ledger() { return *ledger_; }
+    DiaryPanel& diary() { return *diary_; }
 
     // The program's own picture, for the task bar and the window's corner.
     static QIcon programIcon();

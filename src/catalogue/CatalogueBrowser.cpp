@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "catalogue/CustomFood.h"
+#include "data/Database.h"
+#include "data/WriteFailure.h"
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -260,10 +262,11 @@ void CatalogueBrowser::toggleMyFood(int n) {
     const QString name = itemSlot(n).name->text();
     if (state_.listShowsCatalogue()) {
         if (addToMyFoodList(db, name) == MyFoodOutcome::Failed) {
-            showMessage(context_.window, QStringLiteral("添加失败"));
+            showMessage(context_.window,
+                        failedBecause(QStringLiteral("添加失败"), db.writeProblem()));
         }
     } else if (removeFromMyFoodList(db, name) != MyFoodOutcome::Done) {
-        showMessage(context_.window, QStringLiteral("删除失败"));
+        showMessage(context_.window, failedBecause(QStringLiteral("删除失败"), db.writeProblem()));
     }
     // The list shows from its first page and is counted afresh: it is another listing than
     // the one pressed in, or the same one with an entry more or less.

@@ -4,6 +4,7 @@
 
 #include "data/Database.h"
 #include "data/Numbers.h"
+#include "data/WriteFailure.h"
 
 namespace tarvelo {
 
@@ -77,6 +78,8 @@ CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
     if (!stored && result.outcome == CustomFoodOutcome::Added) {
         result = {CustomFoodOutcome::Failed, kAddFailed, 0};  // the commit itself failed
     }
+    if (result.outcome == CustomFoodOutcome::Failed)
+        result.message = failedBecause(kAddFailed, db.writeProblem());
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "data/Numbers.h"
 #include "data/PageCheck.h"
 #include "data/Schema.h"
+#include "data/WriteFailure.h"
 
 namespace tarvelo {
 
@@ -264,6 +266,8 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     file_->report = report_;
     pagesUnread_ = false;
     notice_.clear();
+    device_ = inode_ = 0;
+    forgetFailure();
     // A journal that is not this file's is never played into it: beside a missing file it
     // would join the new one, beside a file put in place of its own it would mix the two.
     const JournalFit fit = journalFit(path);
@@ -376,6 +380,11 @@ bool DatabaseConnection::openExisting(const QString& path) {
     }
     attach(db);
     sqlite3_busy_timeout(db_, busyMilliseconds);
+    struct stat opened {};
+    if (::stat(QFile::encodeName(path).constData(), &opened) == 0) {
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
 
     // Look before touching anything: only reads until the file has proven to be ours.
     QString schemaProblem = checkSchema(*this);
@@ -477,24 +486,59 @@ RecordSet DatabaseConnection::runQuery(std::string_view sql, const QVariantList&
 }
 
 bool DatabaseConnection::executeStatement(std::string_view sql, const QVariantList& params) {
+    // A statement on its own is a transaction of its own: what failed before is forgotten.
+    if (db_ && sqlite3_get_autocommit(db_)) forgetFailure();
     // Every write comes this way: a damaged file is not written again.
     if (damaged()) return false;
     sqlite3_stmt* statement = prepare(sql, params);
     if (!statement) {
+        noteFailure(db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
         file_->tell();
         return false;
     }
     int rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW) rc = sqlite3_step(statement);  // pragmas may answer with rows
+    if (rc != SQLITE_DONE) noteFailure(sqlite3_extended_errcode(db_));
     sqlite3_finalize(statement);
     file_->note(rc);
     file_->tell();
     return rc == SQLITE_DONE;
 }
 
+void DatabaseConnection::forgetFailure() {
+    failureCode_ = 0;
+    failureErrno_ = 0;
+    refusal_.clear();
+}
+
+void DatabaseConnection::noteFailure(int extendedCode) {
+    if (failureCode_ != 0 || !refusal_.isEmpty()) return;
+    failureCode_ = extendedCode == SQLITE_OK ? SQLITE_ERROR : extendedCode;
+    failureErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+}
+
+QString DatabaseConnection::writeProblem() const {
+    if (!db_) return QStringLiteral("没有打开可用的数据库文件");
+    if (damaged()) return QStringLiteral("数据库文件已损坏，程序不再向它写入");
+    if (!refusal_.isEmpty()) return refusal_;
+    if (failureCode_ == 0) return {};
+    // Whatever SQLite made of it, a file that is gone or was replaced is the reason.
+    struct stat now {};
+    if (::stat(QFile::encodeName(path_).constData(), &now) != 0) {
+        if (errno == ENOENT) return QStringLiteral("数据库文件已被删除或移走");
+    } else if (inode_ != 0 && (quint64(now.st_dev) != device_ || quint64(now.st_ino) != inode_)) {
+        return QStringLiteral("数据库文件已被移走，原处换成了另一个文件");
+    }
+    return writeFailureReason(failureCode_, failureErrno_);
+}
+
 bool DatabaseConnection::runInTransaction(const std::function<bool()>& work) {
+    forgetFailure();
     if (!executeStatement("BEGIN IMMEDIATE")) return false;
     if (work() && executeStatement("COMMIT")) return true;
+    // A statement that failed has said why; work that gave up on its own has said so with
+    // refuseWrite, or failed on a read.
+    if (failureCode_ == 0 && refusal_.isEmpty()) noteFailure(sqlite3_extended_errcode(db_));
     // Directly, not as a statement: after damage was found mid-way, statements are refused,
     // and a transaction left open would keep the file locked with half of the work in it.
     if (db_ && !sqlite3_get_autocommit(db_))

@@ -125,6 +125,13 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
+    // Why the last change that failed could not be written, as a phrase for the user (it
+    // fits after "保存失败："); empty when nothing failed since the last transaction began.
+    QString writeProblem() const;
+    // A change refused by the work of a transaction itself (what it found in the file does
+    // not allow it): the reason writeProblem gives. The work then returns false.
+    void refuseWrite(const QString& reason) { refusal_ = reason; }
+
     // Stops a page check still running, then closes the connection.
     void close();
     sqlite3* handle() const { return db_; }
@@ -135,6 +142,10 @@ private:
     void attach(sqlite3* db);
     sqlite3_stmt* prepare(std::string_view sql, const QVariantList& params) const;
     bool mayChangeFile() const;
+    // Takes note of a statement that failed, unless an earlier one of the same transaction
+    // already did: that one says why.
+    void noteFailure(int extendedCode);
+    void forgetFailure();
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -147,6 +158,12 @@ private:
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
     bool pagesUnread_ = false;         // openDatabase left the full check of the pages for later
     std::unique_ptr<PageCheck> pageCheck_;
+    // The file as it was opened, to tell it from one put in its place later.
+    quint64 device_ = 0;
+    quint64 inode_ = 0;
+    int failureCode_ = 0;  // SQLite's extended result code of the failed statement
+    int failureErrno_ = 0;
+    QString refusal_;
 };
 
 }  // namespace tarvelo

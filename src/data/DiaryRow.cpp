@@ -23,6 +23,9 @@ constexpr const char* kInsertRow =
     "INSERT INTO 日记 (日期, 名字, 日记, 最新体重, 总摄入, 运动消耗, 基础热量) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)";
 
+// A user is registered when the file has a row of 用户信息 under the name.
+constexpr const char* kUserKnown = "SELECT 名字 FROM 用户信息 WHERE 名字 = ? LIMIT 1";
+
 constexpr const char* kClearWeight = "UPDATE 日记 SET 最新体重 = NULL WHERE 日期 = ? AND 名字 = ?";
 
 QVariant valueOrNull(const std::optional<QString>& value) {
@@ -31,8 +34,25 @@ QVariant valueOrNull(const std::optional<QString>& value) {
 
 }  // namespace
 
+bool isRegisteredUser(const DatabaseConnection& db, const QString& user) {
+    RecordSet row = db.runQuery(kUserKnown, {user});
+    row.moveFirst();
+    return !row.isPastEnd();
+}
+
+bool requireRegisteredUser(DatabaseConnection& db, const QString& user) {
+    if (isRegisteredUser(db, user)) return true;
+    db.refuseWrite(
+        QStringLiteral("这个数据库文件里没有用户“%1”（文件可能已被另一个文件替换），没有写入")
+            .arg(user));
+    return false;
+}
+
 bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const DiaryRowValues& values) {
+    // A file put in place of the one the user logged in to knows nothing of them: their day
+    // does not go into someone else's diary.
+    if (!requireRegisteredUser(db, user)) return false;
     RecordSet existing = db.runQuery(kDayExists, {day, user});
     existing.moveFirst();
     const bool rowExists = !existing.text(1).isEmpty();

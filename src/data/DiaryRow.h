@@ -12,6 +12,13 @@ class DatabaseConnection;
 // The one store of a user's 日记 row of a day, written by the ledger (the day's totals) and
 // the diary (its text and weight).
 
+// How a save that checks what is stored first ended.
+enum class SaveOutcome {
+    Saved,
+    Failed,            // nothing changed; the connection's writeProblem says why
+    ChangedElsewhere,  // another program stored the day since it was read: nothing changed
+};
+
 // The columns a write sets; a column left out keeps what is stored (NULL in a new row).
 struct DiaryRowValues {
     std::optional<QString> text;      // 日记
@@ -21,9 +28,16 @@ struct DiaryRowValues {
     std::optional<QString> basal;     // 基础热量
 };
 
+// Whether the file has the user registered (a row of 用户信息 under the name).
+bool isRegisteredUser(const DatabaseConnection& db, const QString& user);
+// The same as a condition of a write: false, with the reason given to the connection
+// (refuseWrite), when the user is not registered.
+bool requireRegisteredUser(DatabaseConnection& db, const QString& user);
+
 // Updates the user's row of the day with the values, or creates it with them when there is
-// none. Runs inside the caller's transaction, so that a second copy of the program cannot
-// create the same row between the test and the write. False when a statement failed.
+// none; refused (false, nothing written) for a user the file does not have registered. Runs inside
+// the caller's transaction, so that a second copy of the program cannot create the same row between
+// the test and the write. False when a statement failed.
 bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const DiaryRowValues& values);
 

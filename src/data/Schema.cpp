@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Database.h"
+#include "data/WriteFailure.h"
 
 namespace tarvelo {
 
@@ -59,6 +60,8 @@ constexpr std::array kProbes = {
 
 QString describe(int code) {
     switch (code & 0xff) {
+        case SQLITE_READONLY:  // a save cut short, whose journal this folder cannot undo
+            return writeFailureReason(code, 0);
         case SQLITE_NOTADB:
             return QStringLiteral("它不是数据库文件");
         case SQLITE_CORRUPT:
@@ -93,6 +96,7 @@ QString checkSchema(DatabaseConnection& db) {
     sqlite3_stmt* schema = nullptr;
     int rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_master", -1, &schema, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(schema);
+    if (rc != SQLITE_ROW && rc != SQLITE_OK) rc = sqlite3_extended_errcode(handle);
     sqlite3_finalize(schema);
     if (rc != SQLITE_ROW) return describe(rc == SQLITE_OK ? SQLITE_ERROR : rc);
 

@@ -83,6 +83,24 @@ bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& 
     return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
+SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                               const QString& text, QString& known) {
+    bool changed = false;
+    const bool stored = db.runInTransaction([&] {
+        if (loadDiaryDay(db, user, day).value_or(DiaryDay{}).text != known) {
+            changed = true;
+            return false;
+        }
+        DiaryRowValues values;
+        values.text = text;
+        return upsertDiaryRow(db, user, day, values);
+    });
+    if (changed) return SaveOutcome::ChangedElsewhere;
+    if (!stored) return SaveOutcome::Failed;
+    known = text;
+    return SaveOutcome::Saved;
+}
+
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& typedWeight) {
     if (weightProblem(typedWeight)) return false;

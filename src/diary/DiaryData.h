@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/DateKey.h"
+#include "data/DiaryRow.h"
 #include "diary/DiaryDay.h"
 
 namespace tarvelo {
@@ -27,6 +28,12 @@ DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int
 // changed.
 bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& text);
+
+// As storeDiaryText, but only over the text known to be stored (as it was read or last
+// saved; a day without a row has the empty text): when another program stored another text
+// since, nothing is written and the outcome says so. On a save known becomes the text.
+SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                               const QString& text, QString& known);
 
 // Stores the typed weight (as weightText gives it) as the user's weight of the day: updates
 // the user's row of the day, or creates it with only 日期, 名字 and 最新体重. False when

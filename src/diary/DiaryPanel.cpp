@@ -9,6 +9,7 @@
 
 #include "data/Database.h"
 #include "data/Session.h"
+#include "data/WriteFailure.h"
 #include "diary/Calendar.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryDay.h"
@@ -94,6 +95,7 @@ void DiaryPanel::showDay() {
     ui_.weight->setText(row.weight);
     owner_ = user;
     shownDay_ = day;
+    storedText_ = row.text;
 }
 
 void DiaryPanel::dayChanged(const QDate& date) {
@@ -123,8 +125,17 @@ void DiaryPanel::settleUnsavedText() {
             discardUnsavedText();
             return;
         }
-        if (storeText()) return;
-        showMessage(context_.window, QStringLiteral("保存失败"));  // and ask again
+        // Asked again until the text is stored or let go.
+        switch (storeText()) {
+            case SaveStep::Stored:
+            case SaveStep::TookStored:
+                return;
+            case SaveStep::Failed:
+                showMessage(context_.window, saveFailedMessage());
+                break;
+            case SaveStep::Cancelled:
+                break;
+        }
     }
 }
 
@@ -205,17 +216,54 @@ void DiaryPanel::pickCalendarDay(int row, int column) {
 
 // ---------------------------------------------------------------- text and weight
 
-bool DiaryPanel::storeText() {
+SaveStep DiaryPanel::storeText() {
     QPlainTextEdit* box = ui_.text;
-    if (owner_.isEmpty() || !storeDiaryText(context_.db, owner_, shownDay_, box->toPlainText()))
-        return false;
-    box->document()->setModified(false);
-    return true;
+    if (owner_.isEmpty()) return SaveStep::Failed;
+    for (;;) {
+        switch (
+            storeDiaryTextOver(context_.db, owner_, shownDay_, box->toPlainText(), storedText_)) {
+            case SaveOutcome::Saved:
+                box->document()->setModified(false);
+                return SaveStep::Stored;
+            case SaveOutcome::Failed:
+                return SaveStep::Failed;
+            case SaveOutcome::ChangedElsewhere:
+                break;
+        }
+        const QString theirs =
+            loadDiaryDay(context_.db, owner_, shownDay_).value_or(DiaryDay{}).text;
+        switch (askOverOtherSave(context_.window,
+                                 QStringLiteral("“%1”%2的日记").arg(owner_, shownDay_))) {
+            case OverOtherSave::Overwrite:
+                storedText_ = theirs;  // and again, in case it changed once more meanwhile
+                break;
+            case OverOtherSave::TakeTheirs:
+                discardUnsavedText();
+                showDay();
+                return SaveStep::TookStored;
+            case OverOtherSave::Cancel:
+                return SaveStep::Cancelled;
+        }
+    }
+}
+
+QString DiaryPanel::saveFailedMessage() const {
+    return unsavedWorkMessage(QStringLiteral("保存失败"), context_.db.writeProblem(),
+                              QStringLiteral("日记"));
 }
 
 void DiaryPanel::saveDiaryText() {
-    showMessage(context_.window,
-                storeText() ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
+    switch (storeText()) {
+        case SaveStep::Stored:
+            showMessage(context_.window, QStringLiteral("保存成功"));
+            break;
+        case SaveStep::Failed:
+            showMessage(context_.window, saveFailedMessage());
+            break;
+        case SaveStep::TookStored:
+        case SaveStep::Cancelled:
+            break;
+    }
 }
 
 void DiaryPanel::openWeightBox() {
@@ -263,7 +311,8 @@ void DiaryPanel::recordWeight() {
     const bool written = removal ? removeDayWeight(context_.db, user, day)
                                  : storeDayWeight(context_.db, user, day, typed);
     if (!written) {
-        showMessage(context_.window, QStringLiteral("记录失败"));
+        showMessage(context_.window,
+                    failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
         return;
     }
     emit weightRecorded();

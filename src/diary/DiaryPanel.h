@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/DateKey.h"
+#include "ui/Messages.h"
 #include "ui/PanelContext.h"
 
 class QGroupBox;
@@ -97,8 +98,12 @@ public:
     // Asks whether that text is to be saved (保存) or dropped (不保存); a failed save is told
     // and asked again.
     void settleUnsavedText();
-    // Stores the text under its user and day; false when it could not be stored.
-    bool storeText();
+    // Stores the text under its user and day. When another program stored another text for
+    // that day since it was read, the user chooses: store over it, take the stored text
+    // instead, or store nothing yet.
+    SaveStep storeText();
+    // What to tell after a failed save: why, and that the text is still shown.
+    QString saveFailedMessage() const;
     // The text is let go without a save: it is no longer unsaved.
     void discardUnsavedText();
 
@@ -112,8 +117,9 @@ private:
 
     PanelContext context_;
     DiaryWidgets ui_;
-    QString owner_;     // whose day the text box holds
-    DateKey shownDay_;  // and which day
+    QString owner_;       // whose day the text box holds
+    DateKey shownDay_;    // and which day
+    QString storedText_;  // the day's text as read or last saved
 };
 
 }  // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "ledger/LedgerData.h"
 
+#include <QCryptographicHash>
 #include <QVariantList>
 #include <cmath>
 
@@ -33,6 +34,13 @@ constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 =
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// Everything a save replaces, in an order that does not depend on how it was stored.
+constexpr const char* kStampLines =
+    "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ? AND 日期 = ? "
+    "ORDER BY 盈亏类, 名称, 数量, 总热";
+constexpr const char* kStampTotals =
+    "SELECT 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
 
 // Fixed texts of every stored line: nothing reads them back.
 const QString kLineFoodId = QStringLiteral("mm");
@@ -82,35 +90,95 @@ std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString
     return textToNumber(stored);
 }
 
+namespace {
+
+void addRows(QCryptographicHash& digest, RecordSet rows, int columns) {
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        for (int c = 1; c <= columns; ++c) {
+            const QVariant value = rows.readField(c);
+            // A NULL is not an empty text: 0x00 marks it, 0x01 starts a value.
+            digest.addData(value.isNull() ? QByteArrayView("\0", 1) : QByteArrayView("\1", 1));
+            digest.addData(rows.text(c).toUtf8());
+            digest.addData(QByteArrayView("\x1f", 1));
+        }
+        digest.addData(QByteArrayView("\x1e", 1));
+    }
+    digest.addData(QByteArrayView("\x1d", 1));
+}
+
+// Writes the day; the caller's transaction holds the file.
+bool writeDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QList<LedgerLine>& lines, const LedgerSums& sums, double basal) {
+    if (!db.executeStatement(kDeleteDayLines, {day, user})) return false;
+    for (const LedgerLine& line : lines) {
+        // A line of no known class could never be loaded again: refuse the whole save
+        // rather than store it where it would be lost.
+        const std::optional<int> code = mealClassCode(line.mealClass);
+        if (!code) {
+            db.refuseWrite(QStringLiteral("“%1”一行没有餐类").arg(line.itemName));
+            return false;
+        }
+        if (!db.executeStatement(kInsertLine, {mealClassCodeText(*code), kLineFoodId, line.itemName,
+                                               line.quantity, kLineUnit, line.energy, day, user})) {
+            return false;
+        }
+    }
+
+    DiaryRowValues totals;
+    totals.intake = numberToText(sums.intake);
+    totals.exercise = numberToText(sums.exercise);
+    totals.basal = numberToText(basal);
+    return upsertDiaryRow(db, user, day, totals);
+}
+
+// A total that is no number (lines of an older file beyond any range) is never stored.
+bool storableSums(DatabaseConnection& db, const LedgerSums& sums, double basal) {
+    if (std::isfinite(sums.intake) && std::isfinite(sums.exercise) && std::isfinite(basal))
+        return true;
+    db.refuseWrite(QStringLiteral("当天的热量合计超出了可以计算的范围"));
+    return false;
+}
+
+}  // namespace
+
+DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const DateKey& day) {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    addRows(digest, db.runQuery(kStampLines, {user, day}), 4);
+    addRows(digest, db.runQuery(kStampTotals, {day, user}), 3);
+    return digest.result();
+}
+
 bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
                    const DayLedger& ledger, double basal) {
     const QList<LedgerLine> lines = ledger.lines();
     // The totals stored are those of the lines stored, whatever the labels showed last.
     const LedgerSums sums = sumLedgerLines(lines);
-    // A total that is no number (lines of an older file beyond any range) is never stored.
-    if (!std::isfinite(sums.intake) || !std::isfinite(sums.exercise) || !std::isfinite(basal))
-        return false;
+    if (!storableSums(db, sums, basal)) return false;
+    return db.runInTransaction([&] { return writeDayLedger(db, user, day, lines, sums, basal); });
+}
 
-    return db.runInTransaction([&] {
-        if (!db.executeStatement(kDeleteDayLines, {day, user})) return false;
-        for (const LedgerLine& line : lines) {
-            // A line of no known class could never be loaded again: refuse the whole save
-            // rather than store it where it would be lost.
-            const std::optional<int> code = mealClassCode(line.mealClass);
-            if (!code) return false;
-            if (!db.executeStatement(kInsertLine,
-                                     {mealClassCodeText(*code), kLineFoodId, line.itemName,
-                                      line.quantity, kLineUnit, line.energy, day, user})) {
-                return false;
-            }
+SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                              const DayLedger& ledger, double basal, DayStamp& stamp) {
+    const QList<LedgerLine> lines = ledger.lines();
+    const LedgerSums sums = sumLedgerLines(lines);
+    if (!storableSums(db, sums, basal)) return SaveOutcome::Failed;
+    bool changed = false;
+    DayStamp saved;
+    const bool stored = db.runInTransaction([&] {
+        // The transaction holds the file: nobody can store the day between this look and the
+        // writes.
+        if (ledgerDayStamp(db, user, day) != stamp) {
+            changed = true;
+            return false;
         }
-
-        DiaryRowValues totals;
-        totals.intake = numberToText(sums.intake);
-        totals.exercise = numberToText(sums.exercise);
-        totals.basal = numberToText(basal);
-        return upsertDiaryRow(db, user, day, totals);
+        if (!writeDayLedger(db, user, day, lines, sums, basal)) return false;
+        saved = ledgerDayStamp(db, user, day);
+        return true;
     });
+    if (changed) return SaveOutcome::ChangedElsewhere;
+    if (!stored) return SaveOutcome::Failed;
+    stamp = saved;
+    return SaveOutcome::Saved;
 }
 
 }  // namespace tarvelo

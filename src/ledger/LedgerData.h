@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 #include "data/DateKey.h"
+#include "data/DiaryRow.h"
 #include "ledger/Ledger.h"
 #include "ledger/MealClasses.h"
 
@@ -44,5 +46,17 @@ std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString
 // false.
 bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
                    const DayLedger& ledger, double basal);
+
+// What a window knows of the user's stored day: a digest of its stored lines and of the
+// totals of its 日记 row. Two copies of the program on one file each hold one; a save that
+// finds the day's stamp changed was preceded by a save from elsewhere.
+using DayStamp = QByteArray;
+DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const DateKey& day);
+
+// As saveDayLedger, but only over the day the stamp was taken of: when the stored lines or
+// totals changed since, nothing is written and the outcome says so. On a save the stamp
+// becomes that of the day as stored.
+SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                              const DayLedger& ledger, double basal, DayStamp& stamp);
 
 }  // namespace tarvelo

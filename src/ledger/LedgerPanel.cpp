@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "data/Database.h"
 #include "data/Session.h"
+#include "data/WriteFailure.h"
 #include "ledger/LedgerTableModel.h"
 #include "ledger/MealClasses.h"
 #include "ui/Fonts.h"
@@ -16,7 +18,7 @@ namespace {
 
 const QList<int> kColumnWidths = {45, 115, 60, 40, 40};
 const QString kSaved = QStringLiteral("保存成功");
-const QString kSaveFailed = QStringLiteral("保存失败");
+const QString kLedgerWork = QStringLiteral("饮食和运动记录");
 
 }  // namespace
 
@@ -49,6 +51,7 @@ void LedgerPanel::loadLedger() {
     lines_->loadLines(user.isEmpty() ? DayLedger() : loadDayLedger(context_.db, user, day));
     owner_ = user;
     shownDay_ = day;
+    stamp_ = user.isEmpty() ? DayStamp() : ledgerDayStamp(context_.db, user, day);
     unsaved_ = false;
     const std::optional<double> saved =
         user.isEmpty() ? std::nullopt : storedDayBasal(context_.db, user, day);
@@ -76,8 +79,17 @@ void LedgerPanel::settleUnsavedLines() {
             discardUnsavedChanges();
             return;
         }
-        if (saveLedger()) return;
-        showMessage(context_.window, kSaveFailed);  // and ask again: nothing goes unnoticed
+        // Asked again until the lines are stored or let go: nothing goes unnoticed.
+        switch (saveLedger()) {
+            case SaveStep::Stored:
+            case SaveStep::TookStored:
+                return;
+            case SaveStep::Failed:
+                showMessage(context_.window, saveFailedMessage());
+                break;
+            case SaveStep::Cancelled:
+                break;
+        }
     }
 }
 
@@ -151,15 +163,53 @@ void LedgerPanel::saveCommand() {
         showMessage(context_.window, QStringLiteral("请先登陆本系统"));
         return;
     }
-    showMessage(context_.window, saveLedger() ? kSaved : kSaveFailed);
+    switch (saveLedger()) {
+        case SaveStep::Stored:
+            showMessage(context_.window, kSaved);
+            break;
+        case SaveStep::Failed:
+            showMessage(context_.window, saveFailedMessage());
+            break;
+        case SaveStep::TookStored:
+        case SaveStep::Cancelled:
+            break;  // the user has just chosen it
+    }
 }
 
-bool LedgerPanel::saveLedger() {
-    if (owner_.isEmpty()) return false;
-    if (!saveDayLedger(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_)) return false;
-    unsaved_ = false;
-    daySaved_ = true;
-    return true;
+QString LedgerPanel::saveFailedMessage() const {
+    return unsavedWorkMessage(QStringLiteral("保存失败"), context_.db.writeProblem(), kLedgerWork);
+}
+
+SaveStep LedgerPanel::saveLedger() {
+    if (owner_.isEmpty()) return SaveStep::Failed;
+    for (;;) {
+        switch (
+            saveDayLedgerOver(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_, stamp_)) {
+            case SaveOutcome::Saved:
+                unsaved_ = false;
+                daySaved_ = true;
+                return SaveStep::Stored;
+            case SaveOutcome::Failed:
+                return SaveStep::Failed;
+            case SaveOutcome::ChangedElsewhere:
+                break;
+        }
+        // What the other program stored is what a save over it replaces; should it change
+        // again while the user decides, they are asked again.
+        const DayStamp theirs = ledgerDayStamp(context_.db, owner_, shownDay_);
+        const QString work = QStringLiteral("“%1”%2的%3").arg(owner_, shownDay_, kLedgerWork);
+        switch (askOverOtherSave(context_.window, work)) {
+            case OverOtherSave::Overwrite:
+                stamp_ = theirs;
+                break;
+            case OverOtherSave::TakeTheirs:
+                unsaved_ = false;
+                loadLedger();
+                return SaveStep::TookStored;
+            case OverOtherSave::Cancel:
+                return SaveStep::Cancelled;
+        }
+    }
 }
 
 }  // namespace tarvelo

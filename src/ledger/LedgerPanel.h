@@ -6,6 +6,7 @@
 #include "data/DateKey.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerData.h"
+#include "ui/Messages.h"
 #include "ui/PanelContext.h"
 
 class QLabel;
@@ -55,8 +56,11 @@ public:
     void figuresChanged();
 
     // Stores the lines under the day they were loaded for, with their sums and the basal
-    // figure shown; false when nothing was stored.
-    bool saveLedger();
+    // figure shown. When another program stored that day since it was loaded, the user
+    // chooses: store over it, take the stored day instead, or store nothing yet.
+    SaveStep saveLedger();
+    // What to tell after a failed save: why, and that the lines are still shown.
+    QString saveFailedMessage() const;
 
     // The lines shown, saved or not, and the day's totals.
     const DayLedger& lines() const;
@@ -85,6 +89,7 @@ private:
     bool daySaved_ = false;  // the day has been saved with that figure
     QString owner_;          // whose lines the model holds; empty while nobody is logged in
     DateKey shownDay_;       // the day they were loaded for
+    DayStamp stamp_;         // the stored day as loaded or last saved
     bool unsaved_ = false;
 };
 

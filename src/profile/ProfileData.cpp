@@ -2,6 +2,7 @@
 
 #include "data/Clock.h"
 #include "data/DateKey.h"
+#include "data/DiaryRow.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
 
@@ -82,7 +83,9 @@ bool insertUser(DatabaseConnection& db, const UserProfile& profile) {
 }
 
 bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& profile) {
-    return db.executeStatement(kUpdateUser,
+    // Without a transaction of its own: callers may hold one.
+    return requireRegisteredUser(db, user) &&
+           db.executeStatement(kUpdateUser,
                                {profile.height, profile.sex, profile.ageBracket, profile.activity,
                                 profile.initialWeight, profile.targetWeight, user});
 }
@@ -99,7 +102,8 @@ bool areStorableFigures(const BodyFigures& figures) {
 
 bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures) {
     if (!areStorableFigures(figures)) return false;
-    return db.executeStatement(kStoreFigures, {figures.basalRate, figures.requirement, user});
+    return requireRegisteredUser(db, user) &&
+           db.executeStatement(kStoreFigures, {figures.basalRate, figures.requirement, user});
 }
 
 QString storedRequirement(const DatabaseConnection& db, const QString& user) {

@@ -13,6 +13,7 @@
 #include "data/DateKey.h"
 #include "data/Numbers.h"
 #include "data/Session.h"
+#include "data/WriteFailure.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
 #include "ui/Fonts.h"
@@ -203,7 +204,9 @@ void ProfilePanel::registerUser() {
     UserProfile profile = formProfile(form.name);
     profile.registered = toDateKey(clock::today());
     const bool saved = insertUser(db, profile);
-    showMessage(context_.window, saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
+    showMessage(context_.window,
+                saved ? QStringLiteral("保存成功")
+                      : failedBecause(QStringLiteral("保存失败"), db.writeProblem()));
 }
 
 void ProfilePanel::updateProfile() {
@@ -220,7 +223,9 @@ void ProfilePanel::updateProfile() {
         return;
     }
     const bool updated = updateUser(context_.db, user, formProfile(user));
-    showMessage(context_.window, updated ? QStringLiteral("更新成功") : QStringLiteral("更新失败"));
+    showMessage(context_.window,
+                updated ? QStringLiteral("更新成功")
+                        : failedBecause(QStringLiteral("更新失败"), context_.db.writeProblem()));
 }
 
 void ProfilePanel::runMetrics() {
@@ -247,7 +252,9 @@ void ProfilePanel::storeFigures() {
         return;
     }
     const bool stored = storeBodyFigures(context_.db, user, shownFigures());
-    showMessage(context_.window, stored ? QStringLiteral("保存成功") : QStringLiteral("失败"));
+    showMessage(context_.window,
+                stored ? QStringLiteral("保存成功")
+                       : failedBecause(QStringLiteral("失败"), context_.db.writeProblem()));
 }
 
 }  // namespace tarvelo

@@ -51,6 +51,26 @@ bool askSaveFirst(QWidget* parent, const QString& question) {
     return askQuestion(parent, question, {QStringLiteral("保存"), QStringLiteral("不保存")}) == 0;
 }
 
+OverOtherSave askOverOtherSave(QWidget* parent, const QString& work) {
+    const QString text =
+        QStringLiteral(
+            "%1在本窗口读出之后，已被另一个程序（或本程序的另一个窗口）修改并保存。\n"
+            "覆盖：保存本窗口中的内容，替换对方保存的。\n"
+            "载入对方的：显示对方保存的内容，本窗口中未保存的修改将被放弃。\n"
+            "取消：暂不保存，本窗口中的内容保留。")
+            .arg(work);
+    switch (askQuestion(
+        parent, text,
+        {QStringLiteral("覆盖"), QStringLiteral("载入对方的"), QStringLiteral("取消")})) {
+        case 0:
+            return OverOtherSave::Overwrite;
+        case 1:
+            return OverOtherSave::TakeTheirs;
+        default:
+            return OverOtherSave::Cancel;
+    }
+}
+
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers) {
     if (responder) {
         responder->texts_.append(text);

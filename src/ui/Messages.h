@@ -39,6 +39,20 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
 // for 保存, false for 不保存.
 bool askSaveFirst(QWidget* parent, const QString& question);
 
+// How a save of work shown in the window ended.
+enum class SaveStep {
+    Stored,      // the work is in the file
+    TookStored,  // the user took what another program stored instead: the work is let go
+    Failed,      // nothing stored; the work stays in the window
+    Cancelled,   // the user chose to store nothing yet; the work stays in the window
+};
+
+// What the user wants done when the day they save was stored by another program (another
+// copy of this one) since the window read it.
+enum class OverOtherSave { Overwrite, TakeTheirs, Cancel };
+// Asks it (覆盖 / 载入对方的 / 取消), naming the work (“安娜”2026年3月5日的日记).
+OverOtherSave askOverOtherSave(QWidget* parent, const QString& work);
+
 // The box askQuestion shows, built but not shown.
 std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& text,
                                               const QStringList& answers);

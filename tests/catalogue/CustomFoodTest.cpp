@@ -121,7 +121,7 @@ TEST_F(CustomFoodTest, AFailedListEntryTakesTheFoodBackToo) {
     const qint64 foods = foodCount();
     const CustomFoodResult result = addCustomFood(db, {"粥", "200", "92"});
     EXPECT_EQ(result.outcome, CustomFoodOutcome::Failed);
-    EXPECT_EQ(result.message, QStringLiteral("添加失败"));
+    EXPECT_EQ(result.message, QStringLiteral("添加失败：数据库拒绝了这次写入（错误 1811）。"));
     EXPECT_EQ(foodCount(), foods);
 }
 

@@ -55,6 +55,9 @@ QStringList linesOf(DatabaseConnection& db, const QString& user) {
 }
 
 TEST(DamagedInUse, TheUserIsToldOnceAndNothingIsWrittenAfterwards) {
+    const QString kLedgerRefused = QStringLiteral(
+        "保存失败：数据库文件已损坏，程序不再向它写入。\n饮食和运动记录仍在窗口中，没有丢失；解决问"
+        "题后可以再保存。");
     const struct {
         const char* what;
         const char* table;
@@ -62,7 +65,7 @@ TEST(DamagedInUse, TheUserIsToldOnceAndNothingIsWrittenAfterwards) {
         QStringList toldAtFirst;
     } cases[] = {
         {"the ledger's lines, found by the login's read", "当前盈亏", false, {}},
-        {"the day rows, found half-way through a save", "日记", true, {"保存失败"}},
+        {"the day rows, found half-way through a save", "日记", true, {kLedgerRefused}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +108,9 @@ TEST(DamagedInUse, TheUserIsToldOnceAndNothingIsWrittenAfterwards) {
         f.ui().减肥_编辑框4->setText(QStringLiteral("60"));
         QTest::mouseClick(f.ui().减肥_按钮5, Qt::LeftButton);
         QTest::mouseClick(f.ui().按钮1, Qt::LeftButton);
-        EXPECT_EQ(f.messages(), QStringList({"保存失败", "保存失败"}));
+        EXPECT_EQ(f.messages(),
+                  QStringList({QStringLiteral("保存失败：数据库文件已损坏，程序不再向它写入。"),
+                               kLedgerRefused}));
         EXPECT_TRUE(bytesOf(f.databasePath()) == afterDamage) << "the file is left as it was";
     }
 }

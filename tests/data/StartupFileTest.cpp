@@ -362,7 +362,9 @@ TEST(StartupFile, TheWindowOpensOnAFileDamagedDeepInsideThenSaysSoAndSavesNothin
     // The user goes on: logging in reads, saving the day is refused as any failed save is.
     f.logIn(kUser);
     QTest::mouseClick(f.ui().按钮1, Qt::LeftButton);
-    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存失败")});
+    EXPECT_EQ(f.messages(),
+              QStringList{QStringLiteral("保存失败：数据库文件已损坏，程序不再向它写入。\n饮食和运"
+                                         "动记录仍在窗口中，没有丢失；解决问题后可以再保存。")});
     EXPECT_EQ(sha256(bytesOf(path)), before) << "the file must not change";
 }
 
@@ -406,6 +408,29 @@ private:
     bool holding_ = false;
 };
 
+// A save of the file at path cut short: its journal, hot (synced, with the pages as they were)
+// as a kill would leave it, and the file as the kill would leave it, with some of the save's
+// pages already written. The file itself is then rolled back, so it stays as it was.
+struct CutSave {
+    QByteArray file;
+    QByteArray journal;
+};
+CutSave cutSave(const QString& path, bool spilled = true) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    // A tiny cache spills the changed pages into the file before the commit, as a large save
+    // does; a large one keeps them until the commit, which the cut comes before.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, spilled ? "PRAGMA cache_size=2" : "PRAGMA cache_size=-65536", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "BEGIN; UPDATE 食物 SET 热量 = 热量 || '0'", nullptr, nullptr, nullptr);
+    CutSave cut{bytesOf(path), bytesOf(path + "-journal")};
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return cut;
+}
+
 TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
     test::TempFolder folder;
     const QString goodPath = folder.path("good.db");
@@ -443,6 +468,16 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
          },
          "文件是只读的", Lock::None, true},
         {"a folder", [](const QString& path) { QDir().mkdir(path); }, "文件夹"},
+        {"a save cut short in a folder that cannot be written",
+         [&](const QString& path) {
+             const CutSave cut = cutSave(goodPath, true);
+             writeFile(path, cut.file);
+             writeFile(path + "-journal", cut.journal);
+             QFile::setPermissions(QFileInfo(path).absolutePath(),
+                                   QFile::ReadOwner | QFile::ExeOwner);
+         },
+         "未完成的保存留下的日志文件，要把它恢复进文件，数据库所在的文件夹必须可以写入", Lock::None,
+         true},
         {"a file another program is writing", write(good), "正被另一个程序使用", Lock::Write},
         {"a file another program holds alone", write(good), "正被另一个程序使用", Lock::Exclusive},
     };
@@ -476,7 +511,8 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
         const QString told = run.said("message").join(u'|');
         EXPECT_TRUE(told.contains(path) && told.contains(QString::fromUtf8(c.problem)))
             << told.toStdString();
-        EXPECT_TRUE(told.endsWith(QStringLiteral("保存失败"))) << "the registration stores nothing";
+        EXPECT_TRUE(run.said("message").last().startsWith(QStringLiteral("保存失败：")))
+            << "the registration stores nothing, and says why: " << told.toStdString();
         EXPECT_EQ(snapshot(place), before) << "nothing changed, nothing made beside it";
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -488,29 +524,6 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
 
 namespace tarvelo {
 namespace {
-
-// A save of the file at path cut short: its journal, hot (synced, with the pages as they were)
-// as a kill would leave it, and the file as the kill would leave it, with some of the save's
-// pages already written. The file itself is then rolled back, so it stays as it was.
-struct CutSave {
-    QByteArray file;
-    QByteArray journal;
-};
-CutSave cutSave(const QString& path, bool spilled = true) {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    // A tiny cache spills the changed pages into the file before the commit, as a large save
-    // does; a large one keeps them until the commit, which the cut comes before.
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, spilled ? "PRAGMA cache_size=2" : "PRAGMA cache_size=-65536", nullptr, nullptr,
-                 nullptr);
-    sqlite3_exec(db, "BEGIN; UPDATE 食物 SET 热量 = 热量 || '0'", nullptr, nullptr, nullptr);
-    CutSave cut{bytesOf(path), bytesOf(path + "-journal")};
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return cut;
-}
 
 QString integrity(DatabaseConnection& db) {
     return test::queryText(db, "PRAGMA integrity_check");

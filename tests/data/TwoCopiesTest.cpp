@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/Messages.h"
 #include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
@@ -113,7 +114,8 @@ TEST_F(TwoCopies, ASaveWhileTheOtherHoldsTheFileSaysItIsBusyAndWritesNothing) {
         f.messages(),
         QStringList(
             {QStringLiteral("数据库文件“%1”正被另一个程序使用，请稍后再试。").arg(f.databasePath()),
-             "保存失败"}));
+             QStringLiteral("保存失败：数据库文件正被另一个程序使用，请稍后再试。\n"
+                            "饮食和运动记录仍在窗口中，没有丢失；解决问题后可以再保存。")}));
     EXPECT_EQ(storedLines(kAnna), QStringList{"测试饼|40|200"}) << "nothing of the save";
     EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
 
@@ -128,6 +130,54 @@ TEST_F(TwoCopies, ASaveWhileTheOtherHoldsTheFileSaysItIsBusyAndWritesNothing) {
     EXPECT_EQ(f.messages(), QStringList{"保存成功"});
     EXPECT_EQ(storedLines(kAnna), QStringList({"测试饼|40|200", "测试饭|150|174"}));
     EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 用户信息 WHERE 名字 = '占用者'"), "0");
+}
+
+// Both copies show 安娜's day; the other saves it first. This copy's save asks before it stores
+// over the other's lines, and never says 保存成功 for lines that are not in the file.
+TEST_F(TwoCopies, ASaveOverTheOthersSaveOfTheSameDayAsksFirst) {
+    const QString question = QStringLiteral(
+        "“安娜”2026年3月5日的饮食和运动记录在本窗口读出之后，已被另一个程序"
+        "（或本程序的另一个窗口）修改并保存。\n"
+        "覆盖：保存本窗口中的内容，替换对方保存的。\n"
+        "载入对方的：显示对方保存的内容，本窗口中未保存的修改将被放弃。\n"
+        "取消：暂不保存，本窗口中的内容保留。");
+    f.logIn(kAnna);
+    add(QStringLiteral("测试饼"));
+    const DriverRun other = runDriver(
+        kAtToday + QStringList{"save", f.databasePath(), kAnna, QStringLiteral("测试饭")});
+    ASSERT_TRUE(other.finished && other.exitCode == 0) << other.errors.toStdString();
+    ASSERT_EQ(other.said("message"), QStringList{"保存成功"});
+    ASSERT_EQ(storedLines(kAnna), QStringList{"测试饭|150|174"});
+
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("取消"));
+    save();
+    EXPECT_EQ(answers.texts(), QStringList{question});
+    EXPECT_EQ(f.messages(), QStringList()) << "no 保存成功 for lines not stored";
+    EXPECT_EQ(storedLines(kAnna), QStringList{"测试饭|150|174"});
+    EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
+    EXPECT_EQ(shownNames(), QStringList{"测试饼"});
+
+    answers.answerWith(QStringLiteral("覆盖"));
+    save();
+    EXPECT_EQ(f.messages(), QStringList{"保存成功"});
+    EXPECT_EQ(storedLines(kAnna), QStringList{"测试饼|40|200"});
+    EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
+    f.clearMessages();
+    answers.clear();
+
+    // The other copy saves again; this one takes what it stored.
+    const DriverRun again = runDriver(
+        kAtToday + QStringList{"save", f.databasePath(), kAnna, QStringLiteral("测试饭")});
+    ASSERT_TRUE(again.finished && again.exitCode == 0) << again.errors.toStdString();
+    add(QStringLiteral("测试饼"));  // this copy's own change: two servings
+    answers.answerWith(QStringLiteral("载入对方的"));
+    save();
+    EXPECT_EQ(answers.texts(), QStringList{question});
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(shownNames(), QStringList({"测试饼", "测试饭"})) << "the other's lines";
+    EXPECT_EQ(storedLines(kAnna), QStringList({"测试饼|40|200", "测试饭|150|174"}));
+    EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ namespace {
 
 class DiaryDataTest : public DataFixture {
 protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        registerUsers({kAnna, kBo});
+    }
+
     void storeRow(const QString& user, const DateKey& day, const QVariant& text,
                   const QVariant& weight, const QVariant& intake = {},
                   const QVariant& exercise = {}, const QVariant& basal = {}) {

@@ -89,6 +89,7 @@ TEST_F(LedgerDataTest, BasalFigureIsTheChosenColumnOrZero) {
 }
 
 TEST_F(LedgerDataTest, SaveStoresEveryLineOnceAndLunchComesBackAsLunch) {
+    registerUsers({kAnna, kBo});
     DayLedger day({{"早餐", "牛奶", "250", "135"},
                    {"运动", "慢跑", "30", "150"},
                    {},
@@ -109,6 +110,7 @@ TEST_F(LedgerDataTest, SaveStoresEveryLineOnceAndLunchComesBackAsLunch) {
 }
 
 TEST_F(LedgerDataTest, SaveTouchesOnlyTheUsersDay) {
+    registerUsers({kAnna, kBo});
     storeLine(kAnna, kToday, "1", "旧早餐", "1", "1");
     storeLine(kAnna, kYesterday, "1", "昨天的面", "100", "280");
     storeLine(kBo, kToday, "3", "博的晚餐", "200", "400");
@@ -147,6 +149,7 @@ void PrintTo(const SaveFailure& failure, std::ostream* os) {
 class FailingSave : public LedgerDataTest, public ::testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(FailingSave, LeavesTheStoredDayExactlyAsItWas) {
+    registerUsers({kAnna, kBo});
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     storeLine(kAnna, kToday, "5", "慢跑", "30", "150");
     if (GetParam().diaryRowBefore) {
@@ -192,12 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return info.param.name; });
 
 TEST_F(LedgerDataTest, FirstSaveCreatesTheDiaryRowWithOnlyDayTotalsAndName) {
+    registerUsers({kAnna, kBo});
     ASSERT_TRUE(saveDayLedger(db, kAnna, kToday, DayLedger({{"晚餐", "面条", "200", "280"}}), 0));
     EXPECT_EQ(diaryRows(kAnna, kToday), (QStringList{"2026年3月5日|安娜|∅|∅|280|0|0"}));
     EXPECT_EQ(diaryRows(kBo, kToday), QStringList());
 }
 
 TEST_F(LedgerDataTest, ALineOfNoKnownClassRefusesTheWholeSave) {
+    registerUsers({kAnna});
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     EXPECT_FALSE(saveDayLedger(db, kAnna, kToday,
                                DayLedger({{"早餐", "面包", "100", "312"}, {"", "饼干", "", ""}}),
@@ -209,6 +214,7 @@ TEST_F(LedgerDataTest, ALineOfNoKnownClassRefusesTheWholeSave) {
 // Lines whose energies add up beyond any number (an older file's) are not stored with a
 // total of "Infinity": the save refuses and the day stays as it was.
 TEST_F(LedgerDataTest, ATotalThatIsNoNumberRefusesTheWholeSave) {
+    registerUsers({kAnna});
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
     const DayLedger huge({{"早餐", "甲", "1", "1.7e308"}, {"早餐", "乙", "1", "1.7e308"}});
     EXPECT_FALSE(saveDayLedger(db, kAnna, kToday, huge, 1500));

@@ -28,6 +28,12 @@ protected:
                    const QString& name, const QString& quantity, const QString& energy) {
         storeLedgerLine(db, user, day, code, name, quantity, energy);
     }
+    // Registers the users by name only: a day is stored only for a registered user.
+    void registerUsers(const QStringList& users) {
+        for (const QString& user : users) {
+            ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES (?)", {user}));
+        }
+    }
     QStringList diaryRows(const QString& user, const DateKey& day) {
         return test::diaryRows(db, user, day);
     }

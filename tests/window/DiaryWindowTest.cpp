@@ -19,6 +19,8 @@
 
 #include "data/DateKey.h"
 #include "data/Numbers.h"
+#include "diary/DiaryData.h"
+#include "diary/DiaryPanel.h"
 #include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
 #include "ui/CurveChart.h"
@@ -241,7 +243,10 @@ TEST_F(DiaryWindow, SaveWritesTheShownDayOnceAndReportsFailure) {
     typeDiary(QStringLiteral("不会保存"));
     f.clearMessages();
     click(f.ui().按钮7);
-    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存失败")});
+    EXPECT_EQ(
+        f.messages(),
+        QStringList{QStringLiteral("保存失败：数据库拒绝了这次写入（错误 "
+                                   "1811）。\n日记仍在窗口中，没有丢失；解决问题后可以再保存。")});
     EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月7日")),
               QStringList{QStringLiteral("2026年3月7日|安娜|周六|∅|∅|∅|∅")});
 }
@@ -265,6 +270,39 @@ TEST_F(DiaryWindow, AnEditedTextIsOfferedForSavingBeforeAnotherDayReplacesIt) {
     EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月2日")),
               QStringList{QStringLiteral("2026年3月2日|安娜|晴||||")});
     EXPECT_EQ(diaryText(), QStringLiteral("今天写的"));
+}
+
+// Another copy of the program stored a text for the day after this window read it: the save
+// asks before it replaces it, and stores nothing when cancelled.
+TEST_F(DiaryWindow, ATextOverAnotherCopysTextOfTheDayAsksFirst) {
+    storeDay(kAnna, kTodayKey, QStringLiteral("早上写的"), {});
+    openDiary(kAnna);
+    typeDiary(QStringLiteral("窗口里写的"));
+    DatabaseConnection other;
+    ASSERT_TRUE(other.openDatabase(f.databasePath()));
+    ASSERT_TRUE(storeDiaryText(other, kAnna, kTodayKey, QStringLiteral("另一处写的")));
+
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("取消"));
+    click(f.ui().按钮7);
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(
+        QStringLiteral("“安娜”2026年3月5日的日记在本窗口读出之后，已被另一个程序")));
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜|另一处写的||||")});
+    EXPECT_TRUE(f.window().diary().hasUnsavedText());
+
+    answers.answerWith(QStringLiteral("载入对方的"));
+    click(f.ui().按钮7);
+    EXPECT_EQ(diaryText(), QStringLiteral("另一处写的"));
+    EXPECT_FALSE(f.window().diary().hasUnsavedText());
+
+    // Once the window shows the stored text, a save is no conflict.
+    typeDiary(QStringLiteral("再写"));
+    click(f.ui().按钮7);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(answers.texts().size(), 2);
 }
 
 // The weight box records the weight of the day the date box shows, names that day, shows a
@@ -345,7 +383,8 @@ TEST_F(DiaryWindow, AWeightThatIsNoPositiveNumberIsRefusedWithTheBoxOpen) {
         queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna});
     f.clearMessages();
     recordWeight(QStringLiteral("66"));
-    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("记录失败")});
+    EXPECT_EQ(f.messages(),
+              QStringList{QStringLiteral("记录失败：数据库拒绝了这次写入（错误 1811）。")});
     EXPECT_TRUE(f.ui().记录体重_分组框4->isVisible());
     EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna}),
               basalBefore);

@@ -39,7 +39,11 @@ const QDate kTodayDate(2026, 3, 5);  // the fixture's today
 const DateKey kToday = QStringLiteral("2026年3月5日");
 const DateKey kYesterday = QStringLiteral("2026年3月4日");
 const QString kSaved = QStringLiteral("保存成功");
-const QString kSaveFailed = QStringLiteral("保存失败");
+// What a trigger of a test that refuses a write is told as.
+const QString kRefused = QStringLiteral("数据库拒绝了这次写入（错误 1811）");
+const QString kSaveFailed =
+    QStringLiteral("保存失败：%1。\n饮食和运动记录仍在窗口中，没有丢失；解决问题后可以再保存。")
+        .arg(kRefused);
 const QString kQuestionToday =
     QStringLiteral("“安娜”2026年3月5日的饮食和运动记录还没有保存，是否先保存？");
 const QString kQuestionYesterday =
@@ -739,10 +743,10 @@ TEST_F(LedgerWindow, CustomFoodThatCannotBeStoredLeavesEverythingAsItWas) {
         {"100", "", nullptr, "总热量必须是大于0的数字"},
         {"100", "250",
          "CREATE TRIGGER 拒绝 BEFORE INSERT ON 食物 BEGIN SELECT RAISE(ABORT, 'no'); END",
-         "添加失败"},
+         "添加失败：数据库拒绝了这次写入（错误 1811）。"},
         {"100", "250",
          "CREATE TRIGGER 拒绝 BEFORE INSERT ON 我的食物库 BEGIN SELECT RAISE(ABORT, 'no'); END",
-         "添加失败"},
+         "添加失败：数据库拒绝了这次写入（错误 1811）。"},
     };
     const QString foods = queryText(f.db(), "SELECT COUNT(*) FROM 食物");
     QTest::mouseClick(f.ui().标签4, Qt::LeftButton);
@@ -831,7 +835,8 @@ TEST_F(LedgerWindow, AFailedRemovalFromTheListIsSaid) {
     ASSERT_TRUE(f.db().executeStatement(
         "CREATE TRIGGER 拒绝 BEFORE DELETE ON 我的食物库 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     click(f.window().catalogue().itemSlot(1).list);
-    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("删除失败")});
+    EXPECT_EQ(f.messages(),
+              QStringList{QStringLiteral("删除失败：数据库拒绝了这次写入（错误 1811）。")});
     EXPECT_EQ(slotNames(), padded({"测试饭"}));
 }
 
