@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -190,7 +191,7 @@ void MainWindow::connectPanels() {
     connect(diary_, &DiaryPanel::weightRecorded, ledger_, &LedgerPanel::figuresChanged);
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
-    // Once the window is up: reading every page of a large file takes a while.
+    // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
             Qt::QueuedConnection);
 }
@@ -301,7 +302,43 @@ void MainWindow::checkDatabasePages() {
 }
 
 void MainWindow::reportDamage(const QString& problem) {
-    db_.markDamaged(problem);  // the trouble reporter tells the user
+    if (!db_.indexesMendable()) {
+        db_.markDamaged(problem);  // the trouble reporter tells the user
+        return;
+    }
+    const QString path = db_.path();
+    const QString question =
+        QStringLiteral(
+            "检查数据库文件“%1”时发现：%2。\n"
+            "索引是程序查找记录用的目录，数据表里的记录都在；但目录与数据表对不上时，有的记录"
+            "会查不到（例如某天的日记显示为空），保存时还会重复写入。在修好之前，程序不向这个文"
+            "件写入任何内容。\n\n"
+            "重建索引：先把文件原样另存一份副本放在它旁边，再按数据表重建索引，然后重新检查整个"
+            "文件。\n"
+            "不重建：文件保持原样，此后的修改都无法保存。\n\n"
+            "现在重建索引吗？")
+            .arg(path, problem);
+    if (askQuestion(this, question, {QStringLiteral("重建索引"), QStringLiteral("不重建")}) != 0) {
+        db_.markDamaged(QStringLiteral("%1；索引没有重建，下次启动时会再次询问").arg(problem));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const IndexRebuild rebuilt = db_.rebuildIndexes();
+    QGuiApplication::restoreOverrideCursor();
+    if (!rebuilt.done) {
+        const QString copy =
+            rebuilt.copy.isEmpty()
+                ? QString()
+                : QStringLiteral("（重建前另存的副本“%1”已保留）").arg(rebuilt.copy);
+        db_.markDamaged(QStringLiteral("%1；重建索引没有成功：%2，文件保持原样%3")
+                            .arg(problem, rebuilt.problem, copy));
+        return;
+    }
+    showMessage(this,
+                QStringLiteral("数据库文件“%1”的索引已重建，重新检查整个文件完好，修改可以照常"
+                               "保存。\n重建前的文件已原样另存为“%2”。")
+                    .arg(path, rebuilt.copy));
+    addMissingIndexes(db_);  // as for any file found sound
 }
 
 void MainWindow::applyFrameLook() {

@@ -254,6 +254,26 @@ bool DatabaseConnection::damaged() const {
     return file_->damaged || (pageCheck_ && !pageCheck_->finding().isEmpty());
 }
 
+bool DatabaseConnection::indexesMendable() const {
+    return db_ && !file_->damaged && pageCheck_ && pageCheck_->indexesOnly() &&
+           sqlite3_db_readonly(db_, "main") == 0;
+}
+
+IndexRebuild DatabaseConnection::rebuildIndexes() {
+    if (!indexesMendable()) {
+        IndexRebuild refused;
+        refused.problem = file_->damaged || !pageCheck_ || !pageCheck_->indexesOnly()
+                              ? QStringLiteral("文件的损坏不只在索引中")
+                              : QStringLiteral("文件是只读的");
+        return refused;
+    }
+    IndexRebuild rebuilt = tarvelo::rebuildIndexes(db_, path_);
+    // The check's finding no longer holds: the whole file was checked again since. Damage
+    // found in any other way stays (rebuilding was refused then).
+    if (rebuilt.done) pageCheck_.reset();
+    return rebuilt;
+}
+
 bool DatabaseConnection::openDatabase(const QString& path) {
     close();
     path_ = path;
@@ -264,7 +284,7 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     file_ = std::make_shared<FileState>();
     file_->path = path;
     file_->report = report_;
-    pagesUnread_ = false;
+    checkPending_ = false;
     notice_.clear();
     device_ = inode_ = 0;
     forgetFailure();
@@ -400,7 +420,9 @@ bool DatabaseConnection::openExisting(const QString& path) {
         close();
         return false;
     }
-    pagesUnread_ = !logged;
+    // The pages of a logged file were all read above, but not its indexes against their
+    // tables; a file made just now is sound.
+    checkPending_ = !created_;
     if (!readOnly) {
         // A rollback journal with full sync: once a change is committed it is in this one
         // file, which a backup or a move then takes whole. A file kept with a write-ahead log
@@ -416,7 +438,8 @@ bool DatabaseConnection::openExisting(const QString& path) {
 
 void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDamage,
                                         std::function<void()> onSound) {
-    if (!db_ || !pagesUnread_ || pageCheck_) return;
+    if (!db_ || !checkPending_ || pageCheck_) return;
+    checkPending_ = false;
     pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage), std::move(onSound));
 }
 

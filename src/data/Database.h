@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "data/IndexRebuild.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,7 +70,7 @@ public:
     // Opens the file, creating it with the schema and the shipped catalogue when it does
     // not exist. A file that exists but is not a usable database of ours is left exactly
     // as it was; the connection then stays closed and openProblem() says why. The checks
-    // here read a few pages only; startPageCheck reads the rest.
+    // here read a few pages only; startPageCheck checks the whole file.
     bool openDatabase(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
@@ -90,12 +92,12 @@ public:
     // cannot be trusted after another one (another file, or changes made while it was closed).
     quint64 opening() const { return opening_; }
 
-    // Starts reading every page of an opened file that openDatabase did not read whole (a
-    // file it created needs no check), on a thread of its own. When the check finds the
-    // file damaged it calls onDamage, on that thread, with the problem; from then on the
-    // file is damaged(). Until the check has ended, a statement that would change the file
-    // waits for it. A check that read the whole file and found it sound calls onSound, on
-    // that thread. Does nothing when there is nothing to check.
+    // Starts the full check of an opened file (every page, and every index against its
+    // table; a file openDatabase created needs no check), on a thread of its own. When the
+    // check finds the file damaged it calls onDamage, on that thread, with the problem; from
+    // then on the file is damaged(). Until the check has ended, a statement that would change
+    // the file waits for it. A check that found the whole file sound calls onSound, on that
+    // thread. Does nothing when there is nothing to check.
     void startPageCheck(std::function<void(const QString&)> onDamage,
                         std::function<void()> onSound = {});
     // A file found damaged (by the page check, or in use when a statement failed as
@@ -104,6 +106,15 @@ public:
     // thread that uses the connection.
     void markDamaged(const QString& problem);
     bool damaged() const;
+    // Whether the check found damage in the indexes alone, every table sound, that
+    // rebuildIndexes can mend here: the file is open for writing, and nothing else was found
+    // wrong with it since it was opened.
+    bool indexesMendable() const;
+    // Mends what indexesMendable says can be mended (rebuildIndexes in IndexRebuild.h: a copy
+    // of the file beside it first, then the rebuild, then the whole file checked again). Only
+    // when that check finds the file sound does the check's finding no longer count, and
+    // changes are allowed again; otherwise the file stays as it was, and damaged.
+    IndexRebuild rebuildIndexes();
 
     // A query that cannot run gives an empty record set.
     RecordSet runQuery(std::string_view sql, const QVariantList& params = {}) const;
@@ -156,7 +167,7 @@ private:
     bool created_ = false;
     std::function<void(const QString&)> report_;
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
-    bool pagesUnread_ = false;         // openDatabase left the full check of the pages for later
+    bool checkPending_ = false;        // openDatabase left the full check of the file for later
     std::unique_ptr<PageCheck> pageCheck_;
     // The file as it was opened, to tell it from one put in its place later.
     quint64 device_ = 0;

@@ -46,6 +46,11 @@ QString PageCheck::finding() const {
     return finding_;
 }
 
+bool PageCheck::indexesOnly() const {
+    const std::lock_guard lock(mutex_);
+    return indexesOnly_;
+}
+
 int PageCheck::onBusy(void* self, int attempts) {
     // Another program writing: wait for it as the window's connection would, but not past a
     // stop.
@@ -60,13 +65,16 @@ void PageCheck::run() {
     if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
         sqlite3_busy_handler(db, &PageCheck::onBusy, this);
-        // Every page is read once: a small cache does, and keeps the memory down.
-        sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+        // Every page is read once, and then every row of a table is looked up in each of its
+        // indexes: a cache of 2 MiB (SQLite's own default) keeps the upper pages of the
+        // indexes at hand, which makes the check of the large file take half the time it takes
+        // with 256 KiB, and it is let go when the check ends.
+        sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
         {
             const std::lock_guard lock(mutex_);
             db_ = db;
         }
-        if (!stopping_) verdict = checkPages(db);
+        if (!stopping_) verdict = checkWholeFile(db);
         const std::lock_guard lock(mutex_);
         db_ = nullptr;
     }
@@ -78,6 +86,7 @@ void PageCheck::run() {
     {
         const std::lock_guard lock(mutex_);
         finding_ = found;
+        indexesOnly_ = !found.isEmpty() && verdict.indexesOnly;
         done_ = true;
     }
     ended_.notify_all();

@@ -11,14 +11,14 @@ struct sqlite3;
 
 namespace tarvelo {
 
-// Reads every page of a database file on a thread of its own, with a read-only connection
-// of its own: on a large file the full check takes long enough to be felt, so it runs
-// beside the window instead of before it.
+// Checks a whole database file (checkWholeFile: every page, and every index against its
+// table) on a thread of its own, with a read-only connection of its own: on a large file the
+// check takes long enough to be felt, so it runs beside the window instead of before it.
 class PageCheck {
 public:
     // Starts the check at once. onDamage is called on the checking thread, at most once,
     // when the check finds the file damaged (with the problem as a sentence for the user);
-    // onSound, there too, when it read the whole file and found every page sound.
+    // onSound, there too, when it checked the whole file and found it sound.
     PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
               std::function<void()> onSound = {});
     ~PageCheck();
@@ -32,6 +32,9 @@ public:
     QString verdict();
     // The finding without waiting: empty while the check runs.
     QString finding() const;
+    // Whether the finding lies in the indexes alone, every table sound (false while the
+    // check runs).
+    bool indexesOnly() const;
 
 private:
     void run();
@@ -43,10 +46,11 @@ private:
     std::atomic<bool> stopping_ = false;
     mutable std::mutex mutex_;
     std::condition_variable ended_;
-    sqlite3* db_ = nullptr;  // while the check runs; guarded by mutex_
-    bool done_ = false;      // guarded by mutex_
-    QString finding_;        // guarded by mutex_
-    std::thread thread_;     // last: it starts once everything above is ready
+    sqlite3* db_ = nullptr;     // while the check runs; guarded by mutex_
+    bool done_ = false;         // guarded by mutex_
+    QString finding_;           // guarded by mutex_
+    bool indexesOnly_ = false;  // guarded by mutex_
+    std::thread thread_;        // last: it starts once everything above is ready
 };
 
 }  // namespace tarvelo

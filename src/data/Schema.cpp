@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <array>
 #include <string>
 
@@ -132,30 +134,92 @@ bool addMissingIndexes(DatabaseConnection& db) {
     return added;
 }
 
-PagesVerdict checkPages(sqlite3* handle) {
+namespace {
+
+// A check pragma run to its end: every finding it gave, one a line, and how it ended.
+struct CheckRun {
+    int code = SQLITE_OK;
+    QStringList findings;
+};
+
+CheckRun runCheck(sqlite3* handle, const char* pragma) {
+    CheckRun run;
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr);
-    QString verdict;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            verdict =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
-            rc = SQLITE_OK;
+    run.code = sqlite3_prepare_v2(handle, pragma, -1, &check, nullptr);
+    if (run.code == SQLITE_OK) {
+        while ((run.code = sqlite3_step(check)) == SQLITE_ROW) {
+            // The findings about the trees of pages come as one row, a line each.
+            run.findings +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)))
+                    .split(u'\n', Qt::SkipEmptyParts);
         }
+        if (run.code == SQLITE_DONE) run.code = SQLITE_OK;
     }
     sqlite3_finalize(check);
-    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
-        return {true, verdict == QLatin1String("ok") ? QString() : QStringLiteral("文件已损坏")};
+    return run;
+}
+
+PagesVerdict verdictOf(const CheckRun& run) {
+    if (run.code == SQLITE_OK) {
+        const bool sound = run.findings == QStringList{QStringLiteral("ok")};
+        return {true, sound ? QString() : QStringLiteral("文件已损坏"), false};
     }
-    switch (rc & 0xff) {
+    switch (run.code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_IOERR:
-            return {true, describe(rc)};
+            return {true, describe(run.code), false};
         default:  // stopped, locked elsewhere, out of memory: nothing known about the file
-            return {false, describe(rc)};
+            return {false, describe(run.code), false};
     }
+}
+
+// Whether every finding says that an index of the file disagrees with its table (the words
+// of SQLite's integrity_check); any other finding, or one of a SQLite that words them
+// otherwise, does not count as damage in the indexes alone.
+bool onlyIndexFindings(sqlite3* handle, const QStringList& findings) {
+    QStringList indexes;
+    sqlite3_stmt* names = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'index'", -1,
+                           &names, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(names) == SQLITE_ROW) {
+            indexes << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+        }
+    }
+    sqlite3_finalize(names);
+
+    static const QRegularExpression indexFinding(QStringLiteral(
+        "^(?:row \\d+ missing from index|wrong # of entries in index|non-unique entry in index) "
+        "(.+)$"));
+    for (const QString& finding : findings) {
+        const QRegularExpressionMatch match = indexFinding.match(finding);
+        if (!match.hasMatch() || !indexes.contains(match.captured(1))) return false;
+    }
+    return !findings.isEmpty();
+}
+
+}  // namespace
+
+PagesVerdict checkPages(sqlite3* handle) {
+    return verdictOf(runCheck(handle, "PRAGMA quick_check"));
+}
+
+PagesVerdict checkWholeFile(sqlite3* handle) {
+    const CheckRun whole = runCheck(handle, "PRAGMA integrity_check");
+    const PagesVerdict verdict = verdictOf(whole);
+    if (whole.code != SQLITE_OK || verdict.problem.isEmpty() ||
+        !onlyIndexFindings(handle, whole.findings)) {
+        return verdict;
+    }
+    // quick_check is this same check without the comparison of each index with its table (and
+    // of the uniqueness an index promises): when it finds nothing, every page, every tree of
+    // pages and every table is sound, and whatever integrity_check found, the findings shown
+    // and any past its first 100, lies in the indexes, which REINDEX builds afresh from the
+    // tables. Only a damaged file pays for this second read.
+    const PagesVerdict pages = checkPages(handle);
+    if (!pages.finished || !pages.problem.isEmpty()) return pages.finished ? verdict : pages;
+    return {true, QStringLiteral("索引与数据表不一致（数据表完好）"), true};
 }
 
 }  // namespace tarvelo

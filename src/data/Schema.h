@@ -30,13 +30,25 @@ QString checkSchema(DatabaseConnection& db);
 // file alone and says false. Queries work without them, only slower.
 bool addMissingIndexes(DatabaseConnection& db);
 
-// What reading every page of a file found.
+// What checking a file found.
 struct PagesVerdict {
     bool finished = false;  // the whole file was read (or found unreadable)
-    QString problem;        // as a sentence for the user; empty when every page is sound
+    QString problem;        // as a sentence for the user; empty when the file is sound
+    // Every table and every page is sound, and only indexes disagree with their tables (a
+    // row missing from an index, an entry too many): rebuilding the indexes from the tables
+    // mends the file.
+    bool indexesOnly = false;
 };
-// Reads (never writes) every page of the file: a damaged file can have a sound header and
-// schema. Takes time in proportion to the size of the file; sqlite3_interrupt stops it.
+// Reads (never writes) every page of the file and checks that each tree of pages is well
+// formed: a damaged file can have a sound header and schema. It does not compare an index
+// with its table. Takes time in proportion to the size of the file; sqlite3_interrupt stops
+// it.
 PagesVerdict checkPages(sqlite3* handle);
+// Everything checkPages does, and compares every index with its table row by row: an index
+// that lacks a row passes checkPages, and a program writing through it stores a day's row
+// twice. Slower than checkPages (see README.md, "Measuring"). Where it finds anything, it
+// tells damage in the indexes alone from any other: that takes every finding to name an
+// index, and checkPages to find every page sound.
+PagesVerdict checkWholeFile(sqlite3* handle);
 
 }  // namespace tarvelo
