@@ -270,22 +270,46 @@ void MainWindow::openDatabase(const QString& path) {
         return askQuestion(nullptr, question, {QStringLiteral("移开"), QStringLiteral("放回")}) ==
                0;
     });
+    // The program's own place makes its file without a word at the first start; a file the
+    // settings name may be on a disk that is not mounted, so its making is asked about.
+    if (settings_.databasePath.isEmpty()) {
+        db_.setCreationQuestion({});
+    } else {
+        db_.setCreationQuestion([](const QString& file) {
+            const QString question =
+                QStringLiteral(
+                    "设置文件 tarvelo.ini 所指的数据库文件“%1”不存在。\n"
+                    "它若在一块还没有接上的磁盘上，请选“不创建”，接上磁盘后再启动程序。\n"
+                    "创建：在这个位置新建一个数据库文件，其中只有程序自带的食物和运动资料。")
+                    .arg(file);
+            return askQuestion(nullptr, question,
+                               {QStringLiteral("不创建"), QStringLiteral("创建")}) == 1;
+        });
+    }
     db_.openDatabase(path);
     // Busy or damaged in use: said when it happens, beside the action's own message.
     db_.setTroubleReporter([this](const QString& text) { showMessage(this, text); });
     if (!db_.openNotice().isEmpty()) {
         showMessage(nullptr, QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openNotice()));
     }
-    if (!db_.openProblem().isEmpty()) {
-        const QString text =
-            db_.isOpen()
-                ? QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openProblem())
-                : QStringLiteral(
-                      "无法使用数据库文件“%1”：%2。\n程序将照常打开，但不会显示或保存任何数据，"
-                      "该文件保持原样未被改动。")
-                      .arg(path, db_.openProblem());
-        showMessage(nullptr, text);
+    if (db_.openProblem().isEmpty()) return;
+    if (db_.isOpen()) {
+        showMessage(nullptr, QStringLiteral("数据库文件“%1”：%2。").arg(path, db_.openProblem()));
+        return;
     }
+    QString text =
+        QStringLiteral("无法使用数据库文件“%1”：%2。\n程序将照常打开，但不会显示或保存任何数据")
+            .arg(path, db_.openProblem());
+    if (!db_.missing()) {
+        text += QStringLiteral("，该文件保持原样未被改动。");
+    } else if (!settings_.databasePath.isEmpty()) {
+        text += QStringLiteral(
+            "。请检查设置文件 tarvelo.ini 中 [database] path 所写的路径，或接上文件所在的磁盘后"
+            "再启动程序。");
+    } else {
+        text += u'。';
+    }
+    showMessage(nullptr, text);
 }
 
 void MainWindow::checkDatabasePages() {

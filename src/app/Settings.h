@@ -5,12 +5,14 @@
 namespace tarvelo {
 
 // The few things a user or packager may configure, read from an INI file beside the
-// program. Anything the file does not name keeps its default.
+// program (UTF-8). Anything the file does not name keeps its default. Each value is the whole
+// rest of its line, commas and semicolons included.
 struct Settings {
     QString webSite;        // the product's web site; empty: the web buttons say so
     QString contactEmail;   // shown in the about window
     QString publisherName;  // shown in the about window
-    QString databasePath;   // empty: mcm.db in the program's own directory
+    QString databasePath;   // empty: mcm.db in the program's own directory, made when missing;
+                            // a file named here is made only when the user agrees
 
     static Settings defaults();
     // Reads the INI file; a missing file gives the defaults.

@@ -1,12 +1,17 @@
 #include "data/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "data/Catalogue.h"
@@ -280,6 +285,7 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     opening_ = ++openings;
     problem_.clear();
     created_ = false;
+    missing_ = false;
     // Record sets of an earlier opening keep their own state, and tell nobody.
     file_ = std::make_shared<FileState>();
     file_->path = path;
@@ -288,6 +294,11 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     notice_.clear();
     device_ = inode_ = 0;
     forgetFailure();
+    // Asked before anything beside the file is touched: a no leaves the folder as it was.
+    if (!QFileInfo::exists(path) && !mayCreate(path)) {
+        missing_ = true;
+        return false;
+    }
     // A journal that is not this file's is never played into it: beside a missing file it
     // would join the new one, beside a file put in place of its own it would mix the two.
     const JournalFit fit = journalFit(path);
@@ -305,42 +316,136 @@ bool DatabaseConnection::openDatabase(const QString& path) {
                       "没有让它改动数据库")
                       .arg(QFileInfo(aside).fileName());
     }
-    if (!QFileInfo::exists(path)) {
-        if (!createNew(path)) return false;
-        created_ = true;
+    if (!QFileInfo::exists(path) && !createNew(path)) {
+        missing_ = true;
+        return false;
     }
     return openExisting(path);
+}
+
+bool DatabaseConnection::mayCreate(const QString& path) {
+    // A path into a disk that is not mounted (an empty mount point, a link into it) must not
+    // get a new, empty database that the real one hides once the disk is back.
+    const QFileInfo file(path);
+    if (file.isSymLink()) {
+        problem_ = QStringLiteral("它是指向“%1”的链接，而那里没有文件；没有创建任何文件")
+                       .arg(file.symLinkTarget());
+        return false;
+    }
+    const QString folder = file.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        problem_ = QStringLiteral(
+                       "文件不存在，它所在的文件夹“%1”也不存在（也许是一块还没有接上的磁盘）；"
+                       "没有创建任何文件")
+                       .arg(folder);
+        return false;
+    }
+    if (creationQuestion_ && !creationQuestion_(path)) {
+        problem_ = QStringLiteral("文件不存在，没有创建新的数据库文件");
+        return false;
+    }
+    return true;
 }
 
 namespace {
 // The connection is only ever used on the window's thread (the page check has its own), so
 // it goes without the lock SQLite would otherwise take around every call.
 constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+
+// Makes an empty file for a database being built, under a name of its own beside the real one:
+// another copy of the program may be building one at the same time, and a file left by one
+// killed while building must not be taken for either. Returns the name, or an empty text.
+QString makeBuildingFile(const QString& path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString name =
+            path + QStringLiteral(".new-%1-%2")
+                       .arg(::getpid())
+                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // The permissions SQLite gives a file it makes.
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+enum class Placing { Placed, Taken, Failed };
+
+// Gives the built file the database's name unless something bears that name by then, in one
+// step that another copy cannot come between: a rename that never replaces or, on a file
+// system without one, a second name for the file (a hard link) and the building name removed.
+Placing placeWithoutReplacing(const QString& building, const QString& path) {
+    const QByteArray from = QFile::encodeName(building);
+    const QByteArray to = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return Placing::Placed;
+    }
+    if (errno == EEXIST) return Placing::Taken;
+    if (errno != EINVAL && errno != ENOSYS) return Placing::Failed;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Placing::Placed;
+    }
+    if (errno == EEXIST) return Placing::Taken;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return Placing::Failed;
+    // A file system with neither (some network and FUSE file systems): a look, then a rename.
+    // Only another copy building in the same instant can come between the two.
+    struct stat found;
+    if (::lstat(to.constData(), &found) == 0) return Placing::Taken;
+    return std::rename(from.constData(), to.constData()) == 0 ? Placing::Placed : Placing::Failed;
+}
+
+// Writes the folder's new entry through to the disk, as a commit writes the file's pages.
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 bool DatabaseConnection::createNew(const QString& path) {
-    // Build the new file beside the real name and move it into place only when it is
-    // complete, so a failure never leaves a half-made database behind.
-    const QString temporary = path + QStringLiteral(".new");
-    QFile::remove(temporary);
+    // Build the new file under a name of its own and put it in place only when it is complete,
+    // and only if no other copy of the program put its own there first: then that one is
+    // opened. Either way no half-made database ever bears the name.
+    const QString building = makeBuildingFile(path);
+    if (building.isEmpty()) {
+        problem_ = QStringLiteral("无法在此位置创建数据库文件");
+        return false;
+    }
+    const auto discard = [&building] {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    };
     sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(temporary);
-    if (sqlite3_open_v2(name.constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread,
-                        nullptr) != SQLITE_OK) {
+    const QByteArray name = QFile::encodeName(building);
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | kOneThread, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
+        discard();
         problem_ = QStringLiteral("无法在此位置创建数据库文件");
         return false;
     }
     attach(db);
-    const bool ok =
-        runInTransaction([this] { return createSchema(*this) && insertShippedCatalogue(*this); });
+    // On the disk whole before it takes the name.
+    const bool ok = executeStatement("PRAGMA synchronous=FULL") && runInTransaction([this] {
+                        return createSchema(*this) && insertShippedCatalogue(*this);
+                    });
     close();
-    if (!ok || !QFile::rename(temporary, path)) {
-        QFile::remove(temporary);
+    const Placing placing = ok ? placeWithoutReplacing(building, path) : Placing::Failed;
+    if (placing != Placing::Placed) discard();
+    if (placing == Placing::Failed) {
         problem_ = QStringLiteral("无法创建数据库文件");
         return false;
     }
+    if (placing == Placing::Placed) syncFolder(path);
+    created_ = placing == Placing::Placed;
     return true;
 }
 

@@ -68,9 +68,11 @@ public:
     ~DatabaseConnection();
 
     // Opens the file, creating it with the schema and the shipped catalogue when it does
-    // not exist. A file that exists but is not a usable database of ours is left exactly
-    // as it was; the connection then stays closed and openProblem() says why. The checks
-    // here read a few pages only; startPageCheck checks the whole file.
+    // not exist (in a folder that exists, and where a creation question is set, when it says
+    // so). A file that exists but is not a usable database of ours is left exactly as it was;
+    // the connection then stays closed and openProblem() says why. The checks here read a few
+    // pages only; startPageCheck checks the whole file. Another copy of the program may open
+    // the same missing file at the same time: one file is made, and both open it.
     bool openDatabase(const QString& path);
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
@@ -84,8 +86,17 @@ public:
     void setJournalQuestion(std::function<bool(const QString& path)> question) {
         journalQuestion_ = std::move(question);
     }
+    // Asked, with the file's path, before a file that does not exist is created; false
+    // creates nothing. Without a question the file is created, as at the program's own place,
+    // where a first start finds none.
+    void setCreationQuestion(std::function<bool(const QString& path)> question) {
+        creationQuestion_ = std::move(question);
+    }
     // Whether the last openDatabase had to create the file.
     bool created() const { return created_; }
+    // Whether the last openDatabase found no file and created none (its folder is not there,
+    // the creation question said no, or the creation failed); openProblem() says which.
+    bool missing() const { return missing_; }
     // The file of the last openDatabase.
     const QString& path() const { return path_; }
     // Which openDatabase this is, unique in the process: what was read from the file before
@@ -148,6 +159,8 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // Whether a file that is not there may be created; when not, problem_ says why.
+    bool mayCreate(const QString& path);
     bool createNew(const QString& path);
     bool openExisting(const QString& path);
     void attach(sqlite3* db);
@@ -164,7 +177,9 @@ private:
     QString problem_;
     QString notice_;
     std::function<bool(const QString&)> journalQuestion_;
+    std::function<bool(const QString&)> creationQuestion_;
     bool created_ = false;
+    bool missing_ = false;
     std::function<void(const QString&)> report_;
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
     bool checkPending_ = false;        // openDatabase left the full check of the file for later

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <functional>
+#include <thread>
 
 #include "DriverProcess.h"
 #include "app/MainWindow.h"
@@ -99,7 +102,8 @@ TEST(StartupFile, AMissingFileIsCreatedWithTheSchemaAndTheShippedCatalogue) {
               6);
     EXPECT_EQ(countRows(db, "select count(编号) from 食物"), linesOf(":/catalogue/foods.tsv"));
     EXPECT_EQ(countRows(db, "select count(编号) from 运动"), linesOf(":/catalogue/exercises.tsv"));
-    EXPECT_FALSE(QFile::exists(folder.path("mcm.db.new")))
+    EXPECT_EQ(QDir(folder.path("")).entryList({"mcm.db.*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
         << "the building file is moved into place";
 
     // The second start opens what the first one made.
@@ -617,6 +621,267 @@ TEST(StartupFile, AFilesOwnJournalIsPlayedBack) {
         EXPECT_EQ(integrity(db), QStringLiteral("ok"));
         EXPECT_TRUE(staleJournals(folder.path("")).isEmpty());
     }
+}
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// A file that is not there is made only in a folder that is there and, where the question is
+// set (a path from the settings), when it says yes; otherwise the folder is left as it was.
+TEST(StartupFile, AMissingFileIsMadeOnlyWhereTheFolderIsAndTheQuestionSaysSo) {
+    test::TempFolder folder;
+    const QString foods = QString::number(linesOf(":/catalogue/foods.tsv"));
+    enum class Ask { None, Yes, No };
+    enum class Place { Folder, NoFolder, LinkToNowhere };
+    const struct {
+        const char* what;
+        const char* folder;  // under the test's folder, the file's own
+        Place place;
+        Ask ask;
+        bool asked;
+        const char* problem;  // empty: opened; otherwise part of what the user is told
+    } cases[] = {
+        {"asked, yes", "yes", Place::Folder, Ask::Yes, true, ""},
+        {"asked, no", "no", Place::Folder, Ask::No, true, "文件不存在，没有创建新的数据库文件"},
+        {"no question: the program's own place", "own", Place::Folder, Ask::None, false, ""},
+        {"a folder that is not there (a disk not mounted)", "unmounted", Place::NoFolder, Ask::Yes,
+         false, "它所在的文件夹"},
+        {"a link to a file on a disk not mounted", "link", Place::LinkToNowhere, Ask::Yes, false,
+         "链接"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString place = folder.path(QString::fromUtf8(c.folder));
+        const QString path = place + QStringLiteral("/mcm.db");
+        if (c.place != Place::NoFolder) {
+            ASSERT_TRUE(QDir().mkdir(place));
+        }
+        if (c.place == Place::LinkToNowhere) {
+            ASSERT_TRUE(QFile::link(folder.path("unmounted/mcm.db"), path));
+        }
+        const QStringList before = snapshot(place);
+
+        DatabaseConnection db;
+        QStringList asked;
+        if (c.ask != Ask::None) {
+            db.setCreationQuestion([&](const QString& file) {
+                asked << file;
+                return c.ask == Ask::Yes;
+            });
+        }
+        const bool opened = db.openDatabase(path);
+        EXPECT_EQ(asked, c.asked ? QStringList{path} : QStringList());
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(opened) << db.openProblem().toStdString();
+            EXPECT_TRUE(db.created());
+            EXPECT_FALSE(db.missing());
+            EXPECT_EQ(test::queryText(db, "SELECT count(*) FROM 食物").toStdString(),
+                      foods.toStdString());
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(db.missing());
+        EXPECT_FALSE(db.created());
+        EXPECT_TRUE(db.openProblem().contains(QString::fromUtf8(c.problem)))
+            << db.openProblem().toStdString();
+        EXPECT_EQ(snapshot(place), before) << "nothing made";
+        EXPECT_FALSE(QFileInfo::exists(folder.path("unmounted"))) << "no folder made";
+        if (c.place == Place::LinkToNowhere) {
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), folder.path("unmounted/mcm.db"));
+        }
+    }
+
+    // A file that is there is opened without a question.
+    DatabaseConnection db;
+    bool asked = false;
+    db.setCreationQuestion([&](const QString&) { return asked = true; });
+    ASSERT_TRUE(db.openDatabase(folder.path("yes/mcm.db")));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(db.created());
+}
+
+// The window asks, naming the file, before it makes a file that the settings name and that is
+// not there; 不创建 opens it without data, with a message that says the file was not found and
+// nothing was made. The program's own place makes its file without a question.
+TEST(StartupFile, TheWindowAsksBeforeMakingTheFileTheSettingsName) {
+    const struct {
+        const char* what;
+        bool named;          // by the settings; otherwise the program's own place
+        const char* answer;  // to the question, if one comes
+        bool asked;
+        bool made;
+        const char* message;  // part of the one message shown; empty: none
+    } cases[] = {
+        {"named, 创建", true, "创建", true, true, ""},
+        {"named, 不创建", true, "不创建", true, false, "文件不存在，没有创建新的数据库文件"},
+        {"the program's own place", false, "不创建", false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder programDir;
+        Settings settings = Settings::defaults();
+        if (c.named) settings.databasePath = QStringLiteral("数据, 备份;2026/记录.db");
+        ASSERT_TRUE(QDir(programDir.path("")).mkpath(QStringLiteral("数据, 备份;2026")));
+        const QString path = settings.resolvedDatabasePath(programDir.path(""));
+        const QStringList before = snapshot(programDir.path(""));
+
+        MessageRecorder messages;
+        QuestionResponder questions;
+        questions.answerWith(QString::fromUtf8(c.answer));
+        MainWindow window(settings, path);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        ASSERT_EQ(questions.texts().size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(questions.texts().first().contains(QStringLiteral("“%1”不存在").arg(path)))
+                << questions.texts().first().toStdString();
+        }
+        EXPECT_EQ(window.database().isOpen(), c.made);
+        EXPECT_EQ(QFileInfo::exists(path), c.made);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.texts().size(), 1);
+        const QString told = messages.texts().first();
+        EXPECT_TRUE(told.contains(path) && told.contains(QString::fromUtf8(c.message)) &&
+                    told.contains(QStringLiteral("tarvelo.ini")))
+            << told.toStdString();
+        EXPECT_EQ(window.session().user(), QStringLiteral("未登陆"));
+        EXPECT_EQ(snapshot(programDir.path("")), before) << "nothing made";
+    }
+}
+
+// Two copies of the program started at once where there is no file yet, round after round in
+// fresh folders: each builds one, one of the two is put in place whole, and both open that one.
+void openTwoCopiesAtOnce(int rounds) {
+    const std::string foods = std::to_string(linesOf(":/catalogue/foods.tsv"));
+    for (int round = 1; round <= rounds && !testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        test::TempFolder folder;
+        const QString path = folder.path("mcm.db");
+        struct Copy {
+            bool opened = false;
+            bool created = false;
+            QString problem;
+            QString foods;
+            QString integrity;
+        };
+        Copy copies[2];
+        std::atomic<int> ready = 0;
+        std::thread threads[2];
+        for (Copy& copy : copies) {
+            threads[&copy - copies] = std::thread([&copy, &ready, &path] {
+                DatabaseConnection db;
+                ++ready;
+                while (ready < 2) std::this_thread::yield();  // off together
+                copy.opened = db.openDatabase(path);
+                copy.created = db.created();
+                copy.problem = db.openProblem();
+                copy.foods = test::queryText(db, "SELECT count(*) FROM 食物");
+                copy.integrity = integrity(db);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        for (const Copy& copy : copies) {
+            EXPECT_TRUE(copy.opened);
+            EXPECT_EQ(copy.problem.toStdString(), "");
+            EXPECT_EQ(copy.foods.toStdString(), foods);
+            EXPECT_EQ(copy.integrity.toStdString(), "ok");
+        }
+        EXPECT_EQ(copies[0].created + copies[1].created, 1) << "one file made, the other opened";
+        EXPECT_EQ(
+            QDir(folder.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"mcm.db"})
+            << "nothing left of the building";
+    }
+}
+
+TEST(StartupFile, TwoCopiesMakingTheFileAtOnceBothOpenTheSameSoundFile) {
+    openTwoCopiesAtOnce(30);
+}
+
+// File systems without a rename that refuses to replace (some network ones), and without hard
+// links either (some FUSE ones), stood in for by refusing the calls in this test program.
+std::atomic<bool> noRefusingRename = false;
+std::atomic<bool> noHardLinks = false;
+std::atomic<int> linksMade = 0;
+
+}  // namespace
+}  // namespace tarvelo
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+    if (flags != 0 && tarvelo::noRefusingRename) {
+        errno = EINVAL;
+        return -1;
+    }
+    using Call = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "renameat2"));
+    return next(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    if (tarvelo::noHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    using Call = int (*)(const char*, const char*);
+    static const auto next = reinterpret_cast<Call>(dlsym(RTLD_NEXT, "link"));
+    const int result = next(from, to);
+    if (result == 0) ++tarvelo::linksMade;
+    return result;
+}
+
+namespace tarvelo {
+namespace {
+
+TEST(StartupFile, WithoutARefusingRenameTheFileIsPutInPlaceByAHardLink) {
+    noRefusingRename = true;
+    linksMade = 0;
+    openTwoCopiesAtOnce(10);
+    EXPECT_EQ(linksMade, 10) << "one link a round, the winner's";
+
+    // With neither, a single copy still makes its file, and leaves nothing else beside it.
+    noHardLinks = true;
+    test::TempFolder folder;
+    DatabaseConnection db;
+    EXPECT_TRUE(db.openDatabase(folder.path("mcm.db"))) << db.openProblem().toStdString();
+    EXPECT_TRUE(db.created());
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(folder.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"mcm.db"});
+    noHardLinks = false;
+    noRefusingRename = false;
+}
+
+// What a copy building the file leaves beside it (its own, while it builds; a killed one's, for
+// good) is never taken for the database, nor removed by another copy.
+TEST(StartupFile, ABuildingFileBesideAMissingOneIsLeftAlone) {
+    test::TempFolder folder;
+    const QString path = folder.path("mcm.db");
+    const QByteArray half("SQLite format 3\0half of a database, its builder killed");
+    writeFile(path + ".new", half);
+    writeFile(path + ".new-4242-0badf00d", half);
+    const QStringList before = snapshot(folder.path(""));
+
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(path)) << db.openProblem().toStdString();
+    EXPECT_TRUE(db.created());
+    EXPECT_EQ(integrity(db), QStringLiteral("ok"));
+    EXPECT_EQ(test::queryText(db, "SELECT count(*) FROM 食物"),
+              QString::number(linesOf(":/catalogue/foods.tsv")));
+    db.close();
+    QStringList after = snapshot(folder.path(""));
+    EXPECT_TRUE(after.first().startsWith(QStringLiteral("mcm.db: ")))
+        << after.join(u'|').toStdString();
+    after.removeFirst();
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
