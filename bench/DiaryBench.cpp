@@ -60,7 +60,8 @@ void BM_CalendarMonth(benchmark::State& state) {
     for (auto _ : state) {
         const tarvelo::CalendarMonth month(2024, 2);
         benchmark::DoNotOptimize(tarvelo::calendarMonthCells(
-            month, tarvelo::loadDiaryMonth(db, kUser, month.year(), month.month())));
+            month, tarvelo::loadDiaryMonth(db, kUser, month.year(), month.month()),
+            QDate(2024, 2, 15)));
     }
 }
 BENCHMARK(BM_CalendarMonth)->Unit(benchmark::kMicrosecond);

@@ -64,11 +64,15 @@ CalendarCellTexts calendarCellTexts(int day, const DiaryDay& row) {
     return texts;
 }
 
-QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows) {
+QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows,
+                                           const QDate& today) {
     QList<CalendarDayCells> cells;
     cells.reserve(month.dayCount());
     for (const CalendarDayPlace& place : month.days()) {
-        cells.append({place, calendarCellTexts(place.day, rows.value(place.day))});
+        const DiaryDay row = rows.value(place.day);
+        cells.append({place, calendarCellTexts(place.day, row),
+                      QDate(month.year(), month.month(), place.day) > today,
+                      row.hasText() || row.hasWeight() || row.hasLines});
     }
     return cells;
 }

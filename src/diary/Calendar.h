@@ -80,11 +80,15 @@ struct CalendarCellTexts {
 };
 CalendarCellTexts calendarCellTexts(int day, const DiaryDay& row);
 
-// Everything the grid shows of a month, day by day.
+// Everything the grid shows of a month, day by day. A day after today stands apart: what is
+// stored for it came from a clock that was wrong, or was entered ahead.
 struct CalendarDayCells {
     CalendarDayPlace place;
     CalendarCellTexts texts;
+    bool afterToday = false;
+    bool holdsData = false;  // a diary text, a weight or ledger lines are stored for it
 };
-QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows);
+QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows,
+                                           const QDate& today);
 
 }  // namespace tarvelo

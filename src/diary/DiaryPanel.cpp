@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/WriteFailure.h"
@@ -28,6 +29,12 @@ namespace {
 const QColor kDayText = Qt::white;
 const QColor kDayBackground = Qt::darkGray;  // #808080
 const QColor kContentBackground = Qt::white;
+// Days after today: paler, and what is stored for one of them in red, so that a weight saved
+// under a wrong clock is seen for what it is.
+const QColor kFutureDayText(0x40, 0x40, 0x40);
+const QColor kFutureDayBackground(0xd8, 0xd8, 0xd8);
+const QColor kFutureContentBackground(0xf0, 0xf0, 0xf0);
+const QColor kFutureContentText(0xc0, 0x00, 0x00);
 
 }  // namespace
 
@@ -166,17 +173,22 @@ void DiaryPanel::showCalendarMonth(const QDate& date) {
 
     QFont dayFont = grid->font();
     dayFont.setBold(true);
-    for (const CalendarDayCells& cells : calendarMonthCells(month, rows)) {
+    for (const CalendarDayCells& cells : calendarMonthCells(month, rows, clock::today())) {
+        const bool future = cells.afterToday;
         const GridCell& day = cells.place.dayCell;
         grid->setCellText(day.row, day.column, cells.texts.dayText);
-        grid->setTextColour(day.row, day.column, kDayText);
-        grid->setBackgroundColour(day.row, day.column, kDayBackground);
+        grid->setTextColour(day.row, day.column, future ? kFutureDayText : kDayText);
+        grid->setBackgroundColour(day.row, day.column,
+                                  future ? kFutureDayBackground : kDayBackground);
         grid->setCellFont(day.row, day.column, dayFont);
         grid->setCellAlignment(day.row, day.column, Qt::AlignLeft | Qt::AlignVCenter);
 
         const GridCell& content = cells.place.contentCell;
         grid->setCellText(content.row, content.column, cells.texts.contentText);
-        grid->setBackgroundColour(content.row, content.column, kContentBackground);
+        grid->setBackgroundColour(content.row, content.column,
+                                  future ? kFutureContentBackground : kContentBackground);
+        if (future && cells.holdsData)
+            grid->setTextColour(content.row, content.column, kFutureContentText);
         grid->setCellAlignment(content.row, content.column, Qt::AlignLeft | Qt::AlignTop);
         // The keyboard starts on the date box's day: arrows move, Enter picks.
         if (cells.place.day == date.day()) grid->setCurrentCell(day.row, day.column);

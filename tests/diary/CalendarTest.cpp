@@ -133,7 +133,7 @@ TEST(CalendarTest, AMonthThatDoesNotExistHasNoDays) {
     const CalendarMonth none(2026, 13);
     EXPECT_EQ(none.dayCount(), 0);
     EXPECT_EQ(none.dayAt(1, 0), std::nullopt);
-    EXPECT_EQ(calendarMonthCells(none, {}).size(), 0);
+    EXPECT_EQ(calendarMonthCells(none, {}, QDate(2026, 3, 5)).size(), 0);
     EXPECT_EQ(CalendarMonth(QDate(2026, 3, 17)).days(), CalendarMonth(2026, 3).days());
 }
 
@@ -187,11 +187,14 @@ TEST(CalendarTest, MonthCellsPutEachRowUnderItsOwnDay) {
     rows.insert(5, dayRow("五号", ""));
     rows.insert(28, dayRow("", "60", "1800", "200", "1500", true));
 
-    const QList<CalendarDayCells> cells = calendarMonthCells(february, rows);
+    // Today is the 10th: the days after it stand apart, whatever they hold.
+    const QList<CalendarDayCells> cells = calendarMonthCells(february, rows, QDate(2026, 2, 10));
     ASSERT_EQ(cells.size(), 28);
     for (const CalendarDayCells& cell : cells) {
         SCOPED_TRACE(cell.place.day);
         EXPECT_EQ(cell.place, february.days().at(cell.place.day - 1));
+        EXPECT_EQ(cell.afterToday, cell.place.day > 10);
+        EXPECT_EQ(cell.holdsData, cell.place.day == 5 || cell.place.day == 28);
         if (cell.place.day == 5) {
             EXPECT_EQ(cell.texts, (CalendarCellTexts{"5      有日记", ""}));
         } else if (cell.place.day == 28) {
@@ -202,6 +205,12 @@ TEST(CalendarTest, MonthCellsPutEachRowUnderItsOwnDay) {
     }
     EXPECT_EQ(cells.at(4).place.dayCell, (GridCell{1, 4}));
     EXPECT_EQ(cells.at(27).place.contentCell, (GridCell{8, 6}));
+
+    // Another month than today's: wholly before, wholly after.
+    for (const CalendarDayCells& cell : calendarMonthCells(february, rows, QDate(2026, 3, 1)))
+        EXPECT_FALSE(cell.afterToday);
+    for (const CalendarDayCells& cell : calendarMonthCells(february, rows, QDate(2026, 1, 31)))
+        EXPECT_TRUE(cell.afterToday);
 }
 
 }  // namespace

@@ -243,10 +243,9 @@ TEST_F(DiaryWindow, SaveWritesTheShownDayOnceAndReportsFailure) {
     typeDiary(QStringLiteral("不会保存"));
     f.clearMessages();
     click(f.ui().按钮7);
-    EXPECT_EQ(
-        f.messages(),
-        QStringList{QStringLiteral("保存失败：数据库拒绝了这次写入（错误 "
-                                   "1811）。\n日记仍在窗口中，没有丢失；解决问题后可以再保存。")});
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral(
+                                "保存失败：数据库拒绝了这次写入（错误 "
+                                "1811）。\n日记仍在窗口中，没有丢失；解决问题后可以再保存。")});
     EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月7日")),
               QStringList{QStringLiteral("2026年3月7日|安娜|周六|∅|∅|∅|∅")});
 }
@@ -303,6 +302,44 @@ TEST_F(DiaryWindow, ATextOverAnotherCopysTextOfTheDayAsksFirst) {
     click(f.ui().按钮7);
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
     EXPECT_EQ(answers.texts().size(), 2);
+}
+
+// A weight stored on a day after today (a clock that was wrong once) is not the latest weight,
+// and the calendar shows such days apart: paler, with what they hold in red.
+TEST_F(DiaryWindow, DaysAfterTodayStandApartInTheCalendar) {
+    storeDay(kAnna, QStringLiteral("2026年3月4日"), {}, QStringLiteral("62"));
+    storeDay(kAnna, QStringLiteral("2026年3月20日"), {}, QStringLiteral("99"));
+    openDiary(kAnna);
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QString()) << "today has no weight";
+    showCalendar();
+    // March 2026 starts on a Sunday: the 4th stands at (1, 3), the 20th at (5, 5).
+    ASSERT_EQ(calendar()->cellText(6, 5), QStringLiteral("体重:99"));
+    const QImage shown = calendar()->viewport()->grab().toImage();
+    const auto pixelsOf = [&](int row, int column) {
+        const QRect cell = calendar()->visualRect(calendar()->model()->index(row, column));
+        QList<QRgb> pixels;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+            for (int x = cell.left() + 1; x < cell.right(); ++x)
+                pixels.append(shown.pixel(x, y) & 0xffffff);
+        }
+        return pixels;
+    };
+    const auto backgroundOf = [&](int row, int column) {
+        return pixelsOf(row, column).value(0);  // the corner, away from the text
+    };
+    const auto hasRed = [&](int row, int column) {
+        for (QRgb p : pixelsOf(row, column)) {
+            if (qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(backgroundOf(1, 3), 0x808080u) << "the 4th as every past day";
+    EXPECT_EQ(backgroundOf(5, 5), 0xd8d8d8u) << "the 20th, after today";
+    EXPECT_EQ(backgroundOf(5, 4), 0xd8d8d8u) << "the 19th, after today and empty";
+    EXPECT_NE(backgroundOf(1, 4), 0xd8d8d8u) << "today (the current cell) is not after today";
+    EXPECT_EQ(backgroundOf(3, 4), 0xd8d8d8u) << "the 12th";
+    EXPECT_TRUE(hasRed(6, 5)) << "the weight of the 20th";
+    EXPECT_FALSE(hasRed(2, 3)) << "the weight of the 4th";
 }
 
 // The weight box records the weight of the day the date box shows, names that day, shows a
