@@ -166,6 +166,7 @@ void MainWindow::connectPanels() {
     connect(login_, &Login::aboutToLogIn, this, [this] {
         ledger_->settleUnsavedLines();
         diary_->settleUnsavedText();
+        diary_->settleUnrecordedWeight();
     });
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);

@@ -81,6 +81,7 @@ void DiaryPanel::open() {
 
 void DiaryPanel::userChanged() {
     // Whatever is open tells of the new user: nothing of the previous one stays on screen.
+    settleUnrecordedWeight();
     if (!ui_.calendar->isHidden()) showCalendarMonth(context_.currentDay());
     if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
@@ -107,6 +108,7 @@ void DiaryPanel::showDay() {
 
 void DiaryPanel::dayChanged(const QDate& date) {
     // A hidden calendar is filled when it is shown.
+    settleUnrecordedWeight();
     if (!ui_.calendar->isHidden()) showCalendarMonth(date);
     if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
@@ -286,8 +288,26 @@ void DiaryPanel::openWeightBox() {
     ui_.weightEntry->selectAll();
 }
 
+bool DiaryPanel::hasUnrecordedWeight() const {
+    // Typed by the user (a fill is no edit) and not yet recorded.
+    return !ui_.weightBox->isHidden() && ui_.weightEntry->isModified() && !weightBoxUser_.isEmpty();
+}
+
+QString DiaryPanel::unrecordedWeightQuestion() const {
+    return QStringLiteral("“%1”%2的体重还没有保存，是否先保存？")
+        .arg(weightBoxUser_, toDateKey(weightBoxDay_));
+}
+
+void DiaryPanel::settleUnrecordedWeight() {
+    if (!hasUnrecordedWeight()) return;
+    if (askSaveFirst(context_.window, unrecordedWeightQuestion())) recordWeight();
+    ui_.weightEntry->setModified(false);
+}
+
 void DiaryPanel::fillWeightBox() {
     const QDate day = context_.currentDay();
+    weightBoxUser_ = context_.session.loggedIn() ? context_.session.user() : QString();
+    weightBoxDay_ = day;
     ui_.weightBoxCaption->setText(weightBoxCaption(day));
     ui_.weightEntry->setAccessibleName(weightBoxCaption(day).chopped(1) +
                                        QStringLiteral("（公斤）"));
@@ -299,13 +319,14 @@ void DiaryPanel::fillWeightBox() {
     ui_.weightEntry->setText(stored);
 }
 
-void DiaryPanel::recordWeight() {
-    if (!context_.session.loggedIn()) {
+bool DiaryPanel::recordWeight() {
+    if (!context_.session.loggedIn() || weightBoxUser_.isEmpty()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
-        return;
+        return false;
     }
-    const QString user = context_.session.user();
-    const QDate date = context_.currentDay();
+    // The box's own user and day: the day may just be changing.
+    const QString user = weightBoxUser_;
+    const QDate date = weightBoxDay_;
     const DateKey day = toDateKey(date);
     const QString typed = ui_.weightEntry->text();
     const QString stored = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight;
@@ -314,18 +335,18 @@ void DiaryPanel::recordWeight() {
         const QString question =
             QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, stored);
         const QStringList answers = {QStringLiteral("删除"), QStringLiteral("取消")};
-        if (askQuestion(context_.window, question, answers) != 0) return;
+        if (askQuestion(context_.window, question, answers) != 0) return false;
     } else if (const std::optional<QString> problem = weightProblem(typed)) {
         showMessage(context_.window, *problem);
         ui_.weightEntry->setFocus();
-        return;
+        return false;
     }
     const bool written = removal ? removeDayWeight(context_.db, user, day)
                                  : storeDayWeight(context_.db, user, day, typed);
     if (!written) {
         showMessage(context_.window,
                     failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
-        return;
+        return false;
     }
     emit weightRecorded();
     if (isOpen() && owner_ == user && shownDay_ == day)
@@ -334,6 +355,7 @@ void DiaryPanel::recordWeight() {
     showMessage(context_.window,
                 removal ? QStringLiteral("已删除%1的体重").arg(day) : QStringLiteral("记录成功"));
     ui_.weightBox->hide();
+    return true;
 }
 
 void DiaryPanel::copyDiary() {

@@ -71,9 +71,15 @@ public:
     void saveDiaryText();
     // Opens the weight box on the current day, with the weight stored for it to correct.
     void openWeightBox();
-    // Records the weight box's weight as the current day's weight; an emptied box takes a
-    // stored weight away, after a question.
-    void recordWeight();
+    // Records the weight box's weight as the weight of the day the box shows; an emptied box
+    // takes a stored weight away, after a question. False when nothing was recorded (the
+    // user was told why).
+    bool recordWeight();
+    // Whether the open weight box holds a weight typed and not yet recorded, the question
+    // before it would be dropped, and that question asked (保存 records it).
+    bool hasUnrecordedWeight() const;
+    QString unrecordedWeightQuestion() const;
+    void settleUnrecordedWeight();
     void copyDiary();
     // Adds a day summary to the end of the diary text, after a line break.
     void appendToDiary(const QString& summary);
@@ -120,6 +126,9 @@ private:
     QString owner_;       // whose day the text box holds
     DateKey shownDay_;    // and which day
     QString storedText_;  // the day's text as read or last saved
+    // Whose weight of which day the weight box shows.
+    QString weightBoxUser_;
+    QDate weightBoxDay_;
 };
 
 }  // namespace tarvelo

@@ -342,6 +342,37 @@ TEST_F(DiaryWindow, DaysAfterTodayStandApartInTheCalendar) {
     EXPECT_FALSE(hasRed(2, 3)) << "the weight of the 4th";
 }
 
+// A weight typed into the open box and not yet recorded is not dropped by a change of day: the
+// user is asked, and 保存 records it under the day the box showed.
+TEST_F(DiaryWindow, AWeightTypedAndNotRecordedIsOfferedBeforeTheDayChanges) {
+    openDiary(kAnna);
+    const auto type = [&](const char* weight) {
+        if (!f.ui().记录体重_分组框4->isVisible()) click(f.ui().按钮15);
+        f.ui().编辑框7->selectAll();
+        QTest::keyClicks(f.ui().编辑框7, weight);
+    };
+    QuestionResponder answers;
+    type("70.5");
+    answers.answerWith(QStringLiteral("保存"));
+    f.ui().日期框1->setDate(kToday.addDays(-1));
+    EXPECT_EQ(answers.texts(),
+              QStringList{QStringLiteral("“安娜”2026年3月5日的体重还没有保存，是否先保存？")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜|∅|70.5|∅|∅|∅")});
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月4日")), QStringList());
+
+    type("69");
+    answers.answerWith(QStringLiteral("不保存"));
+    f.ui().日期框1->setDate(kToday);
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月4日")), QStringList());
+    EXPECT_EQ(f.ui().编辑框7->text(), QStringLiteral("70.5")) << "the box shows the 5th again";
+
+    // A box filled and not touched asks nothing.
+    f.ui().日期框1->setDate(kToday.addDays(-2));
+    EXPECT_EQ(answers.texts().size(), 2);
+}
+
 // The weight box records the weight of the day the date box shows, names that day, shows a
 // weight already stored to be corrected, and takes it away when emptied, after a question.
 TEST_F(DiaryWindow, WeightGoesToTheShownDayCanBeCorrectedAndRemoved) {
