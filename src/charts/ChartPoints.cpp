@@ -1,5 +1,6 @@
 #include "charts/ChartPoints.h"
 
+#include <QHash>
 #include <algorithm>
 #include <utility>
 
@@ -35,13 +36,30 @@ template <typename Point>
 QList<Point> inDayOrder(QList<std::pair<Place, Point>> placed) {
     std::sort(placed.begin(), placed.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Over more than a year, 3月5日 would stand for several days: the labels name the month
+    // and its year instead.
+    const bool overYears =
+        !placed.isEmpty() && placed.last().first.day > placed.first().first.day.addYears(1);
     QList<Point> points;
     points.reserve(placed.size());
-    for (auto& [place, point] : placed) points.append(std::move(point));
+    for (auto& [place, point] : placed) {
+        if (overYears) point.label = chartMonthLabel(place.day);
+        points.append(std::move(point));
+    }
     return points;
 }
 
 }  // namespace
+
+QString chartMonthLabel(const QDate& day) {
+    // Made once per month and shared by that month's points.
+    static thread_local QHash<int, QString> made;
+    const int key = day.year() * 12 + day.month();
+    auto found = made.constFind(key);
+    if (found == made.cend())
+        found = made.insert(key, QStringLiteral("%1年%2月").arg(day.year()).arg(day.month()));
+    return *found;
+}
 
 QString chartDayLabel(const QDate& day) {
     // Thousands of points share 366 labels: each is made once and shared.

@@ -12,10 +12,12 @@ class DatabaseConnection;
 // rows. Points come in the order of their days (year, month, day read from the 日期 key),
 // whatever order the rows were written in; rows of the same day keep the order they were
 // created in. A row whose 日期 names no day has no place on the time line and is left out.
-// Every point is kept: labels repeat across years, so charts place points by index.
+// Every point is kept: labels repeat, so charts place points by index.
 
-// The label under a day's point: month and day without year or leading zeros (3月5日).
+// The label under a day's point: month and day without year or leading zeros (3月5日); when a
+// chart's points span more than a year, the month and its year (2023年12月).
 QString chartDayLabel(const QDate& day);
+QString chartMonthLabel(const QDate& day);
 
 struct WeightPoint {
     QString label;

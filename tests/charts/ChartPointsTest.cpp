@@ -71,12 +71,13 @@ TEST_F(ChartPointsTest, DaysAreOrderedAsDatesNotAsTexts) {
     storeRow(kAnna, "2026年3月9日", "74", "5");
     storeRow(kAnna, "2025年12月31日", "75", "6");
 
-    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"12月31日", 10},
-                                                               {"3月9日", 12},
-                                                               {"3月10日", 14},
-                                                               {"9月30日", 18},
-                                                               {"10月1日", 20},
-                                                               {"1月1日", 22}}));
+    // More than a year: the labels name the month and its year.
+    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"2025年12月", 10},
+                                                               {"2026年3月", 12},
+                                                               {"2026年3月", 14},
+                                                               {"2026年9月", 18},
+                                                               {"2026年10月", 20},
+                                                               {"2027年1月", 22}}));
     QList<double> intakes;
     for (const EnergyPoint& point : loadEnergyPoints(db, kAnna)) intakes.append(point.intake);
     EXPECT_EQ(intakes, (QList<double>{6, 5, 2, 4, 1, 3}));
@@ -155,8 +156,36 @@ TEST_F(ChartPointsTest, TenYearsOfDaysAreReadWithOneQueryEach) {
     for (int i = 0; i < energy.size(); ++i) {
         ASSERT_EQ(energy.at(i).intake, i / 2 + (i % 2 ? 0.5 : 0.0)) << "point " << i;
     }
-    EXPECT_EQ(energy.first().label, QStringLiteral("1月1日"));
-    EXPECT_EQ(energy.last().label, chartDayLabel(QDate(2016, 1, 1).addDays(3649)));
+    // Over ten years a day's label would repeat ten times: the labels carry the year.
+    EXPECT_EQ(energy.first().label, QStringLiteral("2016年1月"));
+    EXPECT_EQ(energy.last().label, QStringLiteral("2025年12月"));
+    EXPECT_EQ(weights.at(31).label, QStringLiteral("2016年2月"));
+}
+
+TEST_F(ChartPointsTest, LabelsCarryTheYearOnlyWhenThePointsSpanMoreThanAYear) {
+    const struct {
+        const char* last;  // the other day is 2025年12月15日
+        const char* firstLabel;
+        const char* lastLabel;
+    } cases[] = {
+        {"2026年12月15日", "12月15日", "12月15日"},  // a year to the day: each label one day
+        {"2026年12月16日", "2025年12月", "2026年12月"},
+        {"2026年1月2日", "12月15日", "1月2日"},  // across a year's end, but within a year
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_TRUE(db.executeStatement("DELETE FROM 日记"));
+        for (const char* day : {"2025年12月15日", c.last}) {
+            ASSERT_TRUE(db.executeStatement(
+                "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入) VALUES (?, ?, '70', '1')",
+                {QString::fromUtf8(day), kAnna}));
+        }
+        const ChartPoints points = loadChartPoints(db, kAnna);
+        ASSERT_EQ(points.energy.size(), 2);
+        EXPECT_EQ(points.energy.first().label, QString::fromUtf8(c.firstLabel));
+        EXPECT_EQ(points.energy.last().label, QString::fromUtf8(c.lastLabel));
+        EXPECT_EQ(points.weight.last().label, QString::fromUtf8(c.lastLabel));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -604,7 +605,7 @@ TEST_F(DiaryWindow, ChartsOverTenYearsKeepEveryPointWithLabelsApart) {
     click(f.ui().按钮11);
     CurveChart* weight = f.ui().曲线图控件1;
     ASSERT_EQ(weight->pointCount(), 3650);
-    EXPECT_EQ(weight->pointLabel(3649), QStringLiteral("3月5日"));
+    EXPECT_EQ(weight->pointLabel(3649), QStringLiteral("2026年3月")) << "ten years: with the year";
     EXPECT_EQ(weight->pointValue(0, 19), 38);
 
     const auto series = weight->chart()->series();
@@ -629,6 +630,9 @@ TEST_F(DiaryWindow, ChartsOverTenYearsKeepEveryPointWithLabelsApart) {
         labelWidths += metrics.horizontalAdvance(label);
     EXPECT_GE(axis->count(), 5);
     EXPECT_LT(labelWidths, weight->chart()->plotArea().width()) << "labels do not overlap";
+    const QRegularExpression yearAndMonth(QStringLiteral("^20[12][0-9]年[0-9]{1,2}月"));
+    for (const QString& label : axis->categoriesLabels())
+        EXPECT_TRUE(yearAndMonth.match(label).hasMatch()) << label.toStdString();
 }
 
 }  // namespace
