@@ -85,6 +85,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionHelp, &QAction::triggered, this, &MainWindow::openHelp);
     connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
+    // Without a site of the product the two web buttons have nowhere to go.
+    for (QAction* web : {ui_->actionForum, ui_->actionWebsite})
+        web->setVisible(!settings_.webSite.isEmpty());
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
@@ -457,8 +460,7 @@ void MainWindow::placeOver(QWidget* window) const {
 
 void MainWindow::openWebPage(const QString& address) {
     if (address.isEmpty()) {
-        showMessage(
-            this, QStringLiteral("尚未设置网址：请在设置文件 tarvelo.ini 的 [web] site 中填写。"));
+        showMessage(this, QStringLiteral("本程序没有设置网站地址。"));
         return;
     }
     ui_->超级链接框1->setText(address);

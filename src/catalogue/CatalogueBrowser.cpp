@@ -102,6 +102,7 @@ void CatalogueBrowser::pressExerciseTab() {
     emit listingStarted();
     state_.searchMode = false;
     ui_.categories->clear();
+    ui_.subCategories->clear();  // the foods' subcategories say nothing of exercises
     state_.exerciseMode = true;
     startAtFirstPage();
 
@@ -149,8 +150,8 @@ void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     ui_.subCategories->clear();
     startAtFirstPage();
 
-    // Looked up in both modes: under the exercise catalogue it normally finds nothing.
-    fillSubCategories(text);
+    // Exercises have no subcategories; the foods' are not theirs to show.
+    if (!state_.exerciseMode) fillSubCategories(text);
     applyFilter(CatalogueState::FilterColumn::MainCategory, text);
 }
 
@@ -208,6 +209,10 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
             slot.name->clear();
             slot.energy->clear();
         }
+        // A slot without an item has nothing to add or to put on the list.
+        const bool filled = n <= page.items.size();
+        slot.add->setVisible(filled);
+        slot.list->setVisible(filled);
         slot.add->setAccessibleName(spokenFor(QStringLiteral("添加"), slot.name->text()));
         slot.list->setAccessibleName(spokenFor(listAction, slot.name->text()));
     }

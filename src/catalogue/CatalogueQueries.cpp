@@ -286,9 +286,12 @@ QString composeItemTip(bool exercise, const QString& firstLine, const QString& e
                        const QString& portion) {
     const QString heading = exercise ? QStringLiteral("描述:") : QStringLiteral("别名: ");
     const QString lineBreak = QStringLiteral("\r\n");
+    // An exercise's portion is its time in minutes.
     return heading + firstLine + lineBreak + QStringLiteral("热量: ") + energy +
-           QStringLiteral("卡") + QString(10, u' ') + lineBreak + QStringLiteral("重量: ") +
-           portion;
+           QStringLiteral("卡") + QString(10, u' ') + lineBreak +
+           (exercise ? QStringLiteral("时长: ") + portion +
+                           (portion.isEmpty() ? QString() : QStringLiteral("分钟"))
+                     : QStringLiteral("重量: ") + portion);
 }
 
 QString itemTipText(const DatabaseConnection& db, bool exercise, const QString& name) {

@@ -19,6 +19,9 @@ namespace {
 const QList<int> kColumnWidths = {45, 115, 60, 40, 40};
 const QString kSaved = QStringLiteral("保存成功");
 const QString kLedgerWork = QStringLiteral("饮食和运动记录");
+const QString kSaveCaption = QStringLiteral("保存");
+const QString kSaveUnsaved = QStringLiteral("保存 *");
+const QString kUnsavedTip = QStringLiteral("这一天的饮食和运动记录有修改还没有保存");
 
 }  // namespace
 
@@ -52,7 +55,7 @@ void LedgerPanel::loadLedger() {
     owner_ = user;
     shownDay_ = day;
     stamp_ = user.isEmpty() ? DayStamp() : ledgerDayStamp(context_.db, user, day);
-    unsaved_ = false;
+    setUnsaved(false);
     const std::optional<double> saved =
         user.isEmpty() ? std::nullopt : storedDayBasal(context_.db, user, day);
     daySaved_ = saved.has_value();
@@ -100,8 +103,15 @@ void LedgerPanel::removeLine(int row, int column) {
     if (lines_->removeLineAt(row)) linesChanged();
 }
 
+void LedgerPanel::setUnsaved(bool unsaved) {
+    unsaved_ = unsaved;
+    // The save button shows that the day shown has changes not yet stored.
+    ui_.save->setText(unsaved && !owner_.isEmpty() ? kSaveUnsaved : kSaveCaption);
+    ui_.save->setToolTip(unsaved && !owner_.isEmpty() ? kUnsavedTip : QString());
+}
+
 void LedgerPanel::linesChanged() {
-    unsaved_ = true;
+    setUnsaved(true);
     refreshLedgerTotals();
 }
 
@@ -115,7 +125,7 @@ void LedgerPanel::addLedgerLine(const QString& itemName, const QString& mealClas
         DayLedger day = lines_->lines();
         if (tarvelo::addLedgerLine(day, mealClass, *item) != AddLineOutcome::Full) {
             lines_->setLines(std::move(day));
-            unsaved_ = true;
+            setUnsaved(true);
         }
     }
     refreshLedgerTotals();
@@ -186,7 +196,7 @@ SaveStep LedgerPanel::saveLedger() {
         switch (
             saveDayLedgerOver(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_, stamp_)) {
             case SaveOutcome::Saved:
-                unsaved_ = false;
+                setUnsaved(false);
                 daySaved_ = true;
                 return SaveStep::Stored;
             case SaveOutcome::Failed:
@@ -203,7 +213,7 @@ SaveStep LedgerPanel::saveLedger() {
                 stamp_ = theirs;
                 break;
             case OverOtherSave::TakeTheirs:
-                unsaved_ = false;
+                setUnsaved(false);
                 loadLedger();
                 return SaveStep::TookStored;
             case OverOtherSave::Cancel:

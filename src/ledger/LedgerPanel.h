@@ -72,13 +72,14 @@ public:
     // save is told and asked again.
     void settleUnsavedLines();
     // The lines shown are let go without a save: they are no longer unsaved.
-    void discardUnsavedChanges() { unsaved_ = false; }
+    void discardUnsavedChanges() { setUnsaved(false); }
 
 private:
     void saveCommand();
     void removeLine(int row, int column);
     // After every change of the lines: they are unsaved, and the labels follow them.
     void linesChanged();
+    void setUnsaved(bool unsaved);
     QString loadUser() const;
 
     PanelContext context_;

@@ -671,29 +671,30 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     EXPECT_EQ(w.slotNames(), padded({"无类", "空类", "糙米"}));
 
     // Exercises: the empty category is offered and lists the exercises without one. The
-    // sub-categories stay from the food side.
+    // foods' sub-categories go: exercises have none.
     w.tab(5);
     offered = w.listItems(categories);
     EXPECT_EQ(offered.takeFirst(), "全部");
     offered.sort();
     EXPECT_EQ(offered, QStringList({"", "跑步"}));
     EXPECT_TRUE(categories->selectedItems().isEmpty());
-    EXPECT_EQ(w.listItems(subCategories).size(), 3);
+    EXPECT_EQ(w.listItems(subCategories), QStringList());
     w.category("");
     EXPECT_EQ(w.slotNames(), padded({"打坐"}));
     EXPECT_EQ(w.countCaption(), "共有1条记录");
-    // The sub-categories are looked up among the foods even here: food 3 has an empty 大类.
-    EXPECT_EQ(w.listItems(subCategories), QStringList({""}));
+    // Only a slot with an item offers its add and list buttons.
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
+        EXPECT_EQ(!w.browser().itemSlot(n).add->isHidden(), n == 1) << n;
+        EXPECT_EQ(!w.browser().itemSlot(n).list->isHidden(), n == 1) << n;
+    }
+    // Not looked up among the foods either, though food 3 has an empty 大类.
+    EXPECT_EQ(w.listItems(subCategories), QStringList());
 
-    // A food sub-category chosen under the exercise tab looks for that 分类: none.
+    // Back on a food tab, a category offers its sub-categories again.
     w.tab(1);
     w.category("主食");
-    w.tab(5);
-    w.subCategory("米饭");
-    EXPECT_EQ(w.slotNames(), padded({}));
-    EXPECT_EQ(w.countCaption(), "共有0条记录");
-    EXPECT_EQ(w.state().filterColumn, CatalogueState::FilterColumn::SubCategory);
-    EXPECT_TRUE(w.state().exerciseMode);
+    EXPECT_EQ(w.listItems(subCategories).size(), 3);
+    EXPECT_FALSE(w.state().exerciseMode);
 }
 
 TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
@@ -803,16 +804,16 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
         {"two foods of one name: the last row wins", [](W& w) { w.tab(1); }, 2,
          "别名: 甜豆浆\r\n热量: 57卡" + spaces + "\r\n重量: 250"},
         {"an exercise", [](W& w) { w.tab(5); }, 1,
-         "描述:慢跑\r\n热量: 400卡" + spaces + "\r\n重量: 60"},
+         "描述:慢跑\r\n热量: 400卡" + spaces + "\r\n时长: 60分钟"},
         {"an empty slot", [](W& w) { w.tab(1); }, 10, "别名: \r\n热量: 卡" + spaces + "\r\n重量: "},
         {"an empty slot under the exercise tab", [](W& w) { w.tab(5); }, 2,
-         "描述:\r\n热量: 卡" + spaces + "\r\n重量: "},
+         "描述:\r\n热量: 卡" + spaces + "\r\n时长: "},
         {"a food of the personal list looked up among the exercises",
          [](W& w) {
              w.tab(5);
              w.myFoodList();
          },
-         1, "描述:\r\n热量: 卡" + spaces + "\r\n重量: "},
+         1, "描述:\r\n热量: 卡" + spaces + "\r\n时长: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -845,7 +846,7 @@ TEST(CatalogueWindow, DetailsTipStaysAfterTheClickUntilThePointerLeaves) {
     QLabel* tip = visibleTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(drawnText(tip),
-              "描述:" + walk + "\r\n热量: 60卡" + QString(10, u' ') + "\r\n重量: 30");
+              "描述:" + walk + "\r\n热量: 60卡" + QString(10, u' ') + "\r\n时长: 30分钟");
     // Beside the pointer, not under it.
     EXPECT_FALSE(tip->geometry().contains(pointer));
     EXPECT_LE((tip->geometry().topLeft() - pointer).manhattanLength(), 40);

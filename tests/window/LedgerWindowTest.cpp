@@ -550,6 +550,26 @@ TEST_F(LedgerWindow, ASavedDayKeepsItsBasalFigureAndEveryViewShowsOneBalance) {
     EXPECT_TRUE(found);
 }
 
+// The save button tells whether the day shown has changes not yet stored.
+TEST_F(LedgerWindow, TheSaveButtonShowsUnsavedChanges) {
+    f.addUser(UserRow(kAnna));
+    QPushButton* button = f.ui().按钮1;
+    add(kBiscuit);
+    EXPECT_EQ(button->text(), QStringLiteral("保存")) << "nobody's day: nothing to store";
+    logIn(kAnna);
+    EXPECT_EQ(button->text(), QStringLiteral("保存"));
+    add(kBiscuit);
+    EXPECT_EQ(button->text(), QStringLiteral("保存 *"));
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+        << "the mark fits";
+    save();
+    EXPECT_EQ(button->text(), QStringLiteral("保存"));
+    add(kRice);
+    questions.answerWith(QStringLiteral("不保存"));
+    pickDay(kTodayDate.addDays(-1));
+    EXPECT_EQ(button->text(), QStringLiteral("保存"));
+}
+
 TEST_F(LedgerWindow, AFailingSaveLeavesTheStoredDayAsItWas) {
     f.addUser(UserRow(kAnna));
     storeLine(kAnna, kToday, "1", "牛奶", "250", "135");
