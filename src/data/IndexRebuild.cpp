@@ -10,30 +10,17 @@
 #include <algorithm>
 
 #include "data/Schema.h"
+#include "data/WriteFailure.h"
 
 namespace tarvelo {
 
 namespace {
 
 QString writeProblem(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return QStringLiteral("它正被另一个程序使用，请稍后再试");
-        case SQLITE_FULL:
-            return QStringLiteral("磁盘空间不足");
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
-            return QStringLiteral("文件无法写入");
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return QStringLiteral("文件已损坏");
-        case SQLITE_CONSTRAINT:
-            return QStringLiteral("数据表中有重复的记录，索引无法按原样重建");
-        default:
-            return QStringLiteral("文件无法写入（错误 %1）").arg(code);
-    }
+    // Two rows an index promises to keep apart: the index cannot be built as it was.
+    if ((code & 0xff) == SQLITE_CONSTRAINT)
+        return QStringLiteral("数据表中有重复的记录，索引无法按原样重建");
+    return writeFailureReason(code, 0);
 }
 
 // A name beside the file that nothing bears yet, with the time in it.

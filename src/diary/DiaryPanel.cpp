@@ -129,23 +129,10 @@ void DiaryPanel::discardUnsavedText() {
 }
 
 void DiaryPanel::settleUnsavedText() {
-    while (hasUnsavedText()) {
-        if (!askSaveFirst(context_.window, unsavedQuestion())) {
-            discardUnsavedText();
-            return;
-        }
-        // Asked again until the text is stored or let go.
-        switch (storeText()) {
-            case SaveStep::Stored:
-            case SaveStep::TookStored:
-                return;
-            case SaveStep::Failed:
-                showMessage(context_.window, saveFailedMessage());
-                break;
-            case SaveStep::Cancelled:
-                break;
-        }
-    }
+    settleUnsavedWork(context_.window,
+                      {[this] { return hasUnsavedText(); }, [this] { return unsavedQuestion(); },
+                       [this] { return storeText(); }, [this] { return saveFailedMessage(); },
+                       [this] { discardUnsavedText(); }});
 }
 
 // ---------------------------------------------------------------- the calendar

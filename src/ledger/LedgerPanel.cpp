@@ -76,24 +76,11 @@ QString LedgerPanel::unsavedQuestion() const {
 
 void LedgerPanel::settleUnsavedLines() {
     // Lines made while nobody was logged in belong to no one's day: there is nowhere to
-    // store them.
-    while (hasUnsavedChanges()) {
-        if (!askSaveFirst(context_.window, unsavedQuestion())) {
-            discardUnsavedChanges();
-            return;
-        }
-        // Asked again until the lines are stored or let go: nothing goes unnoticed.
-        switch (saveLedger()) {
-            case SaveStep::Stored:
-            case SaveStep::TookStored:
-                return;
-            case SaveStep::Failed:
-                showMessage(context_.window, saveFailedMessage());
-                break;
-            case SaveStep::Cancelled:
-                break;
-        }
-    }
+    // store them, and hasUnsavedChanges says there are none.
+    settleUnsavedWork(context_.window,
+                      {[this] { return hasUnsavedChanges(); }, [this] { return unsavedQuestion(); },
+                       [this] { return saveLedger(); }, [this] { return saveFailedMessage(); },
+                       [this] { discardUnsavedChanges(); }});
 }
 
 // ---------------------------------------------------------------- changing the lines

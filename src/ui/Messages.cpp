@@ -51,6 +51,25 @@ bool askSaveFirst(QWidget* parent, const QString& question) {
     return askQuestion(parent, question, {QStringLiteral("保存"), QStringLiteral("不保存")}) == 0;
 }
 
+void settleUnsavedWork(QWidget* parent, const UnsavedWork& work) {
+    while (work.there()) {
+        if (!askSaveFirst(parent, work.question())) {
+            work.letGo();
+            return;
+        }
+        switch (work.save()) {
+            case SaveStep::Stored:
+            case SaveStep::TookStored:
+                return;
+            case SaveStep::Failed:
+                showMessage(parent, work.failed());
+                break;
+            case SaveStep::Cancelled:
+                break;
+        }
+    }
+}
+
 OverOtherSave askOverOtherSave(QWidget* parent, const QString& work) {
     const QString text =
         QStringLiteral(

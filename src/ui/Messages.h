@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -46,6 +47,18 @@ enum class SaveStep {
     Failed,      // nothing stored; the work stays in the window
     Cancelled,   // the user chose to store nothing yet; the work stays in the window
 };
+
+// Work shown in the window that may not be stored yet, and how to store it.
+struct UnsavedWork {
+    std::function<bool()> there;        // whether there is any
+    std::function<QString()> question;  // the question before it would be dropped
+    std::function<SaveStep()> save;
+    std::function<QString()> failed;  // what to tell after a failed save
+    std::function<void()> letGo;      // drops it without a save
+};
+// Asks whether the work is to be saved (保存) or dropped (不保存) until it is stored, taken
+// from elsewhere, or let go: a failed save is told and asked again, so nothing goes unnoticed.
+void settleUnsavedWork(QWidget* parent, const UnsavedWork& work);
 
 // What the user wants done when the day they save was stored by another program (another
 // copy of this one) since the window read it.

@@ -346,7 +346,7 @@ TEST(IndexDamage, ARebuildThatCannotRunLeavesTheFileAsItWasAndDamaged) {
                  sqlite3_close(other);
              };
          },
-         QStringLiteral("它正被另一个程序使用，请稍后再试")},
+         QStringLiteral("数据库文件正被另一个程序使用，请稍后再试")},
         {"a walk of the program's own",
          [](DatabaseConnection& db, const QString&) -> std::function<void()> {
              auto walk = std::make_shared<RecordSet>(db.runQuery("SELECT 名称 FROM 当前盈亏"));
