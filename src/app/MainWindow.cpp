@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
@@ -61,6 +62,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // or leaving the box), not at every key.
     ui_->日期框1->setDate(clock::today());
     ui_->日期框1->setKeyboardTracking(false);
+    // Its calendar's weeks start on Sunday, as the diary's month calendar does.
+    ui_->日期框1->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
 
     createPanels();
     ledger_->loadLedger();

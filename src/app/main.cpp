@@ -6,11 +6,13 @@
 #include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Fonts.h"
+#include "ui/Language.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    tarvelo::useChineseForQt(app);  // without Qt's translation its own menus stay English
     // Also for the message boxes shown before the main window exists.
     app.setWindowIcon(tarvelo::MainWindow::programIcon());
     tarvelo::registerFontSubstitutions();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "support/TestSupport.h"
+#include "ui/Language.h"
 #include "ui_MainWindow.h"
 
 using namespace tarvelo;
@@ -18,6 +19,7 @@ using namespace tarvelo::test;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    tarvelo::useChineseForQt(app);
     if (argc < 2) {
         qWarning("usage: tarvelo_screens FOLDER");
         return 2;
