@@ -88,9 +88,6 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionHelp, &QAction::triggered, this, &MainWindow::openHelp);
     connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
-    // Without a site of the product the two web buttons have nowhere to go.
-    for (QAction* web : {ui_->actionForum, ui_->actionWebsite})
-        web->setVisible(!settings_.webSite.isEmpty());
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 }
 
@@ -214,23 +211,30 @@ void MainWindow::watchTheDay() {
 }
 
 bool MainWindow::settleBeforeClosing() {
-    struct Unsaved {
-        bool there;
-        QString question;
-        std::function<SaveStep()> save;
-        std::function<QString()> failed;
-    };
-    const Unsaved unsaved[] = {
-        {ledger_->hasUnsavedChanges(), ledger_->unsavedQuestion(),
-         [this] { return ledger_->saveLedger(); }, [this] { return ledger_->saveFailedMessage(); }},
-        {diary_->hasUnsavedText(), diary_->unsavedQuestion(),
-         [this] { return diary_->storeText(); }, [this] { return diary_->saveFailedMessage(); }},
+    // Closing lets unsaved work go by itself: nothing to do for 不保存.
+    const UnsavedWork unsaved[] = {
+        {[this] { return ledger_->hasUnsavedChanges(); },
+         [this] { return ledger_->unsavedQuestion(); },
+         [this] { return ledger_->saveLedger(); },
+         [this] { return ledger_->saveFailedMessage(); },
+         {}},
+        {[this] { return diary_->hasUnsavedText(); },
+         [this] { return diary_->unsavedQuestion(); },
+         [this] { return diary_->storeText(); },
+         [this] { return diary_->saveFailedMessage(); },
+         {}},
+        // A weight that cannot be recorded was told why; the window stays open with it.
+        {[this] { return diary_->hasUnrecordedWeight(); },
+         [this] { return diary_->unrecordedWeightQuestion(); },
+         [this] { return diary_->recordWeight() ? SaveStep::Stored : SaveStep::Cancelled; },
+         [] { return QString(); },
+         {}},
     };
     const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),
                                  QStringLiteral("取消")};
-    for (const Unsaved& work : unsaved) {
-        if (!work.there) continue;
-        const int answer = askQuestion(this, work.question, answers);
+    for (const UnsavedWork& work : unsaved) {
+        if (!work.there()) continue;
+        const int answer = askQuestion(this, work.question(), answers);
         if (answer == 2) return false;
         if (answer == 1) continue;
         switch (work.save()) {

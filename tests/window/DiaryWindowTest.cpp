@@ -372,6 +372,19 @@ TEST_F(DiaryWindow, AWeightTypedAndNotRecordedIsOfferedBeforeTheDayChanges) {
     // A box filled and not touched asks nothing.
     f.ui().日期框1->setDate(kToday.addDays(-2));
     EXPECT_EQ(answers.texts().size(), 2);
+
+    // Nor does closing drop a typed weight: 取消 keeps the window, 保存 records it.
+    type("68");
+    answers.answerWith(QStringLiteral("取消"));
+    f.window().close();
+    EXPECT_TRUE(f.window().isVisible());
+    EXPECT_EQ(answers.texts().value(2),
+              QStringLiteral("“安娜”2026年3月3日的体重还没有保存，是否先保存？"));
+    answers.answerWith(QStringLiteral("保存"));
+    f.window().close();
+    EXPECT_FALSE(f.window().isVisible());
+    EXPECT_EQ(diaryRows(kAnna, QStringLiteral("2026年3月3日")),
+              QStringList{QStringLiteral("2026年3月3日|安娜|∅|68|∅|∅|∅")});
 }
 
 // The weight box records the weight of the day the date box shows, names that day, shows a

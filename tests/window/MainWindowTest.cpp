@@ -254,25 +254,18 @@ TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
     EXPECT_EQ(f.programEnds, 1) << "the close label ends the program at once";
 }
 
-TEST(MainWindow, WebButtonsOpenTheSetAddressesAndAreNotShownWithoutOne) {
+TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
     {
         test::WindowFixture f;
-        f.window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
-        for (QAction* web : {f.ui().actionForum, f.ui().actionWebsite}) {
-            EXPECT_FALSE(web->isVisible());
-            const QWidget* button = f.ui().工具条1->widgetForAction(web);
-            EXPECT_TRUE(button == nullptr || !button->isVisible());
-        }
-        EXPECT_TRUE(f.ui().工具条1->widgetForAction(f.ui().actionAbout)->isVisible());
-        f.ui().actionForum->trigger();  // a shortcut would still reach it
+        f.ui().actionForum->trigger();
+        f.ui().actionWebsite->trigger();
         EXPECT_TRUE(f.openedAddresses.isEmpty());
-        EXPECT_EQ(f.messages(), QStringList{QStringLiteral("本程序没有设置网站地址。")});
+        EXPECT_EQ(f.messages(), QStringList(2, QStringLiteral("本程序没有设置网站地址。")))
+            << "said plainly, without naming a file";
     }
     Settings settings = Settings::defaults();
     settings.webSite = QStringLiteral("https://tarvelo.example/");
     test::WindowFixture f({.settings = settings});
-    EXPECT_TRUE(f.ui().actionForum->isVisible() && f.ui().actionWebsite->isVisible());
     f.ui().actionForum->trigger();
     f.ui().actionWebsite->trigger();
     EXPECT_EQ(f.openedAddresses, (QList<QUrl>{QUrl(QStringLiteral("https://tarvelo.example/dv7/")),
