@@ -254,17 +254,7 @@ QString DiaryPanel::saveFailedMessage() const {
 }
 
 void DiaryPanel::saveDiaryText() {
-    switch (storeText()) {
-        case SaveStep::Stored:
-            showMessage(context_.window, QStringLiteral("保存成功"));
-            break;
-        case SaveStep::Failed:
-            showMessage(context_.window, saveFailedMessage());
-            break;
-        case SaveStep::TookStored:
-        case SaveStep::Cancelled:
-            break;
-    }
+    tellSaveStep(context_.window, storeText(), [this] { return saveFailedMessage(); });
 }
 
 void DiaryPanel::openWeightBox() {

@@ -17,7 +17,6 @@ namespace tarvelo {
 namespace {
 
 const QList<int> kColumnWidths = {45, 115, 60, 40, 40};
-const QString kSaved = QStringLiteral("保存成功");
 const QString kLedgerWork = QStringLiteral("饮食和运动记录");
 const QString kSaveCaption = QStringLiteral("保存");
 const QString kSaveUnsaved = QStringLiteral("保存 *");
@@ -160,17 +159,7 @@ void LedgerPanel::saveCommand() {
         showMessage(context_.window, QStringLiteral("请先登陆本系统"));
         return;
     }
-    switch (saveLedger()) {
-        case SaveStep::Stored:
-            showMessage(context_.window, kSaved);
-            break;
-        case SaveStep::Failed:
-            showMessage(context_.window, saveFailedMessage());
-            break;
-        case SaveStep::TookStored:
-        case SaveStep::Cancelled:
-            break;  // the user has just chosen it
-    }
+    tellSaveStep(context_.window, saveLedger(), [this] { return saveFailedMessage(); });
 }
 
 QString LedgerPanel::saveFailedMessage() const {

@@ -51,6 +51,20 @@ bool askSaveFirst(QWidget* parent, const QString& question) {
     return askQuestion(parent, question, {QStringLiteral("保存"), QStringLiteral("不保存")}) == 0;
 }
 
+void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed) {
+    switch (step) {
+        case SaveStep::Stored:
+            showMessage(parent, QStringLiteral("保存成功"));
+            break;
+        case SaveStep::Failed:
+            showMessage(parent, failed());
+            break;
+        case SaveStep::TookStored:
+        case SaveStep::Cancelled:
+            break;
+    }
+}
+
 void settleUnsavedWork(QWidget* parent, const UnsavedWork& work) {
     while (work.there()) {
         if (!askSaveFirst(parent, work.question())) {

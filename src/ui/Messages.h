@@ -56,6 +56,10 @@ struct UnsavedWork {
     std::function<QString()> failed;  // what to tell after a failed save
     std::function<void()> letGo;      // drops it without a save
 };
+// Tells how a save the user pressed for ended: 保存成功, or the failure; nothing when the user
+// has just chosen to take the stored work or to store nothing yet.
+void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed);
+
 // Asks whether the work is to be saved (保存) or dropped (不保存) until it is stored, taken
 // from elsewhere, or let go: a failed save is told and asked again, so nothing goes unnoticed.
 void settleUnsavedWork(QWidget* parent, const UnsavedWork& work);
