@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
+#include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
 #include "data/Schema.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     ledger_->loadLedger();
     session_.logOut();
     connectPanels();
+    setUpKeyboard();
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
@@ -198,6 +201,64 @@ void MainWindow::connectPanels() {
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
             Qt::QueuedConnection);
+}
+
+void MainWindow::setUpKeyboard() {
+    Ui::MainWindow& ui = *ui_;
+    // Tab follows the window as it is read: the name and the day along the top, then the
+    // catalogue from its tabs down to its pages, then the day's lines and their save.
+    QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
+                             ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
+                             ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
+                             ui.列表框2,   ui.超级按钮6, ui.编辑框2,   ui.超级按钮7};
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
+        order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
+    }
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.按钮1;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+    const auto shortcut = [this](const QKeySequence& keys, auto&& act) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, act);
+    };
+    // Ctrl+S saves what the window shows unsaved, through the buttons' own commands: the
+    // day's lines, and the diary's text while its panel is open.
+    shortcut(QKeySequence::Save, [this] {
+        if (ui_->日记_分组框->isVisible() && diary_->hasUnsavedText()) ui_->按钮7->click();
+        if (!ui_->日记_分组框->isVisible() || ledger_->hasUnsavedChanges()) ui_->按钮1->click();
+    });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { ui_->日期框1->stepBy(-1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { ui_->日期框1->stepBy(1); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Home),
+             [this] { ui_->日期框1->setDate(clock::today()); });
+    connect(ui.前一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(-1); });
+    connect(ui.后一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(1); });
+
+    // A new user types their name first; once someone is logged in, what they look for.
+    ui.组合框1->setFocus();
+    connect(login_, &Login::loggedIn, this, [this] { ui_->编辑框2->setFocus(); });
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The diary, profile and chart panels lie over the catalogue, whose controls stay shown
+    // beneath them: those the open panel covers are passed over.
+    const QList<QWidget*> panels = {ui_->信息_分组框, ui_->日记_分组框, ui_->曲线_分组框3};
+    const auto covered = [&](const QWidget* w) {
+        for (const QWidget* panel : panels) {
+            if (!panel->isVisible() || panel == w || panel->isAncestorOf(w)) continue;
+            const QRect place(w->mapTo(this, QPoint(0, 0)), w->size());
+            if (panel->geometry().intersects(place)) return true;
+        }
+        return false;
+    };
+    QWidget* const start = focusWidget();
+    for (int tries = 0; tries < 200; ++tries) {
+        if (!QWidget::focusNextPrevChild(next)) return false;
+        QWidget* now = focusWidget();
+        if (!now || now == start || !covered(now)) return true;
+    }
+    return true;
 }
 
 void MainWindow::watchTheDay() {

@@ -67,6 +67,8 @@ private slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab pass over controls a panel covers.
+    bool focusNextPrevChild(bool next) override;
     // Alt+F4 or the window manager's close: unsaved work is asked about first.
     void closeEvent(QCloseEvent* event) override;
 
@@ -75,6 +77,10 @@ private:
     void connectPanels();
     // The current day moved: the ledger, then the diary, follow it.
     void currentDayChanged(const QDate& date);
+    // The keyboard: the order Tab follows, the shortcuts, where the focus starts.
+    void setUpKeyboard();
+    // Moves the date box a number of days on (back when negative), as its arrows do.
+    void stepDay(int days);
     void applyFrameLook();
     // Asks about the lines and the text not yet saved (保存 / 不保存 / 取消); false when the
     // window is to stay: the user said 取消, or a save failed.

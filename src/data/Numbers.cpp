@@ -118,3 +118,13 @@ bool isPositiveNumber(QStringView text, NumberForm form) {
 }
 
 }  // namespace tarvelo
+
+namespace tarvelo {
+
+QString figureText(double value) {
+    if (!std::isfinite(value)) return numberToText(value);
+    const double rounded = std::round(value * 10) / 10;
+    return numberToText(rounded == 0 ? 0.0 : rounded);  // -0.04 shows as 0, not -0
+}
+
+}  // namespace tarvelo

@@ -19,6 +19,10 @@ double textToNumber(std::string_view utf8);
 // which is a hair below 63 in binary, shows as 63).
 QString numberToText(double value);
 
+// A figure as the window shows it to be read: rounded to one decimal, "2386.856" as
+// "2386.9" and 354 as "354". Only for showing: what is stored keeps its precision.
+QString figureText(double value);
+
 // Whether the whole text is one finite number written the plain way: digits with an optional
 // sign, fraction and exponent, blanks around it allowed. Such a text reads back through
 // textToNumber as the number it shows; "12kg", "nan" or an empty text do not qualify.

@@ -58,6 +58,10 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets)
     connect(ui_.closeWeightBox, &QPushButton::clicked, ui_.weightBox, &QWidget::hide);
     connect(ui_.recordWeight, &QPushButton::clicked, this, &DiaryPanel::recordWeight);
     connect(ui_.weightEntry, &QLineEdit::returnPressed, this, &DiaryPanel::recordWeight);
+    // An open weight box stays on top of whichever panel the toolbar brings up after it.
+    connect(&context_.views, &Views::raised, this, [this] {
+        if (!ui_.weightBox->isHidden()) ui_.weightBox->raise();
+    });
     setupCalendarGrid();
 }
 

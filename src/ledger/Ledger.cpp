@@ -118,14 +118,14 @@ TotalsCaptions totalsCaptions(const DayTotals& totals, bool loggedIn) {
     const double basal = loggedIn ? totals.basal : 0.0;
     TotalsCaptions captions;
     captions.intake =
-        QStringLiteral("共摄入：") + numberToText(totals.intake) + QStringLiteral("大卡");
+        QStringLiteral("共摄入：") + figureText(totals.intake) + QStringLiteral("大卡");
     captions.exercise =
-        QStringLiteral("额外运动消耗:") + numberToText(totals.exercise) + QStringLiteral("大卡");
+        QStringLiteral("额外运动消耗:") + figureText(totals.exercise) + QStringLiteral("大卡");
     captions.basal =
-        loggedIn ? QStringLiteral("基础热量消耗为:") + numberToText(basal) + QStringLiteral(" 大卡")
+        loggedIn ? QStringLiteral("基础热量消耗为:") + figureText(basal) + QStringLiteral(" 大卡")
                  : QStringLiteral("基础热量消耗为: 0 大卡");
     const DayTotals shown{totals.intake, totals.exercise, basal};
-    captions.balance = QStringLiteral("今日实际热量平衡为:") + numberToText(shown.balance()) +
+    captions.balance = QStringLiteral("今日实际热量平衡为:") + figureText(shown.balance()) +
                        QStringLiteral("大卡");
     return captions;
 }

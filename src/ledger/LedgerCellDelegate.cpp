@@ -44,9 +44,12 @@ bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip) {
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
-    const QString text = index.data(Qt::DisplayRole).toString();
+    // A text cut by its cell, or a figure shown rounded, is shown whole in a tip.
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const QString text = index.data(Qt::EditRole).toString();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * margin) {
+    if (option.fontMetrics.horizontalAdvance(shown) > option.rect.width() - 2 * margin ||
+        text != shown) {
         // Escaped, with its spaces kept: a typed name shows as typed, never as markup.
         const QString whole =
             QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());

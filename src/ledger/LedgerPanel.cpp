@@ -33,6 +33,10 @@ LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widge
     showLedgerModel(ui_.grid, lines_, kColumnWidths);
     connect(ui_.grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& cell) { removeLine(cell.row(), cell.column()); });
+    // Delete on any cell of a line removes that line, as a double click on its 删除 cell does.
+    connect(ui_.grid, &ModelGrid::deletePressed, this, [this](const QModelIndex& cell) {
+        removeLine(cell.row(), LedgerTableModel::kDeleteColumn);
+    });
     connect(lines_, &LedgerTableModel::lineEdited, this, &LedgerPanel::linesChanged);
     connect(lines_, &LedgerTableModel::editRefused, this,
             [this](const QString& message) { showMessage(context_.window, message); });

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/Numbers.h"
 #include "ledger/LedgerCellDelegate.h"
 #include "ui/ModelGrid.h"
 
@@ -97,6 +98,10 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
         case kQuantityColumn:
             return line.quantity;
         case kEnergyColumn:
+            // Read with one decimal; edited and stored whole.
+            if (role == Qt::DisplayRole && isPlainNumber(line.energy)) {
+                return figureText(textToNumber(line.energy));
+            }
             return line.energy;
         default:
             return QString();

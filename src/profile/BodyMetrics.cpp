@@ -96,7 +96,7 @@ StandardWeight standardWeight(double heightCm, Sex sex, QStringView weightText) 
     }
     const double low = standard - standard * 0.1;
     const double high = standard + standard * 0.1;
-    result.range = numberToText(low) + QStringLiteral("～") + numberToText(high);
+    result.range = figureText(low) + QStringLiteral("～") + figureText(high);
     return result;
 }
 
@@ -133,8 +133,8 @@ DailyRequirement dailyRequirement(double basalRate, Sex sex, QStringView activit
         const double requirement = basalRate * *factor;
         shownRequirement = numberToText(requirement);
         result.requirement = shownRequirement;
-        result.intakeRange = numberToText(requirement - 1000) + QStringLiteral("～") +
-                             numberToText(requirement - 500);
+        result.intakeRange = figureText(requirement - 1000) + QStringLiteral("～") +
+                             figureText(requirement - 500);
     }
     // The floor test reads the requirement back from its text, as the box shows it.
     const double shown = textToNumber(shownRequirement);

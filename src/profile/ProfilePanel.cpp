@@ -16,6 +16,7 @@
 #include "data/WriteFailure.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
+#include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/Views.h"
@@ -133,7 +134,7 @@ void ProfilePanel::showPlan(const QString& requirement) {
 }
 
 BodyFigures ProfilePanel::shownFigures() const {
-    return {ui_.basalRate->text(), ui_.requirement->text()};
+    return {wholeFigure(ui_.basalRate), wholeFigure(ui_.requirement)};
 }
 
 UserProfile ProfilePanel::formProfile(const QString& name) const {
@@ -178,15 +179,18 @@ void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
     if (const auto rate = basalMetabolicRate(formSex(ui_), ui_.ageBracket->currentText(), weight)) {
         basalMetabolicRate_ = *rate;
     }
-    ui_.basalRate->setText(numberToText(basalMetabolicRate_));
+    showFigure(ui_.basalRate, numberToText(basalMetabolicRate_));
 }
 
 void ProfilePanel::computeDailyRequirement() {
     const DailyRequirement result =
         dailyRequirement(basalMetabolicRate_, formSex(ui_), ui_.activity->currentText(),
-                         ui_.activity->currentIndex(), ui_.requirement->text());
-    if (result.requirement) ui_.requirement->setText(*result.requirement);
-    if (result.intakeRange) ui_.intakeRange->setText(*result.intakeRange);
+                         ui_.activity->currentIndex(), wholeFigure(ui_.requirement));
+    if (result.requirement) showFigure(ui_.requirement, *result.requirement);
+    if (result.intakeRange) {
+        ui_.intakeRange->setText(*result.intakeRange);
+        ui_.intakeRange->setCursorPosition(0);
+    }
 }
 
 void ProfilePanel::registerUser() {

@@ -2,7 +2,9 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
+#include "data/Numbers.h"
 #include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 
@@ -79,6 +81,22 @@ void setBackground(QWidget* control, const QBrush& brush) {
     palette.setBrush(QPalette::Window, brush);
     control->setPalette(palette);
     control->setAutoFillBackground(true);
+}
+
+namespace {
+const char* const kWholeFigure = "wholeFigure";
+}
+
+void showFigure(QLineEdit* box, const QString& whole) {
+    box->setText(isPlainNumber(whole) ? figureText(textToNumber(whole)) : whole);
+    box->setProperty(kWholeFigure, whole);
+    box->setCursorPosition(0);  // a long figure shows its start
+}
+
+QString wholeFigure(const QLineEdit* box) {
+    const QString whole = box->property(kWholeFigure).toString();
+    if (isPlainNumber(whole) && box->text() == figureText(textToNumber(whole))) return whole;
+    return box->text();
 }
 
 }  // namespace tarvelo

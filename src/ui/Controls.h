@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace tarvelo {
 
 // Tags are decimal numbers kept in the widget's "tag" property.
@@ -31,5 +33,10 @@ void moveControl(QWidget* control, int left, int top);
 
 // Paints the control's own background with brush instead of its parent's.
 void setBackground(QWidget* control, const QBrush& brush);
+
+// A box of a computed figure shows it with one decimal and keeps the whole figure behind:
+// read back unchanged it gives the whole figure, retyped what the user typed.
+void showFigure(QLineEdit* box, const QString& whole);
+QString wholeFigure(const QLineEdit* box);
 
 }  // namespace tarvelo

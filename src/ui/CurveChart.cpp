@@ -6,11 +6,14 @@
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QPainter>
 #include <QSet>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
+#include "charts/ValueLabels.h"
+#include "data/Numbers.h"
 #include "ui/Colours.h"
 
 namespace tarvelo {
@@ -267,7 +270,7 @@ void CurveChart::redraw() {
         line->setName(s.name);
         line->setColor(s.colour);
         line->setPointsVisible(s.values.size() <= kMostMarkedPoints);
-        line->setPointLabelsVisible(!s.values.isEmpty() && s.values.size() <= kMostValueLabels);
+        line->setPointLabelsVisible(false);  // drawn by drawForeground, clear of each other
         QList<QPointF> points;
         const QList<int> drawn = drawnPoints(s.values);
         points.reserve(drawn.size());
@@ -278,6 +281,45 @@ void CurveChart::redraw() {
     // the old layout and again with each step of the new one; then painted once.
     QCoreApplication::sendPostedEvents(c, QEvent::LayoutRequest);
     viewport()->update();
+}
+
+QList<CurveChart::ValueLabel> CurveChart::valueLabels() const {
+    QList<ValueLabel> labels;
+    if (lines_.isEmpty()) return labels;
+    const QFontMetricsF metrics(lines_.first()->pointLabelsFont());
+    QList<WantedLabel> wanted;
+    QList<ValueLabel> texts;
+    // Point by point, every series at each: where two curves meet, both values get a chance.
+    for (qsizetype i = 0; i < labels_.size(); ++i) {
+        for (qsizetype k = 0; k < series_.size() && k < lines_.size(); ++k) {
+            const Series& s = series_[k];
+            if (s.values.size() > kMostValueLabels || i >= s.values.size()) continue;
+            const QString text = figureText(s.values[i]);
+            const QPointF at = chart()->mapToPosition(QPointF(i, s.values[i]), lines_[k]);
+            wanted.append({at, metrics.size(Qt::TextSingleLine, text)});
+            texts.append({text, {}, s.colour});
+        }
+    }
+    const QList<std::optional<QRectF>> places = placeValueLabels(wanted, chart()->plotArea());
+    for (qsizetype j = 0; j < places.size(); ++j) {
+        if (!places[j]) continue;
+        ValueLabel label = texts[j];
+        label.place = *places[j];
+        labels.append(label);
+    }
+    return labels;
+}
+
+void CurveChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    if (lines_.isEmpty()) return;
+    painter->save();
+    painter->setFont(lines_.first()->pointLabelsFont());
+    for (const ValueLabel& label : valueLabels()) {
+        painter->setPen(label.colour);
+        painter->drawText(label.place, Qt::AlignCenter, label.text);
+    }
+    painter->restore();
 }
 
 }  // namespace tarvelo

@@ -50,6 +50,18 @@ public:
     QString pointLabel(int point) const;
     double pointValue(int series, int point) const;
 
+    // The values written beside the points, with one decimal, where each has room: no two
+    // overlap and a crowded stretch shows fewer (in scene coordinates).
+    struct ValueLabel {
+        QString text;
+        QRectF place;
+        QColor colour;
+    };
+    QList<ValueLabel> valueLabels() const;
+
+protected:
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+
 private:
     struct Series {
         QString name;

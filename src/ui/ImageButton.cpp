@@ -1,5 +1,6 @@
 #include "ui/ImageButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -38,6 +39,7 @@ QPixmap picture(const QString& resource, const QSize& size, qreal ratio) {
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void ImageButton::setFirstPicture(const QString& resource) {
@@ -87,6 +89,15 @@ void ImageButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);  // Space
+}
+
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int state = isDown() ? 2 : (hovered_ ? 1 : 0);
@@ -107,6 +118,13 @@ void ImageButton::paintEvent(QPaintEvent*) {
                                    : palette().color(QPalette::Disabled, QPalette::ButtonText));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    if (hasFocus()) {
+        // The frame every focused control of the window shows, in the selection colour.
+        QPen pen(palette().color(QPalette::Highlight), 2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
     }
 }
 

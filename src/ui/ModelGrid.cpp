@@ -1,6 +1,7 @@
 #include "ui/ModelGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "ui/Grid.h"
 
@@ -8,6 +9,16 @@ namespace tarvelo {
 
 ModelGrid::ModelGrid(QWidget* parent) : QTableView(parent) {
     giveGridLook(this);
+    setTabKeyNavigation(false);
+}
+
+void ModelGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
+        state() != EditingState && currentIndex().isValid()) {
+        emit deletePressed(currentIndex());
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ModelGrid::setRowHeights(int pixels) {

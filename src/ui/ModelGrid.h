@@ -6,7 +6,8 @@ namespace tarvelo {
 
 // A grid that shows a model and keeps no data of its own: the look of Grid (no header
 // views, one cell selected at a time, texts wrapped) over a table model whose first row is
-// drawn as the grid's header row. Editing follows the model's flags.
+// drawn as the grid's header row. Editing follows the model's flags. Tab leaves the grid for
+// the next control, as it leaves any other box (arrows move between cells).
 class ModelGrid : public QTableView {
     Q_OBJECT
 
@@ -22,6 +23,13 @@ public:
     int columnCount() const;
     QString cellText(int row, int column) const;
     void setCurrentCell(int row, int column);
+
+signals:
+    // Delete pressed on the current cell while no cell is being edited.
+    void deletePressed(const QModelIndex& current);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace tarvelo

@@ -40,6 +40,7 @@ void Views::show(View view) {
     const bool changedView = view != current_;
     current_ = view;
     if (changedView) emit changed(view);
+    emit raised();
 }
 
 }  // namespace tarvelo

@@ -29,6 +29,8 @@ public:
 
 signals:
     void changed(View now);
+    // After every show, changed or not: the view's panels now lie on top.
+    void raised();
 
 private:
     Panels panels_;

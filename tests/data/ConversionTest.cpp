@@ -72,6 +72,20 @@ TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
         EXPECT_EQ(numberToText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
+// Figures read by the user carry one decimal: 2386.856 as 2386.9, never "-0".
+TEST(NumberText, FiguresShowOneDecimal) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{2386.856, "2386.9"}, {3509.6616, "3509.7"}, {1386.856, "1386.9"},
+                 {354, "354"},         {346.7, "346.7"},      {0.04, "0"},
+                 {-0.04, "0"},         {-269.96, "-270"},     {123456.75, "123456.8"},
+                 {0.05, "0.1"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(figureText(c.value), QString::fromUtf8(c.text)) << c.value;
+    }
+}
+
 TEST(NumberText, ReadsTheLeadingNumberAndCountsAnythingElseAsZero) {
     const struct {
         const char* text;

@@ -60,6 +60,8 @@ const ControlRow kControls[] = {
     {"按钮6", "QPushButton", "MainWindow", {648, 40, 40, 24}, false},
     {"按钮15", "QPushButton", "MainWindow", {704, 40, 72, 24}, false},
     {"日期框1", "tarvelo::DayEdit", "MainWindow", {816, 40, 128, 24}, false},
+    {"前一天钮", "QPushButton", "MainWindow", {784, 40, 28, 24}, false},
+    {"后一天钮", "QPushButton", "MainWindow", {947, 40, 27, 24}, false},
     {"组合框1", "tarvelo::PopupComboBox", "MainWindow", {554, 42, 86, 20}, false},
     {"信息_分组框", "QGroupBox", "MainWindow", {70, 72, 960, 508}, true},
     {"超级按钮1", "tarvelo::ImageButton", "MainWindow", {28, 97, 116, 31}, false},

@@ -189,11 +189,11 @@ protected:
                 f.ui().标签8->text()};
     }
     static QStringList expectedLabels(double intake, double exercise, double basal) {
-        return {QStringLiteral("共摄入：%1大卡").arg(numberToText(intake)),
-                QStringLiteral("额外运动消耗:%1大卡").arg(numberToText(exercise)),
-                QStringLiteral("基础热量消耗为:%1 大卡").arg(numberToText(basal)),
-                QStringLiteral("今日实际热量平衡为:%1大卡")
-                    .arg(numberToText(intake - exercise - basal))};
+        return {
+            QStringLiteral("共摄入：%1大卡").arg(figureText(intake)),
+            QStringLiteral("额外运动消耗:%1大卡").arg(figureText(exercise)),
+            QStringLiteral("基础热量消耗为:%1 大卡").arg(figureText(basal)),
+            QStringLiteral("今日实际热量平衡为:%1大卡").arg(figureText(intake - exercise - basal))};
     }
     QStringList slotNames() {
         QStringList names;
@@ -268,7 +268,8 @@ TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
     };
     EXPECT_EQ(hover(2, 1), QString()) << "a text that fits shows no tip";
     EXPECT_TRUE(hover(1, 1).contains(longName.toHtmlEscaped())) << hover(1, 1).toStdString();
-    EXPECT_TRUE(hover(1, 3).contains(QStringLiteral("1234.56")));
+    EXPECT_EQ(grid()->cellText(1, 3), QStringLiteral("1234.6")) << "read with one decimal";
+    EXPECT_TRUE(hover(1, 3).contains(QStringLiteral("1234.56"))) << "the whole figure on hover";
 }
 
 // ------------------------------------------------------------------ adding
@@ -371,7 +372,8 @@ TEST_F(LedgerWindow, OnlyQuantityAndEnergyOfALineAreEditedAndOnlyToNumbers) {
     // energy stays open to a figure of its own, from a label.
     typeIntoCell(1, 2, "55.5");
     typeIntoCell(2, 3, "1e2");
-    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|55.5|277.5|×", "早餐|测试饭|150|1e2|×"}));
+    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|55.5|277.5|×", "早餐|测试饭|150|100|×"}))
+        << "a figure is read as a number, stored as typed";
     EXPECT_EQ(labels(), expectedLabels(377.5, 0, requirement)) << "an edit refreshes the totals";
     EXPECT_TRUE(f.window().ledger().hasUnsavedChanges());
 }

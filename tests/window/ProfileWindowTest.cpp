@@ -232,8 +232,9 @@ TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
     EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));  // (80 - 63) / 63 = 0.27
     EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("56.7～69.3"));
     EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1903"));      // 15.3 x 80 + 679
-    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2949.65"));  // x 1.55
-    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1949.65～2449.65"));
+    // x 1.55 = 2949.65, shown with one decimal (stored whole)
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2949.7"));
+    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1949.7～2449.7"));
     // No weight at all: the marker stands at the left end with the initial weight.
     EXPECT_EQ(ui.图片框3->x(), 124);
     EXPECT_EQ(ui.透明标签4->x(), 174);
@@ -281,8 +282,8 @@ TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
     EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));
     EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("43.2～52.8"));
     EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1351"));
-    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2215.64"));
-    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1215.64～1715.64"));
+    EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2215.6"));
+    EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1215.6～1715.6"));
 
     // Back to Bob with the panel open, then 老王, whom no equation fits: nothing of 小红's
     // or Bob's figures reaches his row.
@@ -292,7 +293,8 @@ TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
     EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("3404.1"));
     f.logIn(odd.name);
     EXPECT_EQ(column(odd.name, figures), QStringLiteral("0|0"));
-    EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"));
+    EXPECT_EQ(column(hong.name, figures), QStringLiteral("1351|2215.64"))
+        << "the box shows 2215.6; what is stored keeps the whole figure";
 }
 
 TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {

@@ -1,0 +1,167 @@
+// The window used with the keyboard alone: where the focus starts, the order Tab follows, a
+// day's lines entered, one removed, saved and the next day shown without the mouse.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "catalogue/CatalogueBrowser.h"
+#include "catalogue/ItemSlots.h"
+#include "data/Clock.h"
+#include "ledger/LedgerPanel.h"
+#include "support/TestSupport.h"
+#include "ui/ImageButton.h"
+#include "ui/ModelGrid.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo::test {
+namespace {
+
+const QString kLin = QStringLiteral("小林");
+
+class Keyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            f.db().executeStatement("INSERT INTO 食物 (编号, 名字, 热量, 份量, 大类) VALUES "
+                                    "(900001, '测试饼', '200', '40', '测试类'), (900002, '测试汤', "
+                                    "'50', '250', '测试类')"));
+        f.addUser(UserRow(kLin));
+        f.window().show();
+        f.window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window()));
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // Chinese as an input method hands it to the focused box once the characters are chosen.
+    static void type(const QString& text) {
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(focused(), &typed);
+    }
+    // Presses Tab until `target` has the focus; the presses it took, or -1 after 80.
+    static int tabTo(const QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        for (int presses = 1; presses <= 80; ++presses) {
+            QTest::keyClick(focused(), Qt::Key_Tab, modifiers);
+            if (focused() == target) return presses;
+        }
+        return -1;
+    }
+    QString storedLines(const DateKey& day) {
+        return queryText(f.db(),
+                         "SELECT group_concat(名称 || '|' || 数量, ',') FROM 当前盈亏 "
+                         "WHERE 名字 = ? AND 日期 = ?",
+                         {kLin, day});
+    }
+
+    WindowFixture f;
+    QuestionResponder questions;
+};
+
+// Login, two foods found and added, one removed, saved, and on to the next day.
+TEST_F(Keyboard, AWholeDayIsEnteredWithoutTheMouse) {
+    Ui::MainWindow& ui = f.ui();
+    EXPECT_EQ(focused(), ui.组合框1) << "a new user starts with their name";
+    type(kLin);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), ui.按钮6);
+    press(Qt::Key_Space);
+    ASSERT_EQ(f.session().user(), kLin);
+    EXPECT_EQ(focused(), ui.编辑框2) << "once logged in: the search box";
+
+    type(QStringLiteral("测试"));
+    press(Qt::Key_Return);
+    const ItemSlot& first = f.window().catalogue().itemSlot(1);
+    const ItemSlot& second = f.window().catalogue().itemSlot(2);
+    ASSERT_EQ(first.name->text(), QStringLiteral("测试饼"));
+    ASSERT_EQ(second.name->text(), QStringLiteral("测试汤"));
+    EXPECT_EQ(tabTo(first.add), 2) << "the search button, then the first slot";
+    press(Qt::Key_Return);
+    EXPECT_EQ(tabTo(second.add), 2) << "past the first slot's ☆";
+    press(Qt::Key_Enter);
+    ModelGrid* grid = ui.高级表格;
+    ASSERT_EQ(grid->cellText(1, 1), QStringLiteral("测试饼"));
+    ASSERT_EQ(grid->cellText(2, 1), QStringLiteral("测试汤"));
+
+    ASSERT_GT(tabTo(grid), 0);
+    grid->setCurrentCell(1, 1);  // where the arrow keys would take it
+    press(Qt::Key_Delete);
+    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("测试汤")) << "Delete removed the line";
+    EXPECT_EQ(grid->cellText(2, 1), QString());
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(storedLines(QStringLiteral("2026年3月5日")), QStringLiteral("测试汤|250"));
+    EXPECT_TRUE(questions.texts().isEmpty());
+
+    press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(ui.日期框1->date(), QDate(2026, 3, 6));
+    EXPECT_EQ(grid->cellText(1, 1), QString()) << "the next day has no lines yet";
+    press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("测试汤"));
+    ui.日期框1->setDate(QDate(2026, 2, 1));
+    press(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(ui.日期框1->date(), clock::today());
+}
+
+// Tab follows the window from the name box to 保存, the grid lets it go, Shift+Tab goes
+// back the same way, and controls a panel covers are passed over.
+TEST_F(Keyboard, TabFollowsTheWindowAndLeavesTheGrid) {
+    Ui::MainWindow& ui = f.ui();
+    f.logIn(kLin);
+    ui.组合框1->setFocus();
+    const QWidget* along[] = {ui.按钮6,
+                              ui.按钮15,
+                              ui.前一天钮,
+                              ui.日期框1,
+                              ui.后一天钮,
+                              ui.超级按钮1,
+                              ui.超级按钮5,
+                              ui.列表框1,
+                              ui.编辑框2,
+                              f.window().catalogue().itemSlot(1).add,
+                              f.window().catalogue().itemSlot(10).list,
+                              ui.高级表格,
+                              ui.按钮1};
+    for (const QWidget* next : along) {
+        EXPECT_GT(tabTo(next), 0) << next->objectName().toStdString();
+    }
+    const int back = tabTo(ui.编辑框2, Qt::ShiftModifier);
+    EXPECT_GT(back, 0);
+    EXPECT_EQ(tabTo(ui.按钮1), back) << "the same way back";
+
+    // In the diary's view only the top row and the diary's own controls take the focus.
+    ui.actionDiary->trigger();
+    ui.组合框1->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        press(Qt::Key_Tab);
+        QWidget* now = focused();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->y() < 80 || ui.日记_分组框->isAncestorOf(now))
+            << "covered " << now->objectName().toStdString();
+    }
+}
+
+// Every kind of control shows that it has the focus.
+TEST_F(Keyboard, AFocusedImageButtonWearsAFrame) {
+    ImageButton* tab = f.ui().超级按钮2;
+    const QImage before = tab->grab().toImage();
+    tab->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tab->hasFocus());
+    const QImage focusedLook = tab->grab().toImage();
+    EXPECT_NE(before, focusedLook);
+    const QColor mark = tab->palette().color(QPalette::Highlight);
+    EXPECT_EQ(focusedLook.pixelColor(focusedLook.width() / 2, 1).rgb(), mark.rgb());
+}
+
+}  // namespace
+}  // namespace tarvelo::test
