@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
@@ -30,6 +31,7 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
+#include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -235,6 +237,7 @@ void MainWindow::setUpKeyboard() {
     connect(ui.前一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(-1); });
     connect(ui.后一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(1); });
 
+    new FocusMark(this);
     // A new user types their name first; once someone is logged in, what they look for.
     ui.组合框1->setFocus();
     connect(login_, &Login::loggedIn, this, [this] { ui_->编辑框2->setFocus(); });
@@ -461,6 +464,18 @@ void MainWindow::applyFrameLook() {
     for (QWidget* w : {static_cast<QWidget*>(ui.日记_分组框), static_cast<QWidget*>(ui.信息_分组框),
                        static_cast<QWidget*>(ui.曲线_分组框3), static_cast<QWidget*>(ui.工具条1)}) {
         setBackground(w, kWindowColour);
+    }
+    // The panels' titles stand in their frame's top line, as a frame's caption does, rather
+    // than above the frame where they would crowd the toolbar's captions.
+    for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
+        box->setProperty("panel", true);
+        box->setStyleSheet(
+            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1; border-radius: 4px;"
+                           " margin-top: 9px; }"
+                           "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
+                           " subcontrol-position: top left; left: 10px; padding: 0 4px;"
+                           " background: %2; }")
+                .arg(kFrameColour.lighter(160).name(), kWindowColour.name()));
     }
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
     ui.工具条1->setStyleSheet(

@@ -9,8 +9,7 @@ namespace tarvelo {
 // A button drawn from pictures: the first picture normally, the second while the mouse
 // is over it or it is pressed, the caption centred on top. Its tag is the dynamic
 // property "tag", like every control the window finds by tag. Tab reaches it (a click does
-// not take the focus from where the user types); with the focus it wears a frame, and Enter
-// or Space presses it.
+// not take the focus from where the user types); with the focus, Enter or Space presses it.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString firstPicture READ firstPicture WRITE setFirstPicture)

@@ -21,6 +21,8 @@
 #include <ostream>
 #include <string>
 
+#include "ledger/Ledger.h"
+#include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
@@ -88,7 +90,7 @@ const ControlRow kControls[] = {
     {"记录体重_分组框4", "QGroupBox", "MainWindow", {368, 240, 272, 144}, true},
     {"曲线_分组框3", "QGroupBox", "MainWindow", {872, 408, 959, 504}, true},
     {"标签7", "QLabel", "MainWindow", {794, 459, 174, 24}, false},
-    {"标签6", "QLabel", "MainWindow", {642, 460, 140, 24}, false},
+    {"标签6", "QLabel", "MainWindow", {642, 460, 150, 24}, false},
     {"标签9", "QLabel", "MainWindow", {642, 484, 325, 24}, false},
     {"标签8", "QLabel", "MainWindow", {643, 509, 325, 24}, false},
     {"标签2", "QLabel", "MainWindow", {128, 530, 124, 24}, false},
@@ -488,6 +490,30 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
     checkCaptionFits(help.标签1, failures);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// The widest figures a day or a plan can show fit beside their captions: a day of six-digit
+// intake, and the plan banner with a four-digit plan, before the banner's branch (which
+// starts 254 px into the banner picture).
+TEST(FormLayout, TheWidestFiguresFitTheirLabels) {
+    tarvelo::test::WindowFixture window;
+    Ui::MainWindow& ui = window.ui();
+    polishAll(window.window());
+    const int bannerRoom = ui.超级按钮8->x() + 254 - ui.透明标签1->x();
+    using namespace tarvelo;
+    const TotalsCaptions widest = totalsCaptions(DayTotals{999999.94, 99999.94, 99999.94}, true);
+    const std::pair<QLabel*, QString> shown[] = {
+        {ui.标签6, widest.intake},
+        {ui.标签7, widest.exercise},
+        {ui.标签9, widest.basal},
+        {ui.标签8, totalsCaptions(DayTotals{0, 999999.94, 99999.94}, true).balance},
+        {ui.透明标签1, planCaption(4999)},
+    };
+    for (const auto& [label, text] : shown) {
+        const int room = label == ui.透明标签1 ? bannerRoom : label->contentsRect().width();
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(text);
+        EXPECT_LE(needed, room) << label->objectName().toStdString() << " " << text.toStdString();
+    }
 }
 
 TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents) {

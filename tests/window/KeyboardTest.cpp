@@ -16,6 +16,7 @@
 #include "data/Clock.h"
 #include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
+#include "ui/FocusMark.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
@@ -151,16 +152,30 @@ TEST_F(Keyboard, TabFollowsTheWindowAndLeavesTheGrid) {
     }
 }
 
-// Every kind of control shows that it has the focus.
-TEST_F(Keyboard, AFocusedImageButtonWearsAFrame) {
-    ImageButton* tab = f.ui().超级按钮2;
-    const QImage before = tab->grab().toImage();
-    tab->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(tab->hasFocus());
-    const QImage focusedLook = tab->grab().toImage();
-    EXPECT_NE(before, focusedLook);
-    const QColor mark = tab->palette().color(QPalette::Highlight);
-    EXPECT_EQ(focusedLook.pixelColor(focusedLook.width() / 2, 1).rgb(), mark.rgb());
+// Every kind of control shows that it has the focus: a ring around it, above the panels.
+TEST_F(Keyboard, TheFocusedControlWearsARing) {
+    Ui::MainWindow& ui = f.ui();
+    f.logIn(kLin);
+    auto* mark = f.window().findChild<FocusMark*>();
+    ASSERT_NE(mark, nullptr);
+    const QColor ring = mark->palette().color(QPalette::Highlight);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui.组合框1, ui.按钮6, ui.日期框1, ui.超级按钮2, ui.列表框1, ui.编辑框2, ui.高级表格,
+             f.window().catalogue().itemSlot(1).add, ui.按钮1}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(mark->marked(), control);
+        const QRect around(control->mapTo(&f.window(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(mark->geometry().contains(around));
+        const QImage look = f.window().grab(mark->geometry()).toImage();
+        EXPECT_EQ(look.pixelColor(look.width() / 2, 1).rgb(), ring.rgb()) << "the ring's top";
+    }
+    // A panel raised over the catalogue does not hide the ring of a control on top of it.
+    ui.actionDiary->trigger();
+    ui.日记_编辑框->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(mark->marked(), ui.日记_编辑框);
+    ui.日记_分组框->hide();
+    EXPECT_EQ(mark->marked(), nullptr) << "no ring around a hidden control";
 }
 
 }  // namespace
