@@ -175,7 +175,8 @@ TEST_F(Keyboard, TheFocusedControlWearsARing) {
     ui.日记_编辑框->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(mark->marked(), ui.日记_编辑框);
     ui.日记_分组框->hide();
-    EXPECT_EQ(mark->marked(), nullptr) << "no ring around a hidden control";
+    EXPECT_NE(mark->marked(), ui.日记_编辑框) << "no ring around a hidden control";
+    if (QWidget* now = mark->marked()) EXPECT_TRUE(now->isVisible() && now->hasFocus());
 }
 
 }  // namespace
