@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "catalogue/CustomFood.h"
 #include "data/Database.h"
@@ -78,6 +79,11 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
 
 void CatalogueBrowser::pressBreakfastTab() {
     pressFoodTab(ui_.foodTabs[0]);
+}
+
+void CatalogueBrowser::readNamesSoon() {
+    // After the events of the showing, so the window is drawn first.
+    QTimer::singleShot(0, this, [this] { readCatalogueNames(context_.db, searchMemo_); });
 }
 
 // ---------------------------------------------------------------- categories
