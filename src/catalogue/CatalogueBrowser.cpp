@@ -82,8 +82,12 @@ void CatalogueBrowser::pressBreakfastTab() {
 }
 
 void CatalogueBrowser::readNamesSoon() {
-    // After the events of the showing, so the window is drawn first.
-    QTimer::singleShot(0, this, [this] { readCatalogueNames(context_.db, searchMemo_); });
+    // A few thousand names at a time, each after the events waiting, so that neither the
+    // window's first drawing nor the user's first clicks wait for a large catalogue.
+    constexpr qint64 kNamesAtATime = 2000;
+    QTimer::singleShot(0, this, [this] {
+        if (!readCatalogueNames(context_.db, searchMemo_, kNamesAtATime)) readNamesSoon();
+    });
 }
 
 // ---------------------------------------------------------------- categories

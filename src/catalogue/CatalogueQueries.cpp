@@ -28,9 +28,11 @@ struct Statements {
 
 // A search looks through the names held in memory (NameIndex); the file is read for the
 // names when they are not held yet or have changed, and for the ten rows of a page.
-constexpr const char* kFoodNames = "SELECT 编号, 名字, 别名 FROM 食物 WHERE 编号 > ? ORDER BY 编号";
+// At most LIMIT rows after the last one held (-1: all of them).
+constexpr const char* kFoodNames =
+    "SELECT 编号, 名字, 别名 FROM 食物 WHERE 编号 > ? ORDER BY 编号 LIMIT ?";
 constexpr const char* kExerciseNames =
-    "SELECT 编号, 名字, NULL FROM 运动 WHERE 编号 > ? ORDER BY 编号";
+    "SELECT 编号, 名字, NULL FROM 运动 WHERE 编号 > ? ORDER BY 编号 LIMIT ?";
 // Whether the names held are still those of the file: other programs' commits, and the
 // largest 编号 (a food this program added).
 constexpr const char* kFoodNamesVersion =
@@ -127,35 +129,42 @@ bool isSearch(ListingSource::Kind kind) {
 }
 
 // Brings the names held up to what the file holds: all of them afresh after another
-// program's commit or another opening, else only the rows added since.
-void refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food) {
+// program's commit or another opening, else only the rows added since; at most `rows` of
+// them (-1: all). Whether every name is held now.
+bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food,
+                  qint64 rows = -1) {
     RecordSet versionRow = db.runQuery(food ? kFoodNamesVersion : kExerciseNamesVersion);
     versionRow.moveFirst();
     const bool known = !versionRow.isPastEnd();
     const qint64 fileVersion = known ? versionRow.readField(1).toLongLong() : -1;
-    const qint64 largest = known ? versionRow.readField(2).toLongLong() : 0;
+    // 编号 may be 0 or below in a file of ours: "none" lies below every number.
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    const QVariant largestValue = known ? versionRow.readField(2) : QVariant();
+    const qint64 largest = largestValue.isNull() ? kNone : largestValue.toLongLong();
     versionRow.closeRecordSet();
+    const auto heldUpTo = [&] { return names.index.size() ? names.index.lastId() : kNone; };
 
     const bool sameFile = known && names.db == &db && names.opening == db.opening() &&
                           names.fileVersion == fileVersion;
-    if (sameFile && largest == names.index.lastId()) return;
-    if (!sameFile || largest < names.index.lastId()) {
+    if (sameFile && largest == heldUpTo()) return true;
+    if (!sameFile || largest < heldUpTo()) {
         names.index.clear();
         names.db = &db;
         names.opening = db.opening();
         names.fileVersion = fileVersion;
     }
     ++names.generation;
-    RecordSet rows = db.runQuery(food ? kFoodNames : kExerciseNames, {names.index.lastId()});
-    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
-        const QVariant name = rows.readField(2);
-        const QVariant alias = rows.readField(3);
+    RecordSet found = db.runQuery(food ? kFoodNames : kExerciseNames, {heldUpTo(), rows});
+    for (found.moveFirst(); !found.isPastEnd(); found.moveNext()) {
+        const QVariant name = found.readField(2);
+        const QVariant alias = found.readField(3);
         const QString nameText = name.toString();
         const QString aliasText = alias.toString();
-        names.index.append(rows.readField(1).toLongLong(), name.isNull() ? nullptr : &nameText,
+        names.index.append(found.readField(1).toLongLong(), name.isNull() ? nullptr : &nameText,
                            alias.isNull() ? nullptr : &aliasText);
     }
-    rows.closeRecordSet();
+    found.closeRecordSet();
+    return !known || heldUpTo() >= largest;
 }
 
 // The search's matches, best first, from the memo while the names have not changed.
@@ -201,9 +210,9 @@ constexpr double kOffsetLimit = 1e9;
 
 }  // namespace
 
-void readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo) {
-    refreshNames(db, memo.foods, true);
-    refreshNames(db, memo.exercises, false);
+bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows) {
+    const bool foods = refreshNames(db, memo.foods, true, rows);
+    return refreshNames(db, memo.exercises, false, rows) && foods;
 }
 
 // ---------------------------------------------------------------- choosing the rows

@@ -84,8 +84,9 @@ struct SearchMemo {
 };
 
 // Reads the names of both catalogues into the memo, unless it holds them already; what a
-// search would do first, done ahead so the first search does not wait for it.
-void readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo);
+// search would do first, done ahead so the first search does not wait for it. At most
+// `rows` names of each catalogue at a time (-1: all); whether every name is held now.
+bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows = -1);
 
 // The page of rows that stepping over pageOffset rows would reach (a negative offset
 // counts as 0). Rows come in 编号 order (entry order for the personal list; a search's in

@@ -650,6 +650,11 @@ TEST(CatalogueWindow, SearchFindsWhatPeopleTypeBestMatchFirst) {
         {"initials of three", {}, "xhs", {"西红柿"}, -1},
         {"the second reading of 长", {}, "cqz", {"长茄子"}, -1},
         {"the name itself first", {}, "鸡蛋", {"鸡蛋"}, -1},
+        {"the name, then names starting with it, then containing it",
+         {},
+         "牛奶",
+         {"牛奶", "牛奶菠萝", "牛奶果"},
+         -1},
         {"traditional characters", {}, "雞蛋", {"鸡蛋"}, -1},
         {"by alias",
          {},
@@ -678,7 +683,9 @@ TEST(CatalogueWindow, SearchFindsWhatPeopleTypeBestMatchFirst) {
             EXPECT_EQ(!w.browser().itemSlot(n).add->isHidden(), filled) << n;
             EXPECT_EQ(!w.browser().itemSlot(n).list->isHidden(), filled) << n;
         }
-        if (c.count == 0) EXPECT_EQ(shown, padded({}));
+        if (c.count == 0) {
+            EXPECT_EQ(shown, padded({}));
+        }
     }
 }
 
