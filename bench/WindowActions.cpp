@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -192,15 +193,27 @@ struct Action {
 // The action with what it leaves queued (layouts, then the repaints they ask for), until
 // the queue is empty. Out of line, so a profiler can collect exactly the timed part
 // (callgrind's --toggle-collect).
+// The processor time of this thread, in ms: on a machine busy with other work the time on
+// the clock also counts the waits for a core, this does not.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+double lastActionCpuMs = 0.0;  // that of the last timeAction
+
 [[gnu::noinline]] double timeAction(const std::function<void()>& work) {
     QElapsedTimer timer;
+    const double cpuBefore = threadCpuMs();
     timer.start();
     work();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    lastActionCpuMs = threadCpuMs() - cpuBefore;
+    return elapsed;
 }
 
 // The bare work alone: no events run inside its time.
@@ -553,18 +566,22 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          }},
     };
 
-    std::printf("| action | median ms | bare ms | ratio | first ms |\n|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "| action | median ms | bare ms | ratio | first ms | cpu ms |\n"
+        "|---|---:|---:|---:|---:|---:|\n");
     for (const Action& action : actions) {
         if (!only.isEmpty() && !QString::fromUtf8(action.name).contains(only)) continue;
-        std::vector<double> times, bareTimes;
+        std::vector<double> times, bareTimes, cpuTimes;
         double first = 0.0;                      // the first time in this session
         for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
             if (action.setUp) action.setUp();
             QCoreApplication::processEvents();
             const double t = timeAction(action.act);
+            const double cpu = lastActionCpuMs;
             const double b = action.bare ? timeBare(action.bare) : 0.0;
             if (run > 0) {
                 times.push_back(t);
+                cpuTimes.push_back(cpu);
                 bareTimes.push_back(b);
             } else {
                 first = t;
@@ -572,11 +589,13 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         }
         const double median = medianOf(times);
         const double bareMedian = medianOf(bareTimes);
+        const double cpuMedian = medianOf(cpuTimes);
         if (action.bare) {
-            std::printf("| %s | %.2f | %.2f | %.1f | %.2f |\n", action.name, median, bareMedian,
-                        bareMedian > 0 ? median / bareMedian : 0.0, first);
+            std::printf("| %s | %.2f | %.2f | %.1f | %.2f | %.2f |\n", action.name, median,
+                        bareMedian, bareMedian > 0 ? median / bareMedian : 0.0, first, cpuMedian);
         } else {  // nothing in SQL does what it does
-            std::printf("| %s | %.2f | – | – | %.2f |\n", action.name, median, first);
+            std::printf("| %s | %.2f | – | – | %.2f | %.2f |\n", action.name, median, first,
+                        cpuMedian);
         }
         std::fflush(stdout);
     }
