@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueSearch.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -9,6 +10,7 @@ namespace tarvelo {
 namespace {
 
 constexpr int kUnits = 0x10000;
+constexpr std::size_t kLongestKeys = 200;
 
 bool isLetter(char16_t c) {
     return c >= u'a' && c <= u'z';
@@ -115,22 +117,58 @@ void NameIndex::append(qint64 id, const QString* name, const QString* alias) {
     entries_.push_back(std::move(entry));
 }
 
-bool NameIndex::matchAt(const CharacterTables& tables, const char16_t* key, const char16_t* keyEnd,
-                        const Unit* unit, const Unit* unitEnd, bool toEnd) {
-    if (key == keyEnd) return !toEnd || unit == unitEnd;
-    if (unit == unitEnd) return false;
-    if (*key == unit->ch && matchAt(tables, key + 1, keyEnd, unit + 1, unitEnd, toEnd)) return true;
-    if (!isLetter(*key) || !unit->set) return false;
-    // The character typed as one of its readings, whole or cut short; the longest first.
-    for (const std::string& syllable : tables.set(unit->set).syllables) {
-        std::size_t n = 0;
-        while (n < syllable.size() && key + n < keyEnd && key[n] == char16_t(syllable[n])) ++n;
-        for (; n > 0; --n) {
-            if (matchAt(tables, key + n, keyEnd, unit + 1, unitEnd, toEnd)) return true;
+// The typed keys against the characters of one name after another. Whether the keys from
+// one position on can follow the characters from one position on does not depend on where
+// the match began, so each failure is remembered for the name: every pair of positions is
+// tried once, however many readings its characters have and however the keys could be cut
+// into them.
+struct NameIndex::Match {
+    const CharacterTables& tables;
+    const char16_t* keys;
+    const char16_t* keysEnd;
+    std::vector<quint32> failed;  // by key and character position: the stamp of a failure
+    quint32 stamp = 0;
+    const Unit* units = nullptr;
+    const Unit* unitsEnd = nullptr;
+    std::size_t width = 0;
+    bool toEnd = false;
+
+    // A new name, or the same one matched to its end instead of in part.
+    void begin(const Unit* from, const Unit* to, bool whole) {
+        units = from;
+        unitsEnd = to;
+        width = std::size_t(to - from) + 1;
+        toEnd = whole;
+        const std::size_t size = std::size_t(keysEnd - keys + 1) * width;
+        if (failed.size() < size) failed.resize(size, 0);
+        if (++stamp == 0) {  // after 2^32 names: forget the old stamps
+            std::fill(failed.begin(), failed.end(), 0);
+            stamp = 1;
         }
     }
-    return false;
-}
+
+    bool at(const char16_t* key, const Unit* unit) {
+        if (key == keysEnd) return !toEnd || unit == unitsEnd;
+        if (unit == unitsEnd) return false;
+        quint32& seen = failed[std::size_t(key - keys) * width + std::size_t(unit - units)];
+        if (seen == stamp) return false;
+        if (*key == unit->ch && at(key + 1, unit + 1)) return true;
+        if (isLetter(*key) && unit->set) {
+            // The character typed as one of its readings, whole or cut short; the longest
+            // first.
+            for (const std::string& syllable : tables.set(unit->set).syllables) {
+                std::size_t n = 0;
+                while (n < syllable.size() && key + n < keysEnd && key[n] == char16_t(syllable[n]))
+                    ++n;
+                for (; n > 0; --n) {
+                    if (at(key + n, unit + 1)) return true;
+                }
+            }
+        }
+        seen = stamp;
+        return false;
+    }
+};
 
 QList<qint64> NameIndex::find(const QString& text) const {
     QList<qint64> found;
@@ -154,11 +192,13 @@ QList<qint64> NameIndex::find(const QString& text) const {
         }
     }
     const bool otherForm = simplified != text;
-    // Without a letter typed or a space left out, the keys say no more than the text.
-    const bool byKeys =
-        !keys.empty() && (keyLetters != 0 || QStringView(keys) != QStringView(simplified));
+    // Without a letter typed or a space left out, the keys say no more than the text. Nobody
+    // types a name in pinyin longer than kLongestKeys.
+    const bool byKeys = !keys.empty() && keys.size() <= kLongestKeys &&
+                        (keyLetters != 0 || QStringView(keys) != QStringView(simplified));
     const char16_t* key = keys.data();
     const char16_t* keyEnd = key + keys.size();
+    Match match{tables, key, keyEnd, {}, 0, nullptr, nullptr, 0, false};
     const auto fitsFirstKey = [&](const Unit& u) {
         return u.ch == keys[0] || (tables.set(u.set).initials & letterBit(keys[0]));
     };
@@ -187,13 +227,17 @@ QList<qint64> NameIndex::find(const QString& text) const {
         if (group == Groups && byKeys && e.unitCount > 0 && (keyLetters & ~e.letters) == 0) {
             const Unit* first = units_.data() + e.firstUnit;
             const Unit* end = first + e.unitCount;
-            if (fitsFirstKey(*first) && matchAt(tables, key, keyEnd, first, end, true)) {
+            match.begin(first, end, true);
+            if (fitsFirstKey(*first) && match.at(key, first)) {
                 group = KeysExact;
-            } else if (fitsFirstKey(*first) && matchAt(tables, key, keyEnd, first, end, false)) {
-                group = KeysStart;
             } else {
+                match.begin(first, end, false);
+            }
+            if (group == Groups && fitsFirstKey(*first) && match.at(key, first)) {
+                group = KeysStart;
+            } else if (group == Groups) {
                 for (const Unit* u = first + 1; u < end; ++u) {
-                    if (fitsFirstKey(*u) && matchAt(tables, key, keyEnd, u, end, false)) {
+                    if (fitsFirstKey(*u) && match.at(key, u)) {
                         group = KeysContain;
                         break;
                     }

@@ -81,8 +81,7 @@ private:
     const CharacterTables& tables() const {
         return tables_ ? *tables_ : CharacterTables::shipped();
     }
-    static bool matchAt(const CharacterTables& tables, const char16_t* key, const char16_t* keyEnd,
-                        const Unit* unit, const Unit* unitEnd, bool toEnd);
+    struct Match;  // the typed keys against one name after another
 
     const CharacterTables* tables_ = nullptr;
     std::vector<Entry> entries_;

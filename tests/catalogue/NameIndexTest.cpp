@@ -26,7 +26,8 @@ const QByteArray kReadings =
     "绿\tlv lu\n"
     "豆\tdou\n"
     "薄\tbao bo\n"
-    "荷\the\n";
+    "荷\the\n"
+    "嗯\tn ng\n";
 const QByteArray kSimplified =
     "繁体\t简体\n"
     "雞\t鸡\n"
@@ -113,6 +114,19 @@ TEST(NameIndex, FindsNamesAddedLaterAndNoneAfterClearing) {
     index.clear();
     EXPECT_EQ(index.find(QStringLiteral("jd")), QList<qint64>{});
     EXPECT_EQ(index.lastId(), 0);
+}
+
+// Keys that follow a name's readings in a great many ways (each n of the keys is 嗯 read n,
+// or 嗯 read ng cut short, for each of thirty characters): found or refused like any other,
+// without trying every way (2^30 of them) one after another.
+TEST(NameIndex, KeysThatFollowTheReadingsInManyWaysAreFoundOrRefused) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    const QString name(30, u'嗯');
+    index.append(1, &name, nullptr);
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(29) + u'x'), QList<qint64>{});
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(31)), QList<qint64>{});
 }
 
 // The shipped tables, as the catalogue build made them from Unihan and OpenCC.
