@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <memory>
@@ -80,24 +81,53 @@ void BM_AllFoodsPage(benchmark::State& state) {
 }
 BENCHMARK(BM_AllFoodsPage)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The search button: the first page and the count of a common and of a rare text.
+// The search button: the first page and the count of a text, with the names already read
+// (the window reads them once it shows): a common and a rare Hanzi text, initials, full
+// pinyin, a mix of both and one letter.
 void BM_Search(benchmark::State& state) {
     LargeCatalogue& catalogue = LargeCatalogue::instance();
-    const ListingSource source{
-        Kind::FoodSearch, state.range(0) == 0 ? QStringLiteral("鸡") : QStringLiteral("鸭汤9911")};
+    static const char* const texts[] = {"鸡", "鸭汤9911", "jd", "jidan", "jid", "j"};
+    const ListingSource source{Kind::FoodSearch, QString::fromUtf8(texts[state.range(0)])};
+    tarvelo::SearchMemo memo;
+    tarvelo::readCatalogueNames(catalogue.db(), memo);
     tarvelo::CataloguePage page;
     qint64 count = 0;
     for (auto _ : state) {
-        // A press reads the matches once for its page and its count, as the browser does.
-        tarvelo::SearchMemo memo;
+        // A press finds the matches once for its page and its count, as the browser does.
+        memo.found = false;
         page = tarvelo::listPage(catalogue.db(), source, 0, &memo);
         count = tarvelo::countRecords(catalogue.db(), source, &memo);
     }
     state.counters["found"] = static_cast<double>(count);
     reportItems(state, page);
-    state.SetLabel(state.range(0) == 0 ? "common" : "rare");
+    state.SetLabel(texts[state.range(0)]);
 }
-BENCHMARK(BM_Search)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// Reading the names of both catalogues for the search, as the window does once it shows.
+void BM_ReadCatalogueNames(benchmark::State& state) {
+    LargeCatalogue& catalogue = LargeCatalogue::instance();
+    tarvelo::CharacterTables::shipped();  // read once per run of the program, not per file
+    for (auto _ : state) {
+        tarvelo::SearchMemo memo;
+        tarvelo::readCatalogueNames(catalogue.db(), memo);
+        benchmark::DoNotOptimize(memo.foods.index.size());
+    }
+}
+BENCHMARK(BM_ReadCatalogueNames)->Unit(benchmark::kMillisecond);
+
+// The character tables read from the resources, once per run of the program.
+void BM_ReadCharacterTables(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile readings(QStringLiteral(":/catalogue/readings.tsv"));
+        QFile simplified(QStringLiteral(":/catalogue/simplified.tsv"));
+        readings.open(QIODevice::ReadOnly);
+        simplified.open(QIODevice::ReadOnly);
+        const tarvelo::CharacterTables tables(readings.readAll(), simplified.readAll());
+        benchmark::DoNotOptimize(tables.simplified(u'雞'));
+    }
+}
+BENCHMARK(BM_ReadCharacterTables)->Unit(benchmark::kMillisecond);
 
 // A category choice: the count and the first page of a main category, then the last page
 // of a sub-category as the next button would reach it.

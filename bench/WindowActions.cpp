@@ -15,12 +15,14 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
+#include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
 #include "data/DateKey.h"
@@ -161,6 +163,20 @@ Subjects findSubjects(Bare& bare, sqlite3* db) {
 
 // ---------------------------------------------------------------- timing
 
+// A word as typed in pinyin: each character by its first reading, the first `whole`
+// characters whole and the rest by their initials.
+QString typedPinyin(const QString& word, int whole) {
+    const CharacterTables& tables = CharacterTables::shipped();
+    QString typed;
+    for (int i = 0; i < word.size(); ++i) {
+        const auto& syllables = tables.readings(word[i].unicode()).syllables;
+        if (syllables.empty()) continue;
+        const QString syllable = QString::fromStdString(syllables.front());
+        typed += i < whole ? syllable : syllable.left(1);
+    }
+    return typed;
+}
+
 double medianOf(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -171,21 +187,33 @@ struct Action {
     const char* name;
     std::function<void()> setUp;  // untimed, before each run
     std::function<void()> act;    // the user's action, timed with the events it causes
-    std::function<void()> bare;   // the rows it needs, read with nothing between
+    std::function<void()> bare;   // the rows it needs, read with nothing between (if any)
 };
 
 // The action with what it leaves queued (layouts, then the repaints they ask for), until
 // the queue is empty. Out of line, so a profiler can collect exactly the timed part
 // (callgrind's --toggle-collect).
+// The processor time of this thread, in ms: on a machine busy with other work the time on
+// the clock also counts the waits for a core, this does not.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+double lastActionCpuMs = 0.0;  // that of the last timeAction
+
 [[gnu::noinline]] double timeAction(const std::function<void()>& work) {
     QElapsedTimer timer;
+    const double cpuBefore = threadCpuMs();
     timer.start();
     work();
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    return timer.nsecsElapsed() / 1e6;
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    lastActionCpuMs = threadCpuMs() - cpuBefore;
+    return elapsed;
 }
 
 // The bare work alone: no events run inside its time.
@@ -226,9 +254,10 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         std::fprintf(stderr, "the file holds no user with ledger lines\n");
         return 1;
     }
-    std::printf("database %s: user %s, day %s, food %s, category %s, words %s / %s\n\n",
+    std::printf("database %s: user %s, day %s, food %s, category %s, words %s / %s (%s / %s)\n\n",
                 qPrintable(source), qPrintable(s.user), qPrintable(s.busyDay), qPrintable(s.food),
-                qPrintable(s.category), qPrintable(s.commonWord), qPrintable(s.rareWord));
+                qPrintable(s.category), qPrintable(s.commonWord), qPrintable(s.rareWord),
+                qPrintable(typedPinyin(s.commonWord, 2)), qPrintable(typedPinyin(s.rareWord, 2)));
 
     MessageRecorder messages;  // message boxes are recorded, not shown
     QuestionResponder answers;
@@ -330,6 +359,44 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { searchBare(s.commonWord); }},
         {"search, rare word", [&] { searchFresh(s.rareWord); }, [&] { click(ui.超级按钮7); },
          [&] { searchBare(s.rareWord); }},
+        {"search, initials, common word",
+         [&] { searchFresh(typedPinyin(s.commonWord, 0)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, initials, rare word",
+         [&] { searchFresh(typedPinyin(s.rareWord, 0)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, full pinyin, common word",
+         [&] { searchFresh(typedPinyin(s.commonWord, 2)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, full pinyin, rare word",
+         [&] { searchFresh(typedPinyin(s.rareWord, 2)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, mixed, common word",
+         [&] { searchFresh(typedPinyin(s.commonWord, 1)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, one letter",
+         [&] { searchFresh(typedPinyin(s.commonWord, 0).left(1)); },
+         [&] { click(ui.超级按钮7); },
+         {}},
+        {"search, next page, common word",
+         [&] {
+             ui.编辑框2->setText(s.commonWord);
+             click(ui.超级按钮7);
+         },
+         [&] { click(ui.按钮3); },
+         {}},
+        {"search, next page, one letter",
+         [&] {
+             ui.编辑框2->setText(typedPinyin(s.commonWord, 0).left(1));
+             click(ui.超级按钮7);
+         },
+         [&] { click(ui.按钮3); },
+         {}},
         {"next page", showAllFoods, [&] { click(ui.按钮3); },
          [&] {
              foodPage("SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
@@ -499,18 +566,22 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          }},
     };
 
-    std::printf("| action | median ms | bare ms | ratio | first ms |\n|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "| action | median ms | bare ms | ratio | first ms | cpu ms |\n"
+        "|---|---:|---:|---:|---:|---:|\n");
     for (const Action& action : actions) {
         if (!only.isEmpty() && !QString::fromUtf8(action.name).contains(only)) continue;
-        std::vector<double> times, bareTimes;
+        std::vector<double> times, bareTimes, cpuTimes;
         double first = 0.0;                      // the first time in this session
         for (int run = 0; run <= runs; ++run) {  // the first run warms the caches
             if (action.setUp) action.setUp();
             QCoreApplication::processEvents();
             const double t = timeAction(action.act);
-            const double b = timeBare(action.bare);
+            const double cpu = lastActionCpuMs;
+            const double b = action.bare ? timeBare(action.bare) : 0.0;
             if (run > 0) {
                 times.push_back(t);
+                cpuTimes.push_back(cpu);
                 bareTimes.push_back(b);
             } else {
                 first = t;
@@ -518,8 +589,14 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         }
         const double median = medianOf(times);
         const double bareMedian = medianOf(bareTimes);
-        std::printf("| %s | %.2f | %.2f | %.1f | %.2f |\n", action.name, median, bareMedian,
-                    bareMedian > 0 ? median / bareMedian : 0.0, first);
+        const double cpuMedian = medianOf(cpuTimes);
+        if (action.bare) {
+            std::printf("| %s | %.2f | %.2f | %.1f | %.2f | %.2f |\n", action.name, median,
+                        bareMedian, bareMedian > 0 ? median / bareMedian : 0.0, first, cpuMedian);
+        } else {  // nothing in SQL does what it does
+            std::printf("| %s | %.2f | – | – | %.2f | %.2f |\n", action.name, median, first,
+                        cpuMedian);
+        }
         std::fflush(stdout);
     }
     // What any action that changes something on screen pays before its own work: one

@@ -3,22 +3,28 @@
 
 Reads the two public sources (TFDA food composition table, 2011 Compendium of
 Physical Activities) and the hand-made tables next to this script, and writes
-resources/catalogue/foods.tsv and resources/catalogue/exercises.tsv.
+resources/catalogue/foods.tsv and resources/catalogue/exercises.tsv. For the search it
+also writes resources/catalogue/readings.tsv (the pinyin readings of each character, from
+Unicode's Unihan data) and resources/catalogue/simplified.tsv (traditional characters and
+their simplified forms, from OpenCC).
 
-    python3 tools/build_catalogue.py [SOURCE_DIR] [--check]
+    python3 tools/build_catalogue.py [SOURCE_DIR] [--unihan FILE] [--check]
 
-SOURCE_DIR defaults to tools/sources in this repository.
+SOURCE_DIR defaults to tools/sources in this repository; FILE to the Unihan readings of
+Debian's unicode-data package.
 --check writes nothing and exits with 1 when the committed files are stale.
 
 The output is deterministic: the same inputs give byte-identical files.
 """
 
 import argparse
+import bz2
 import csv
 import re
 import shutil
 import subprocess
 import sys
+import unicodedata
 from decimal import ROUND_HALF_UP, Decimal
 from pathlib import Path
 
@@ -33,11 +39,15 @@ NAME_MAP_FILE = TOOLS_DIR / "mainland_names.tsv"
 CATEGORY_FILE = TOOLS_DIR / "food_categories.tsv"
 EXERCISE_NAME_FILE = TOOLS_DIR / "exercise_names.tsv"
 
+UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+
 FOOD_HEADER = ["编号", "名字", "别名", "热量", "份量", "大类", "小类"]
 EXERCISE_HEADER = ["编号", "名字", "热量", "份量", "分类", "MET", "代码"]
 FOOD_PORTION = "100"          # grams: the source is per 100 g edible portion
 EXERCISE_PORTION = "30"       # minutes
 REFERENCE_WEIGHT_KG = Decimal(60)
+READINGS_HEADER = ["字", "读音"]
+SIMPLIFIED_HEADER = ["繁体", "简体"]
 ALIAS_SEPARATOR = "、"
 AVERAGE_MARK = "平均值"
 
@@ -390,6 +400,82 @@ def build_exercises(source_dir, stats):
     return out
 
 
+# ---------------------------------------------------------------- search tables
+
+# The Unihan fields that give Mandarin readings. kMandarin alone names only the most usual
+# reading(s); the dictionaries list every reading of a character with several (长 cháng and
+# zhǎng, 薄 báo, bó and bò), and a search must accept each of them.
+READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983")
+# Characters a food name can hold in one UTF-16 unit: the program matches unit by unit.
+SEARCH_BLOCKS = ((0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF))
+TONE_MARKS = str.maketrans({
+    **{c: "a" for c in "āáǎà"}, **{c: "e" for c in "ēéěèê"}, **{c: "i" for c in "īíǐì"},
+    **{c: "o" for c in "ōóǒò"}, **{c: "u" for c in "ūúǔù"}, **{c: "v" for c in "üǖǘǚǜ"},
+    **{c: "n" for c in "ńňǹ"}, **{c: "m" for c in "ḿ"},
+})
+SYLLABLE = re.compile(r"[a-zv]+")
+
+
+def plain_syllable(reading):
+    """A reading as it is typed: no tone, ü as v (lǜ → lv), lower case."""
+    text = unicodedata.normalize("NFC", reading).lower().translate(TONE_MARKS)
+    # A combining mark left after the table (a rare letter with a tone) is dropped.
+    text = "".join(c for c in unicodedata.normalize("NFD", text) if not unicodedata.combining(c))
+    if not SYLLABLE.fullmatch(text):
+        raise CatalogueError(f"unexpected reading {reading!r}")
+    return text
+
+
+def readings_from_field(field, value):
+    """The readings a Unihan field lists, without dictionary positions or frequencies."""
+    found = []
+    for item in value.split(" "):
+        if field in ("kHanyuPinyin", "kTGHZ2013", "kXHC1983"):
+            item = item.split(":", 1)[1] if ":" in item else item
+        elif field == "kHanyuPinlu":
+            item = item.split("(", 1)[0]
+        found.extend(x for x in item.split(",") if x)
+    return found
+
+
+def read_unihan_readings(lines):
+    """{character: [plain readings in first-seen order]} for the search blocks."""
+    readings = {}
+    for line in lines:
+        if line.startswith("#") or not line.strip():
+            continue
+        code, field, value = line.rstrip("\n").split("\t", 2)
+        if field not in READING_FIELDS:
+            continue
+        point = int(code[2:], 16)
+        if not any(lo <= point <= hi for lo, hi in SEARCH_BLOCKS):
+            continue
+        known = readings.setdefault(chr(point), [])
+        for reading in readings_from_field(field, value):
+            plain = plain_syllable(reading)
+            if plain not in known:
+                known.append(plain)
+    return readings
+
+
+def build_readings(unihan_path):
+    path = Path(unihan_path)
+    if not path.exists():
+        raise CatalogueError(f"{path} not found (Debian package unicode-data)")
+    opener = bz2.open if path.suffix == ".bz2" else open
+    with opener(path, "rt", encoding="utf-8") as f:
+        readings = read_unihan_readings(f)
+    return [READINGS_HEADER] + [[c, " ".join(readings[c])] for c in sorted(readings)]
+
+
+def build_simplified_map():
+    """Traditional characters whose simplified form OpenCC gives as one other character."""
+    chars = [chr(p) for lo, hi in SEARCH_BLOCKS for p in range(lo, hi + 1)]
+    simplified = opencc(chars, "t2s.json")
+    return [SIMPLIFIED_HEADER] + [[t, s] for t, s in zip(chars, simplified)
+                                  if len(s) == 1 and s != t]
+
+
 # ---------------------------------------------------------------- output
 
 def to_tsv(rows):
@@ -400,13 +486,15 @@ def to_tsv(rows):
     return ("\n".join("\t".join(r) for r in rows) + "\n").encode("utf-8")
 
 
-def build(source_dir, stats=None):
-    """Return {file name: bytes} for both catalogue files."""
+def build(source_dir, stats=None, unihan=UNIHAN_READINGS):
+    """Return {file name: bytes} for the catalogue files and the search tables."""
     stats = {} if stats is None else stats
     source_dir = Path(source_dir)
     return {
         "foods.tsv": to_tsv(build_foods(source_dir, stats)),
         "exercises.tsv": to_tsv(build_exercises(source_dir, stats)),
+        "readings.tsv": to_tsv(build_readings(unihan)),
+        "simplified.tsv": to_tsv(build_simplified_map()),
     }
 
 
@@ -414,12 +502,14 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("source_dir", nargs="?", default=str(DEFAULT_SOURCE_DIR),
                         help="directory with the two source files (default: %(default)s)")
+    parser.add_argument("--unihan", default=str(UNIHAN_READINGS),
+                        help="Unihan_Readings.txt, plain or .bz2 (default: %(default)s)")
     parser.add_argument("--check", action="store_true",
                         help="only compare with the committed files")
     args = parser.parse_args(argv)
     stats = {}
     try:
-        files = build(args.source_dir, stats)
+        files = build(args.source_dir, stats, args.unihan)
     except (CatalogueError, OSError) as e:
         print(f"build_catalogue: {e}", file=sys.stderr)
         return 2

@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools
           libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev
           sqlite3 libgtest-dev
-          libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc xvfb xauth clang libclang-rt-14-dev)
+          libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc unicode-data xvfb xauth clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()

@@ -270,6 +270,40 @@ class Helpers(unittest.TestCase):
                 self.assertEqual(bc.clean_source_name(raw), expected)
 
 
+class SearchTables(unittest.TestCase):
+    def test_unihan_readings_of_each_field_without_tones(self):
+        lines = [
+            "# a comment line",
+            "U+957F\tkMandarin\tzhǎng",
+            "U+957F\tkTGHZ2013\t038.110:cháng 466.110:zhǎng",
+            "U+8584\tkHanyuPinyin\t53307.030:bó,bù,bò",
+            "U+8584\tkHanyuPinlu\tbáo(80) bó(43)",
+            "U+7EFF\tkXHC1983\t0436.010:lǜ 0446.010:lù",
+            "U+55EF\tkMandarin\tń",
+            "U+957F\tkDefinition\tlong; length",
+            "U+20000\tkMandarin\thē",  # outside the blocks the program matches
+        ]
+        self.assertEqual(bc.read_unihan_readings(lines), {
+            "长": ["zhang", "chang"], "薄": ["bo", "bu", "bao"], "绿": ["lv", "lu"], "嗯": ["n"]})
+
+    def test_unexpected_reading_is_an_error(self):
+        with self.assertRaises(bc.CatalogueError):
+            bc.read_unihan_readings(["U+957F\tkMandarin\tzh-ang"])
+
+    def test_built_tables_hold_the_characters_of_the_catalogue(self):
+        files = bc.build(SOURCE_DIR)
+        readings = {r[0]: r[1].split(" ") for r in parse_tsv(files["readings.tsv"])[1:]}
+        simplified = dict(parse_tsv(files["simplified.tsv"])[1:])
+        self.assertEqual(readings["长"], ["zhang", "chang"])
+        self.assertIn("bao", readings["薄"])
+        self.assertEqual(simplified["雞"], "鸡")
+        self.assertNotIn("鸡", simplified, "a simplified character stays as it is")
+        for row in parse_tsv(files["foods.tsv"])[1:]:
+            for c in row[1]:
+                if 0x4E00 <= ord(c) <= 0x9FFF:
+                    self.assertIn(c, readings, f"{c} of {row[1]} has no reading")
+
+
 class NameMapping(unittest.TestCase):
     def make_map(self, lines):
         tmp = tempfile.NamedTemporaryFile("w", suffix=".tsv", encoding="utf-8", delete=False)

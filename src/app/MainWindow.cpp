@@ -200,6 +200,7 @@ void MainWindow::connectPanels() {
     connect(diary_, &DiaryPanel::weightRecorded, ledger_, &LedgerPanel::figuresChanged);
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
+    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::readNamesSoon);
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, this, &MainWindow::checkDatabasePages,
             Qt::QueuedConnection);

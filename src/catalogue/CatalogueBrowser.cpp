@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "catalogue/CustomFood.h"
 #include "data/Database.h"
@@ -78,6 +79,15 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
 
 void CatalogueBrowser::pressBreakfastTab() {
     pressFoodTab(ui_.foodTabs[0]);
+}
+
+void CatalogueBrowser::readNamesSoon() {
+    // A few thousand names at a time, each after the events waiting, so that neither the
+    // window's first drawing nor the user's first clicks wait for a large catalogue.
+    constexpr qint64 kNamesAtATime = 2000;
+    QTimer::singleShot(0, this, [this] {
+        if (!readCatalogueNames(context_.db, searchMemo_, kNamesAtATime)) readNamesSoon();
+    });
 }
 
 // ---------------------------------------------------------------- categories

@@ -73,6 +73,9 @@ public:
 public slots:
     // The catalogue starts on the breakfast tab, as if the user had pressed it.
     void pressBreakfastTab();
+    // Reads the catalogue names for the search once the window has shown itself, so that
+    // neither the start nor the first search waits for them.
+    void readNamesSoon();
 
 signals:
     // The slots are about to list other items: what lies over them closes.
@@ -108,7 +111,7 @@ private:
     PanelContext context_;
     CatalogueWidgets ui_;
     CatalogueState state_;
-    SearchMemo searchMemo_;       // the last search's matches, for its count and its pages
+    SearchMemo searchMemo_;       // the names searched, and the last search's matches
     ItemSlots* slots_ = nullptr;  // owned as a QObject child
     BalloonTip* tip_ = nullptr;   // owned by the window
     bool passingKeyOn_ = false;

@@ -26,20 +26,23 @@ struct Statements {
     bool hasText;
 };
 
-// A search reads the narrow name index, not the table: the 编号 of every match in one pass
-// (the range on 名字 holds for every text and lets the covering index serve), sorted here.
-// The count and each page of the same search are then cut from that list.
-constexpr const char* kFoodSearchMatches =
-    "SELECT 编号 FROM 食物 WHERE 名字 >= '' AND instr(名字, ?) > 0";
-constexpr const char* kExerciseSearchMatches =
-    "SELECT 编号 FROM 运动 WHERE 名字 >= '' AND instr(名字, ?) > 0";
+// A search looks through the names held in memory (NameIndex); the file is read for the
+// names when they are not held yet or have changed, and for the ten rows of a page.
+// At most LIMIT rows after the last one held (-1: all of them).
+constexpr const char* kFoodNames =
+    "SELECT 编号, 名字, 别名 FROM 食物 WHERE 编号 > ? ORDER BY 编号 LIMIT ?";
+constexpr const char* kExerciseNames =
+    "SELECT 编号, 名字, NULL FROM 运动 WHERE 编号 > ? ORDER BY 编号 LIMIT ?";
+// Whether the names held are still those of the file: other programs' commits, and the
+// largest 编号 (a food this program added).
+constexpr const char* kFoodNamesVersion =
+    "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 食物)";
+constexpr const char* kExerciseNamesVersion =
+    "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 运动)";
 constexpr const char* kFoodRows =
-    "SELECT 名字, 热量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
+    "SELECT 编号, 名字, 热量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kExerciseRows =
-    "SELECT 名字, 热量 FROM 运动 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ORDER BY 编号";
-// What has changed in the file since: commits of other connections, then changes of ours.
-constexpr const char* kCatalogueVersion =
-    "SELECT (SELECT data_version FROM pragma_data_version()) || '/' || total_changes()";
+    "SELECT 编号, 名字, 热量 FROM 运动 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // The page is cut from the list before the join, so skipped entries cost no lookup. An
 // entry whose food is gone still takes its slot, with an empty name and energy.
@@ -125,24 +128,56 @@ bool isSearch(ListingSource::Kind kind) {
     return kind == ListingSource::Kind::FoodSearch || kind == ListingSource::Kind::ExerciseSearch;
 }
 
-// The search's matches, from the memo while the file has not changed since it was filled.
+// Brings the names held up to what the file holds: all of them afresh after another
+// program's commit or another opening, else only the rows added since; at most `rows` of
+// them (-1: all). Whether every name is held now.
+bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food,
+                  qint64 rows = -1) {
+    RecordSet versionRow = db.runQuery(food ? kFoodNamesVersion : kExerciseNamesVersion);
+    versionRow.moveFirst();
+    const bool known = !versionRow.isPastEnd();
+    const qint64 fileVersion = known ? versionRow.readField(1).toLongLong() : -1;
+    // 编号 may be 0 or below in a file of ours: "none" lies below every number.
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    const QVariant largestValue = known ? versionRow.readField(2) : QVariant();
+    const qint64 largest = largestValue.isNull() ? kNone : largestValue.toLongLong();
+    versionRow.closeRecordSet();
+    const auto heldUpTo = [&] { return names.index.size() ? names.index.lastId() : kNone; };
+
+    const bool sameFile = known && names.db == &db && names.opening == db.opening() &&
+                          names.fileVersion == fileVersion;
+    if (sameFile && largest == heldUpTo()) return true;
+    if (!sameFile || largest < heldUpTo()) {
+        names.index.clear();
+        names.db = &db;
+        names.opening = db.opening();
+        names.fileVersion = fileVersion;
+    }
+    ++names.generation;
+    RecordSet found = db.runQuery(food ? kFoodNames : kExerciseNames, {heldUpTo(), rows});
+    for (found.moveFirst(); !found.isPastEnd(); found.moveNext()) {
+        const QVariant name = found.readField(2);
+        const QVariant alias = found.readField(3);
+        const QString nameText = name.toString();
+        const QString aliasText = alias.toString();
+        names.index.append(found.readField(1).toLongLong(), name.isNull() ? nullptr : &nameText,
+                           alias.isNull() ? nullptr : &aliasText);
+    }
+    found.closeRecordSet();
+    return !known || heldUpTo() >= largest;
+}
+
+// The search's matches, best first, from the memo while the names have not changed.
 const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
                                    SearchMemo& memo) {
-    RecordSet versionRow = db.runQuery(kCatalogueVersion);
-    versionRow.moveFirst();
-    const QString version = versionRow.text(1);
-    versionRow.closeRecordSet();
-    if (memo.db == &db && memo.opening == db.opening() && memo.source == source &&
-        memo.version == version && !version.isEmpty())
-        return memo.ids;
-
-    memo = {&db, db.opening(), source, version, {}};
     const bool food = source.kind == ListingSource::Kind::FoodSearch;
-    RecordSet rows = db.runQuery(food ? kFoodSearchMatches : kExerciseSearchMatches, {source.text});
-    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext())
-        memo.ids.append(rows.readField(1).toLongLong());
-    rows.closeRecordSet();
-    std::sort(memo.ids.begin(), memo.ids.end());
+    CatalogueNames& names = food ? memo.foods : memo.exercises;
+    refreshNames(db, names, food);
+    if (memo.found && memo.source == source && memo.generation == names.generation) return memo.ids;
+    memo.source = source;
+    memo.generation = names.generation;
+    memo.found = true;
+    memo.ids = names.index.find(source.text);
     return memo.ids;
 }
 
@@ -150,15 +185,23 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
                          SearchMemo& memo) {
     const QList<qint64>& ids = searchMatches(db, source, memo);
     const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), ids.size());
+    const qsizetype to = std::min<qsizetype>(from + kPageSize, ids.size());
     QVariantList params;
     for (qsizetype i = from; i < from + kPageSize; ++i)
-        params.append(i < ids.size() ? QVariant(ids[i]) : QVariant());
-    CataloguePage page;
+        params.append(i < to ? QVariant(ids[i]) : QVariant());
+    // The rows come in whatever order; the page keeps the order of the matches.
+    QList<SlotItem> items(to - from);
     RecordSet rows = db.runQuery(
         source.kind == ListingSource::Kind::FoodSearch ? kFoodRows : kExerciseRows, params);
-    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext())
-        page.items.append({rows.text(1), rows.text(2)});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const qint64 id = rows.readField(1).toLongLong();
+        for (qsizetype i = from; i < to; ++i) {
+            if (ids[i] == id) items[i - from] = {rows.text(2), rows.text(3)};
+        }
+    }
     rows.closeRecordSet();
+    CataloguePage page;
+    page.items = items;
     return page;
 }
 
@@ -166,6 +209,11 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
 constexpr double kOffsetLimit = 1e9;
 
 }  // namespace
+
+bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows) {
+    const bool foods = refreshNames(db, memo.foods, true, rows);
+    return refreshNames(db, memo.exercises, false, rows) && foods;
+}
 
 // ---------------------------------------------------------------- choosing the rows
 

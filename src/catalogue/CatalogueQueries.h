@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "catalogue/CatalogueSearch.h"
 #include "catalogue/CatalogueState.h"
 
 namespace tarvelo {
@@ -59,21 +60,38 @@ struct CataloguePage {
     bool nextEnabled = false;  // exactly when the last slot received an item
 };
 
-// The matches of the last search, kept by whoever searches until the file changes (this
-// connection's changes, another program's commits, another opening): a search's count, its
-// first page and the pages after it then cost one pass over the names together.
-struct SearchMemo {
+// The names of one catalogue as this connection last read them, for the search.
+struct CatalogueNames {
     const DatabaseConnection* db = nullptr;
-    quint64 opening = 0;  // the connection may have been opened again since
+    quint64 opening = 0;      // the connection may have been opened again since
+    qint64 fileVersion = -1;  // other programs' commits to the file (data_version)
+    quint64 generation = 0;   // grows with every read, whole or of rows added since
+    NameIndex index;
+};
+
+// What a search keeps between its count and its pages, for as long as the file does not
+// change under it: the names of both catalogues, and the matches of the last search. This
+// program changes a catalogue only by adding a food at the end (the largest 编号), so a new
+// largest 编号 is read on its own; a commit of another program, or another opening, reads
+// the names afresh.
+struct SearchMemo {
+    CatalogueNames foods;
+    CatalogueNames exercises;
     ListingSource source;
-    QString version;  // the file's change counter when the matches were read
+    quint64 generation = 0;  // that of the names the matches were found in
+    bool found = false;
     QList<qint64> ids;
 };
 
+// Reads the names of both catalogues into the memo, unless it holds them already; what a
+// search would do first, done ahead so the first search does not wait for it. At most
+// `rows` names of each catalogue at a time (-1: all); whether every name is held now.
+bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows = -1);
+
 // The page of rows that stepping over pageOffset rows would reach (a negative offset
-// counts as 0). Rows come in 编号 order (entry order for the personal list), the same
-// for every page, so consecutive pages neither repeat nor skip a row. A search keeps its
-// matches in memo when one is given.
+// counts as 0). Rows come in 编号 order (entry order for the personal list; a search's in
+// the order NameIndex::find gives), the same for every page, so consecutive pages neither
+// repeat nor skip a row. A search keeps its names and matches in memo when one is given.
 CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
                        SearchMemo* memo = nullptr);
 

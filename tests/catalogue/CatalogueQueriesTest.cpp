@@ -289,6 +289,22 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
               (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
 }
 
+// The window reads the names a few at a time after it shows; a search then finds what it
+// would find with every name read at once, numbers of 0 and below included.
+TEST_F(CataloguePages, NamesReadAFewAtATimeAreFoundAsIfReadAtOnce) {
+    ASSERT_TRUE(db_.executeStatement(
+        "INSERT INTO 食物 (编号, 名字, 热量) VALUES (-3, '米饭甲', '1'), (0, '米饭乙', '2')"));
+    const ListingSource rice{Kind::FoodSearch, QStringLiteral("米饭")};
+    SearchMemo memo;
+    int steps = 1;
+    while (!readCatalogueNames(db_, memo, 4)) ++steps;
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(memo.foods.index.size(), 29);  // the 27 foods, one without a name, and these two
+    EXPECT_EQ(countRecords(db_, rice, &memo), countRecords(db_, rice));
+    EXPECT_EQ(listPage(db_, rice, 0, &memo).items.mid(0, 3),
+              (QList<SlotItem>{{"米饭甲", "1"}, {"米饭乙", "2"}, {"米饭4", "40.5"}}));
+}
+
 // The kept matches belong to one opening of one file: the same connection opened on another
 // file, or on the same file changed while it was closed, searches what the file holds now.
 TEST_F(CataloguePages, SearchesOfAnotherFileAreNotTheLastFilesMatches) {

@@ -73,5 +73,9 @@ int main(int argc, char** argv) {
     shot("8-customfood");
     QTest::mouseClick(f.ui().按钮15, Qt::LeftButton);
     shot("9-weightbox");
+    QTest::mouseClick(f.ui().按钮14, Qt::LeftButton);
+    f.ui().编辑框2->setText(QStringLiteral("jd"));
+    QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
+    shot("10-pinyin-search");
     return 0;
 }

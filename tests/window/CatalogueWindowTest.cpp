@@ -89,6 +89,8 @@ public:
     CatalogueWindow(const QList<Food>& foods, const QList<Exercise>& exercises,
                     const QList<qint64>& myFoodList = {})
         : f_({.seed = seedCatalogue(foods, exercises, myFoodList)}) {}
+    // A window on the database a first start makes: the shipped catalogue.
+    CatalogueWindow() : f_(test::WindowSetup{}) {}
     // A window on a file that is not a database: every query comes back empty.
     explicit CatalogueWindow(const QByteArray& fileContent) : f_({.fileContent = fileContent}) {}
 
@@ -616,6 +618,74 @@ TEST(CatalogueWindow, SearchMatchesPercentAndUnderscoreLiterally) {
         w.search(c.text);
         EXPECT_EQ(w.slotNames(), padded(c.found));
         EXPECT_EQ(w.countCaption(), QStringLiteral("共有%1条记录").arg(c.found.size()));
+    }
+}
+
+// What people type for a food or an exercise, on the shipped catalogue: Chinese names and
+// aliases, traditional characters, pinyin whole or by initials; the best match first.
+TEST(CatalogueWindow, SearchFindsWhatPeopleTypeBestMatchFirst) {
+    using W = CatalogueWindow;
+    const auto addCustomFood = [](W& w) {
+        w.search(QStringLiteral("lmsl"));  // the names are read before the food is added
+        ASSERT_EQ(w.countCaption(), QStringLiteral("共有0条记录"));
+        QTest::mouseClick(w.ui().标签4, Qt::LeftButton);
+        w.ui().编辑框3->setText(QStringLiteral("藜麦沙拉"));
+        w.ui().编辑框4->setText(QStringLiteral("100"));
+        w.ui().编辑框6->setText(QStringLiteral("120"));
+        w.click(w.ui().按钮5);
+        w.tab(1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(W&)> before;  // on the breakfast tab when empty
+        const char* text;
+        QStringList first;  // the first slots, in this order
+        int count;          // -1: not checked
+    };
+    const Case cases[] = {
+        {"initials", {}, "jd", {"鸡蛋"}, -1},
+        {"full pinyin", {}, "jidan", {"鸡蛋"}, -1},
+        {"upper case and spaces", {}, "Ji Dan", {"鸡蛋"}, -1},
+        {"Hanzi and pinyin", {}, "鸡d", {"鸡蛋"}, -1},
+        {"initials of three", {}, "xhs", {"西红柿"}, -1},
+        {"the second reading of 长", {}, "cqz", {"长茄子"}, -1},
+        {"the name itself first", {}, "鸡蛋", {"鸡蛋"}, -1},
+        {"the name, then names starting with it, then containing it",
+         {},
+         "牛奶",
+         {"牛奶", "牛奶菠萝", "牛奶果"},
+         -1},
+        {"traditional characters", {}, "雞蛋", {"鸡蛋"}, -1},
+        {"by alias",
+         {},
+         "马铃薯",
+         {"红土豆(粉红珍珠土豆)", "土豆", "土豆(2022年采样)", "小土豆(珍珠土豆)", "土豆淀粉",
+          "冷冻薯条"},
+         6},
+        {"an exercise by pinyin", [](W& w) { w.tab(5); }, "tiaosheng", {"跳绳", "跳绳(慢速)"}, -1},
+        {"a custom food right after it is added", addCustomFood, "lmsl", {"藜麦沙拉"}, 1},
+        {"nothing found", {}, "xqxqxq", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        W w;
+        w.activate();
+        if (c.before) c.before(w);
+        w.search(QString::fromUtf8(c.text));
+        const QStringList shown = w.slotNames();
+        EXPECT_EQ(shown.mid(0, c.first.size()), c.first) << shown.join(u' ').toStdString();
+        if (c.count >= 0) {
+            EXPECT_EQ(w.countCaption(), QStringLiteral("共有%1条记录").arg(c.count));
+        }
+        // A slot shows its buttons exactly when it holds an item.
+        for (int n = 1; n <= ItemSlots::kCount; ++n) {
+            const bool filled = !shown.at(n - 1).isEmpty();
+            EXPECT_EQ(!w.browser().itemSlot(n).add->isHidden(), filled) << n;
+            EXPECT_EQ(!w.browser().itemSlot(n).list->isHidden(), filled) << n;
+        }
+        if (c.count == 0) {
+            EXPECT_EQ(shown, padded({}));
+        }
     }
 }
 

@@ -1,0 +1,152 @@
+// The search over names held in memory, on small character tables made for the test: which
+// names a typed text finds, and in which order.
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "catalogue/CatalogueSearch.h"
+#include "support/TestSupport.h"
+
+namespace tarvelo {
+namespace {
+
+const QByteArray kReadings =
+    "字\t读音\n"
+    "长\tzhang chang\n"
+    "鸡\tji\n"
+    "蛋\tdan\n"
+    "茄\tqie jia\n"
+    "子\tzi\n"
+    "西\txi\n"
+    "红\thong gong\n"
+    "柿\tshi\n"
+    "绿\tlv lu\n"
+    "豆\tdou\n"
+    "薄\tbao bo\n"
+    "荷\the\n"
+    "嗯\tn ng\n";
+const QByteArray kSimplified =
+    "繁体\t简体\n"
+    "雞\t鸡\n"
+    "紅\t红\n";
+
+struct Food {
+    qint64 id;
+    std::optional<QString> name;
+    std::optional<QString> alias;
+};
+
+// 炒, 土, 钙 and 奶 have no reading in these tables: pinyin cannot pass them.
+const QList<Food> kFoods = {
+    {1, "鸡蛋饼", std::nullopt},    {2, "西红柿炒鸡蛋", ""},   {3, "鸡蛋", "鸡子"},
+    {4, "长茄子", "落苏、茄"},      {5, "绿豆", std::nullopt}, {6, "薄荷", "银丹草"},
+    {7, "土豆", "马铃薯、洋芋"},    {8, std::nullopt, "无名"}, {9, "AD钙奶", std::nullopt},
+    {10, "茄子鸡蛋", std::nullopt},
+};
+
+TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    for (const Food& f : kFoods) {
+        index.append(f.id, f.name ? &*f.name : nullptr, f.alias ? &*f.alias : nullptr);
+    }
+    struct Case {
+        const char* text;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        // exact name, then starting with, then containing, in 编号 order within each
+        {"鸡蛋", {3, 1, 2, 10}},
+        {"雞蛋", {3, 1, 2, 10}},  // traditional characters find the simplified names
+        {"紅柿", {2}},
+        {"马铃薯", {7}},  // by alias, after every name match
+        {"茄", {10, 4}},  // a name starting with it before one containing it
+        {"豆", {5, 7}},
+        {"子", {4, 10, 3}},  // 鸡蛋's alias 鸡子 after the names
+        {"无名", {}},        // a row without a name is never found
+        // pinyin: the whole name, then names starting with it, then containing it
+        {"jd", {3, 1, 2, 10}},
+        {"jidan", {3, 1, 2, 10}},
+        {"jid", {3, 1, 2, 10}},
+        {"jdan", {3, 1, 2, 10}},
+        {"JI Dan", {3, 1, 2, 10}},
+        {"鸡d", {3, 1, 2, 10}},
+        {"鸡 蛋", {3, 1, 2, 10}},  // a space left out
+        {"xhs", {2}},
+        {"xgs", {2}},  // every reading of 红
+        {"cqz", {4}},
+        {"zqz", {4}},  // 长 read zhang as well as chang
+        {"changjiazi", {4}},
+        {"lvd", {5}},
+        {"lüd", {5}},
+        {"lud", {5}},
+        {"bh", {6}},
+        {"boh", {6}},
+        {"ad", {9}},  // Latin letters of a name are typed as themselves
+        {"AD", {9}},
+        {"qz", {10, 4}},
+        {"q", {10, 4}},
+        {"xhsc", {}},  // 炒 has no reading to match c
+        {"jdx", {}},
+        {"dj", {}},                          // in the order of the name only
+        {"", {1, 2, 3, 4, 5, 6, 7, 9, 10}},  // an empty text: every food with a name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(index.find(QString::fromUtf8(c.text)), c.found);
+    }
+}
+
+// A name is found the moment it is added, and clearing forgets every name.
+TEST(NameIndex, FindsNamesAddedLaterAndNoneAfterClearing) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    const QString egg = QStringLiteral("鸡蛋");
+    index.append(3, &egg, nullptr);
+    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3}));
+    const QString cake = QStringLiteral("鸡蛋饼");
+    index.append(11, &cake, nullptr);
+    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3, 11}));
+    EXPECT_EQ(index.lastId(), 11);
+    index.clear();
+    EXPECT_EQ(index.find(QStringLiteral("jd")), QList<qint64>{});
+    EXPECT_EQ(index.lastId(), 0);
+}
+
+// Keys that follow a name's readings in a great many ways (each n of the keys is 嗯 read n,
+// or 嗯 read ng cut short, for each of thirty characters): found or refused like any other,
+// without trying every way (2^30 of them) one after another.
+TEST(NameIndex, KeysThatFollowTheReadingsInManyWaysAreFoundOrRefused) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    const QString name(30, u'嗯');
+    index.append(1, &name, nullptr);
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(29) + u'x'), QList<qint64>{});
+    EXPECT_EQ(index.find(QStringLiteral("n").repeated(31)), QList<qint64>{});
+}
+
+// The shipped tables, as the catalogue build made them from Unihan and OpenCC.
+TEST(NameIndex, ShippedTablesHoldEveryReadingAndTheSimplifiedForms) {
+    const CharacterTables& tables = CharacterTables::shipped();
+    const auto syllables = [&](char16_t c) {
+        QStringList found;
+        for (const std::string& s : tables.readings(c).syllables)
+            found << QString::fromStdString(s);
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(syllables(u'长'), (QStringList{"chang", "zhang"}));
+    EXPECT_TRUE(syllables(u'薄').contains("bao"));
+    EXPECT_TRUE(syllables(u'薄').contains("bo"));
+    EXPECT_TRUE(syllables(u'绿').contains("lv"));
+    EXPECT_EQ(tables.simplified(u'雞'), u'鸡');
+    EXPECT_EQ(tables.simplified(u'鸡'), u'鸡');
+    EXPECT_EQ(tables.simplified(u'a'), u'a');
+}
+
+}  // namespace
+}  // namespace tarvelo
