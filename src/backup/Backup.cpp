@@ -137,7 +137,7 @@ QString describeContents(const FileContents& contents) {
     return users + QStringLiteral("，") + days;
 }
 
-QString checkCopy(sqlite3* handle, const Progress& progress) {
+QString checkCopy(sqlite3* handle, const Progress& progress, CopyCheck check) {
     if (const QString problem = checkSchema(handle); !problem.isEmpty()) return problem;
     const qint64 layout = singleNumber(handle, "PRAGMA user_version");
     if (layout > kFileLayoutVersion) {
@@ -148,12 +148,14 @@ QString checkCopy(sqlite3* handle, const Progress& progress) {
             .arg(kFileLayoutVersion);
     }
     if (progress) sqlite3_progress_handler(handle, 20000, reportProgress, (void*)&progress);
-    const PagesVerdict verdict = checkWholeFile(handle);
+    const PagesVerdict verdict =
+        check == CopyCheck::Whole ? checkWholeFile(handle) : checkPages(handle);
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     return verdict.problem;
 }
 
-CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& progress) {
+CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& progress,
+                        CopyCheck check) {
     CopyResult result;
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir()) {
@@ -215,7 +217,7 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     }
     if (finished != SQLITE_OK) return fail(reasonOf(finished));
 
-    if (const QString problem = checkCopy(copy, progress); !problem.isEmpty()) {
+    if (const QString problem = checkCopy(copy, progress, check); !problem.isEmpty()) {
         result.copyUnsound = true;
         return fail(problem);
     }
@@ -356,12 +358,25 @@ void rotate(const QDir& folder, const QRegularExpression& name, qsizetype keep,
     }
 }
 
+// Whether another connection holds the file for writing at this moment; asked without a wait.
+bool heldByAnother(sqlite3* source) {
+    sqlite3_busy_timeout(source, 0);
+    const int rc = sqlite3_exec(source, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(source, DatabaseConnection::busyTimeout());
+    return rc != SQLITE_OK;
+}
+
 }  // namespace
 
 DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
                             const Progress& progress) {
     DailyBackup result;
+    // Another program writing to the file (another copy of this one, which makes its own copy
+    // of the day): the copy is left to a later start, and nothing is made beside the file.
+    if (heldByAnother(source)) return result;
     const QString folderPath = backupFolder(databasePath);
+    const bool folderMade = !QFileInfo::exists(folderPath);
     if (!QDir().mkpath(folderPath)) {
         result.problem = QStringLiteral("无法建立文件夹“%1”").arg(folderPath);
         return result;
@@ -373,8 +388,9 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
                                           QStringLiteral(".db"));
     if (QFileInfo::exists(daily)) return result;
 
-    const CopyResult copied = copyDatabase(source, daily, progress);
+    const CopyResult copied = copyDatabase(source, daily, progress, CopyCheck::Pages);
     if (!copied.problem.isEmpty()) {
+        if (folderMade) QDir().rmdir(folderPath);
         result.problem = copied.problem;
         result.damaged = copied.copyUnsound;
         return result;

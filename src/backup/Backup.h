@@ -27,10 +27,18 @@ FileContents readContents(sqlite3* handle);
 // 2026年4月30日.
 QString describeContents(const FileContents& contents);
 
+// How much of a copy is read before it is trusted.
+enum class CopyCheck {
+    Whole,  // every page, and every index against its table (PRAGMA integrity_check)
+    Pages,  // every page and tree of pages, indexes not compared (PRAGMA quick_check): a
+            // fraction of the time, for the copy made at start-up, while the window waits
+};
+
 // Why a copy of a database file cannot stand for ours, as a sentence for the user: not a
-// database, damaged (every page and index is read), not ours (tables or columns missing), or
-// made by a later version of the program. Empty when it can.
-QString checkCopy(sqlite3* handle, const Progress& progress = {});
+// database, damaged, not ours (tables or columns missing), or made by a later version of the
+// program. Empty when it can.
+QString checkCopy(sqlite3* handle, const Progress& progress = {},
+                  CopyCheck check = CopyCheck::Whole);
 
 struct CopyResult {
     QString problem;           // why no copy was made; empty when it was
@@ -41,7 +49,8 @@ struct CopyResult {
 // name (replacing a file there). On failure target is as it was and nothing is left beside it.
 // The source is read through the given handle: changes made through it while the copy runs
 // are copied too; another program's changes wait until the copy is made.
-CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& progress = {});
+CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& progress = {},
+                        CopyCheck check = CopyCheck::Whole);
 
 // A copy the user picked to go back to, made beside the database and checked, not yet in use.
 struct RestoreCandidate {
@@ -79,9 +88,10 @@ struct DailyBackup {
 QString backupFolder(const QString& databasePath);
 // Unless today's copy is there already, copies the open database (at databasePath) into
 // backupFolder as the copy of today and, when this ISO week has none yet, of this week; then
-// keeps the newest 7 daily and 4 weekly copies. A copy found damaged is not kept, and no older
-// copy is removed for it; an older copy that holds more users or more days than today's is
-// renamed 保留-<name> instead of removed.
+// keeps the newest 7 daily and 4 weekly copies. A copy whose pages are found damaged is not
+// kept, and no older copy is removed for it (its indexes are left to the check of the whole
+// file that follows the opening); an older copy that holds more users or more days than
+// today's is renamed 保留-<name> instead of removed.
 DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
                             const Progress& progress = {});
 

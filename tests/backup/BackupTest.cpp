@@ -324,5 +324,21 @@ TEST_F(DailyBackupTest, NeverLetsALesserOrDamagedCopyPushOutAGoodOne) {
     EXPECT_EQ(namesIn(backups()).filter(QRegularExpression("^mcm-2026-03-\\d\\d\\.db$")).size(), 7);
 }
 
+TEST_F(DailyBackupTest, WhileAnotherProgramWritesTheDayIsLeftForALaterStart) {
+    registerUsers({kAnna});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const DailyBackup held = backUp(QDate(2026, 3, 5));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(held.made);
+    EXPECT_TRUE(held.problem.isEmpty()) << held.problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backups())) << "nothing is made beside the file";
+
+    const DailyBackup later = backUp(QDate(2026, 3, 5));
+    EXPECT_TRUE(later.made) << later.problem.toStdString();
+}
+
 }  // namespace
 }  // namespace tarvelo
