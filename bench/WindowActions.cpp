@@ -10,15 +10,18 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
 
+#include "app/ExportDialog.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
@@ -30,10 +33,12 @@
 #include "profile/ProfileData.h"
 #include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
+#include "ui/FileChoice.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
+#include "ui_ExportDialog.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::bench {
@@ -234,6 +239,23 @@ QPoint cellCentre(Grid* grid, int row, int column) {
     return grid->visualRect(index).center();
 }
 
+// A copy of the whole file with SQLite's backup API, then the copy's integrity check: what a
+// backup needs at the least.
+void bareCopy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    sqlite3* source = nullptr;
+    sqlite3* copy = nullptr;
+    sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(to.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    sqlite3_exec(copy, "PRAGMA integrity_check", nullptr, nullptr, nullptr);
+    sqlite3_close(copy);
+    sqlite3_close(source);
+}
+
 }  // namespace
 
 int runWindowActions(const QString& source, int runs, const QString& only) {
@@ -261,6 +283,7 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
 
     MessageRecorder messages;  // message boxes are recorded, not shown
     QuestionResponder answers;
+    FileChoiceResponder files;  // and the file dialogs answered
     MainWindow window(Settings::defaults(), path);
     window.show();
     QCoreApplication::processEvents();
@@ -552,6 +575,33 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
              userFigures();
              bare.run("UPDATE 用户信息 SET 基础热量 = '1400', 热量需求 = '2000' WHERE 名字 = ?",
                       {s.user});
+         }},
+        {"backup",
+         [&] {
+             QFile::remove(folder.filePath(QStringLiteral("backup.db")));
+             files.answerWith(folder.filePath(QStringLiteral("backup.db")));
+         },
+         [&] { ui.actionData->menu()->actions().at(0)->trigger(); },
+         [&] { bareCopy(path, folder.filePath(QStringLiteral("bare.db"))); }},
+        {"export csv, all users",
+         [&] {
+             files.answerWith(folder.path());
+             answers.answerWith(QStringLiteral("替换"));
+         },
+         [&] {
+             // The dialog is answered once it is open: every user, every day.
+             QTimer::singleShot(0, [] {
+                 if (auto* dialog =
+                         qobject_cast<ExportDialog*>(QApplication::activeModalWidget())) {
+                     dialog->form().导出_单选框2->setChecked(true);
+                     click(dialog->form().导出_确定);
+                 }
+             });
+             ui.actionData->menu()->actions().at(2)->trigger();
+         },
+         [&] {
+             bare.firstColumn("SELECT * FROM 当前盈亏");
+             bare.firstColumn("SELECT * FROM 日记");
          }},
         {"charts, all days",
          [&] {

@@ -16,7 +16,11 @@
 namespace tarvelo {
 
 Login::Login(const PanelContext& context, const LoginWidgets& widgets)
-    : QObject(context.window), context_(context), ui_(widgets) {
+    : QObject(context.window),
+      context_(context),
+      ui_(widgets),
+      loggedOutGreeting_(widgets.greeting->text()),
+      loggedOutTitle_(widgets.title->text()) {
     setFormFont({ui_.greeting}, formFace("SimSun", 16));
     connect(ui_.names, &PopupComboBox::popupAboutToShow, this, &Login::fillUserList);
     connect(ui_.logIn, &QPushButton::clicked, this, &Login::loginUser);
@@ -32,6 +36,12 @@ void Login::fillUserList() {
     box->addItems(userNames(context_.db));
     box->setCurrentIndex(-1);
     box->setEditText(typed);
+}
+
+void Login::logOut() {
+    context_.session.logOut();
+    ui_.greeting->setText(loggedOutGreeting_);
+    ui_.title->setText(loggedOutTitle_);
 }
 
 void Login::loginUser() {

@@ -31,6 +31,8 @@ public:
     void fillUserList();
     // Logs in the user whose name is exactly the combo box text.
     void loginUser();
+    // Nobody is logged in any more: the session and the greeting say so.
+    void logOut();
 
 signals:
     // The name is a registered user's and the login goes ahead: what is unsaved of the user
@@ -44,6 +46,9 @@ signals:
 private:
     PanelContext context_;
     LoginWidgets ui_;
+    // What the greeting and the title say while nobody is logged in.
+    QString loggedOutGreeting_;
+    QString loggedOutTitle_;
 };
 
 }  // namespace tarvelo

@@ -3,39 +3,52 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "app/AboutWindow.h"
+#include "app/ExportDialog.h"
 #include "app/HelpWindow.h"
 #include "app/Login.h"
+#include "backup/Backup.h"
+#include "backup/CsvExport.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
 #include "data/Schema.h"
+#include "data/WriteFailure.h"
 #include "diary/DiaryPanel.h"
 #include "ledger/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
+#include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
+#include "ui/FileChoice.h"
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
+#include "ui/ProgressShown.h"
 #include "ui/Shutdown.h"
 #include "ui/Views.h"
 #include "ui_MainWindow.h"
@@ -94,6 +107,22 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
+
+    // The data button opens its menu at once: it has no action of its own.
+    auto* dataMenu = new QMenu(this);
+    dataMenu->setObjectName(QStringLiteral("dataMenu"));
+    const std::pair<const char*, void (MainWindow::*)()> dataActions[] = {
+        {"备份…", &MainWindow::backUpDatabase},
+        {"恢复…", &MainWindow::restoreDatabase},
+        {"导出 CSV…", &MainWindow::exportToCsv},
+    };
+    for (const auto& [caption, handler] : dataActions) {
+        connect(dataMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+                handler);
+    }
+    ui_->actionData->setMenu(dataMenu);
+    if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
+        button->setPopupMode(QToolButton::InstantPopup);
 }
 
 void MainWindow::createPanels() {
@@ -171,11 +200,7 @@ void MainWindow::createPanels() {
 void MainWindow::connectPanels() {
     // Before another user's day replaces them: the lines and the text of the user logged in
     // so far, each asked about by name and day.
-    connect(login_, &Login::aboutToLogIn, this, [this] {
-        ledger_->settleUnsavedLines();
-        diary_->settleUnsavedText();
-        diary_->settleUnrecordedWeight();
-    });
+    connect(login_, &Login::aboutToLogIn, this, &MainWindow::settleUnsavedWork);
     connect(login_, &Login::userChanged, profile_, &ProfilePanel::forgetFigures);
     connect(login_, &Login::loggedIn, profile_, &ProfilePanel::refreshProfileFigures);
     connect(login_, &Login::loggedIn, ledger_, &LedgerPanel::loadLedger);
@@ -263,6 +288,12 @@ bool MainWindow::focusNextPrevChild(bool next) {
         if (!now || now == start || !covered(now)) return true;
     }
     return true;
+}
+
+void MainWindow::settleUnsavedWork() {
+    ledger_->settleUnsavedLines();
+    diary_->settleUnsavedText();
+    diary_->settleUnrecordedWeight();
 }
 
 void MainWindow::watchTheDay() {
@@ -363,6 +394,8 @@ void MainWindow::openDatabase(const QString& path) {
         });
     }
     db_.openDatabase(path);
+    // A file opened for writing is copied before anything is written to it.
+    if (db_.isOpen() && db_.openProblem().isEmpty()) makeTodaysBackup();
     // Busy or damaged in use: said when it happens, beside the action's own message.
     db_.setTroubleReporter([this](const QString& text) { showMessage(this, text); });
     if (!db_.openNotice().isEmpty()) {
@@ -386,6 +419,25 @@ void MainWindow::openDatabase(const QString& path) {
         text += u'。';
     }
     showMessage(nullptr, text);
+}
+
+void MainWindow::makeTodaysBackup() {
+    ProgressShown progress(nullptr, QStringLiteral("正在做今天的自动备份……"));
+    const DailyBackup backup =
+        makeDailyBackup(db_.handle(), db_.path(), clock::today(), progress.callback());
+    // A copy found damaged says the file is: the check of the whole file tells that, and how
+    // it may be mended.
+    if (!backup.problem.isEmpty() && !backup.damaged) {
+        showMessage(nullptr, QStringLiteral("今天的自动备份没有做成：%1。\n数据库文件没有受影响，"
+                                            "下次启动时会再试。")
+                                 .arg(backup.problem));
+    }
+    if (!backup.keptAside.isEmpty()) {
+        showMessage(nullptr,
+                    QStringLiteral("今天的自动备份比以前的备份少了用户或天数。以前的备份没有按时"
+                                   "删除，另外保留为：\n%1")
+                        .arg(backup.keptAside.join(u'\n')));
+    }
 }
 
 void MainWindow::checkDatabasePages() {
@@ -471,7 +523,8 @@ void MainWindow::applyFrameLook() {
     for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
         box->setProperty("panel", true);
         box->setStyleSheet(
-            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1; border-radius: 4px;"
+            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1; "
+                           "border-radius: 4px;"
                            " margin-top: 9px; }"
                            "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
                            " subcontrol-position: top left; left: 10px; padding: 0 4px;"
@@ -511,6 +564,165 @@ void MainWindow::openWebsite() {
 
 void MainWindow::openAbout() {
     openOver(new AboutWindow(settings_, this));
+}
+
+// ---------------------------------------------------------------- data
+
+namespace {
+
+QString documentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+const QString kDatabaseFilter = QStringLiteral("纤程簿数据库 (*.db);;所有文件 (*)");
+
+// A user's name as a part of a file name: without the characters file systems refuse.
+QString fileNamePart(QString name) {
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    return name.replace(refused, QStringLiteral("_"));
+}
+
+}  // namespace
+
+QString MainWindow::unsavedWorkNote() const {
+    if (!ledger_->hasUnsavedChanges() && !diary_->hasUnsavedText()) return {};
+    return QStringLiteral("\n窗口中还没有保存的内容不在其中。");
+}
+
+void MainWindow::backUpDatabase() {
+    if (!db_.isOpen()) {
+        showMessage(this, QStringLiteral("没有打开可用的数据库文件，无法备份。"));
+        return;
+    }
+    const QString suggested =
+        QDir(documentsFolder())
+            .filePath(QStringLiteral("纤程簿备份-%1.db").arg(clock::today().toString(Qt::ISODate)));
+    const QString target =
+        chooseFileToSave(this, QStringLiteral("备份"), suggested, kDatabaseFilter);
+    if (target.isEmpty()) return;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(db_.path()).absoluteFilePath()) {
+        showMessage(this, QStringLiteral("备份不能存到正在使用的数据库文件上，请另选一个文件名。"));
+        return;
+    }
+    CopyResult copied;
+    {
+        ProgressShown progress(this, QStringLiteral("正在备份……"));
+        copied = copyDatabase(db_.handle(), target, progress.callback());
+    }
+    if (copied.copyUnsound) {
+        showMessage(this, QStringLiteral("备份失败：做好的副本检查没有通过（%1），没有留下副本。\n"
+                                         "数据库文件本身可能已损坏。")
+                              .arg(copied.problem));
+    } else if (!copied.problem.isEmpty()) {
+        showMessage(this, failedBecause(QStringLiteral("备份失败"), copied.problem) +
+                              QStringLiteral("\n没有留下不完整的备份文件。"));
+    } else {
+        showMessage(
+            this, QStringLiteral("备份完成，副本已检查完好：\n%1").arg(target) + unsavedWorkNote());
+    }
+}
+
+void MainWindow::restoreDatabase() {
+    const QString path = db_.path();
+    if (path.isEmpty()) return;
+    // What the window holds is stored or let go first, as before a change of day.
+    settleUnsavedWork();
+    const QString chosen =
+        chooseFileToOpen(this, QStringLiteral("恢复"), documentsFolder(), kDatabaseFilter);
+    if (chosen.isEmpty()) return;
+    RestoreCandidate candidate;
+    {
+        ProgressShown progress(this, QStringLiteral("正在检查所选的备份……"));
+        candidate = stageRestore(chosen, path, progress.callback());
+    }
+    if (!candidate.problem.isEmpty()) {
+        showMessage(this, QStringLiteral("无法用“%1”恢复：%2。\n当前的数据库文件没有任何改动。")
+                              .arg(chosen, candidate.problem));
+        return;
+    }
+    const QString question =
+        QStringLiteral(
+            "所选的备份“%1”检查完好，其中有：%2。\n\n"
+            "恢复后，程序使用的将是这个备份中的内容；当前的数据库文件会原样另存为"
+            "“%3.before-restore-日期时间”，放在它旁边。\n\n现在恢复吗？")
+            .arg(chosen, describeContents(candidate.contents), QFileInfo(path).fileName());
+    if (askQuestion(this, question, {QStringLiteral("取消"), QStringLiteral("恢复")}) != 1) {
+        discardStaged(candidate);
+        return;
+    }
+    const RestoreOutcome outcome = putInPlace(db_, candidate);
+    reloadFromFile();
+    if (!outcome.done) {
+        const QString kept =
+            outcome.safetyCopy.isEmpty()
+                ? QStringLiteral("数据库文件保持原样。")
+                : QStringLiteral("恢复前的文件已另存为“%1”。").arg(outcome.safetyCopy);
+        showMessage(this,
+                    failedBecause(QStringLiteral("恢复失败"), outcome.problem) + u'\n' + kept);
+        return;
+    }
+    showMessage(this, QStringLiteral("已用“%1”恢复。\n恢复前的数据库文件已另存为“%2”。")
+                          .arg(chosen, outcome.safetyCopy));
+}
+
+void MainWindow::reloadFromFile() {
+    // The user logged in goes on where the file knows them; otherwise nobody is logged in.
+    const QString user = session_.user();
+    if (session_.loggedIn() && userNames(db_).contains(user)) {
+        ui_->组合框1->setEditText(user);
+        login_->loginUser();
+    } else {
+        login_->logOut();
+        profile_->forgetFigures();
+        diary_->userChanged();
+        charts_->userChanged();
+    }
+    currentDayChanged(ui_->日期框1->date());
+    catalogue_->pressBreakfastTab();
+    checkDatabasePages();
+}
+
+void MainWindow::exportToCsv() {
+    if (!db_.isOpen()) {
+        showMessage(this, QStringLiteral("没有打开可用的数据库文件，无法导出。"));
+        return;
+    }
+    const FileContents contents = readContents(db_.handle());
+    ExportDialog dialog(session_.loggedIn() ? session_.user() : QString(), contents.firstDay,
+                        contents.lastDay, this);
+    placeOver(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const ExportChoice choice = dialog.choice();
+    const QString folder = chooseFolder(this, QStringLiteral("导出 CSV"), documentsFolder());
+    if (folder.isEmpty()) return;
+    const QString who = choice.user.isEmpty() ? QString() : fileNamePart(choice.user) + u'-';
+    const QString day = clock::today().toString(Qt::ISODate);
+    const QDir into(folder);
+    const QString linesPath =
+        into.filePath(QStringLiteral("纤程簿-%1饮食和运动-%2.csv").arg(who, day));
+    const QString daysPath =
+        into.filePath(QStringLiteral("纤程簿-%1每日记录-%2.csv").arg(who, day));
+    if (QFileInfo::exists(linesPath) || QFileInfo::exists(daysPath)) {
+        const QString question =
+            QStringLiteral("文件夹“%1”中已有同名的导出文件：\n%2\n%3\n要替换它们吗？")
+                .arg(folder, QFileInfo(linesPath).fileName(), QFileInfo(daysPath).fileName());
+        if (askQuestion(this, question, {QStringLiteral("取消"), QStringLiteral("替换")}) != 1)
+            return;
+    }
+    ExportResult exported;
+    {
+        ProgressShown progress(this, QStringLiteral("正在导出……"));
+        exported = exportCsv(db_, choice, linesPath, daysPath, progress.callback());
+    }
+    if (!exported.problem.isEmpty()) {
+        showMessage(this, failedBecause(QStringLiteral("导出失败"), exported.problem));
+        return;
+    }
+    showMessage(this, QStringLiteral("已导出 %1 条饮食和运动记录、%2 天的日记：\n%3\n%4")
+                              .arg(exported.lines)
+                              .arg(exported.days)
+                              .arg(linesPath, daysPath) +
+                          unsavedWorkNote());
 }
 
 QIcon MainWindow::programIcon() {

@@ -63,6 +63,10 @@ private slots:
     void openForum();
     void openWebsite();
     void openAbout();
+    // The data button's menu: 备份…, 恢复…, 导出 CSV….
+    void backUpDatabase();
+    void restoreDatabase();
+    void exportToCsv();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +92,16 @@ private:
     // Past midnight, a date box still on the old today moves to the new one.
     void watchTheDay();
     void openDatabase(const QString& path);
+    // The copy of the day into the backups folder, at the day's first start.
+    void makeTodaysBackup();
+    // Asks about the lines, the text and the weight not yet saved (保存 / 不保存), as before
+    // another user's day or another file replaces them.
+    void settleUnsavedWork();
+    // After another file took the database's place: the users, the day and the panels are
+    // read from it afresh.
+    void reloadFromFile();
+    // The note for a copy of the file made while the window holds work not yet saved.
+    QString unsavedWorkNote() const;
     void checkDatabasePages();
     void reportDamage(const QString& problem);
     void openWebPage(const QString& address);

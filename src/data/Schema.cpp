@@ -90,7 +90,10 @@ bool createSchema(DatabaseConnection& db) {
 }
 
 QString checkSchema(DatabaseConnection& db) {
-    sqlite3* handle = db.handle();
+    return checkSchema(db.handle());
+}
+
+QString checkSchema(sqlite3* handle) {
     if (!handle) return QStringLiteral("文件无法打开");
 
     // The schema is read after the header: a file that is no database, or shorter than its

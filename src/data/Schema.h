@@ -24,6 +24,13 @@ bool createSchema(DatabaseConnection& db);
 // not a usable database of ours; empty when it is. It reads the header, the schema and the
 // first row of each table: a few pages, whatever the size of the file.
 QString checkSchema(DatabaseConnection& db);
+// The same, for a file opened through a handle of its own (a backup being checked).
+QString checkSchema(sqlite3* handle);
+
+// The layout of the file this program reads and writes, as kept in its header (PRAGMA
+// user_version). This version never raises it; a later one that changes the layout does, and
+// a file with a higher number is not ours to read.
+inline constexpr int kFileLayoutVersion = 0;
 
 // Adds the indexes a file made by an earlier version lacks. Only for a file found sound
 // and open for writing, and only when no other program holds it: otherwise it leaves the

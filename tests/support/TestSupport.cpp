@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 
 #include "data/Clock.h"
@@ -139,6 +144,84 @@ std::optional<QString> runUnderFilePermissions(const std::function<QString()>& w
         return std::nullopt;
     }
     return QString::fromUtf8(answer);
+}
+
+QStringList fileRows(const QString& path) {
+    QStringList rows;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return rows;
+    }
+    QStringList tables;
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                       -1, &names, nullptr);
+    while (names && sqlite3_step(names) == SQLITE_ROW) {
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    }
+    sqlite3_finalize(names);
+    for (const QString& table : tables) {
+        sqlite3_stmt* all = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8();
+        if (sqlite3_prepare_v2(handle, sql.constData(), -1, &all, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot read " << table.toStdString();
+            continue;
+        }
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            QStringList fields{table};
+            for (int i = 0; i < sqlite3_column_count(all); ++i) {
+                switch (sqlite3_column_type(all, i)) {
+                    case SQLITE_NULL:
+                        fields << QStringLiteral("∅");
+                        break;
+                    case SQLITE_INTEGER:
+                    case SQLITE_FLOAT:
+                        fields << u'#' + QString::fromUtf8(reinterpret_cast<const char*>(
+                                             sqlite3_column_text(all, i)));
+                        break;
+                    default:
+                        fields << QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(all, i)),
+                            sqlite3_column_bytes(all, i));
+                }
+            }
+            rows << fields.join(u'|');
+        }
+        sqlite3_finalize(all);
+    }
+    sqlite3_close_v2(handle);
+    return rows;
+}
+
+std::optional<CsvRead> readCsvWithPython(const QString& path) {
+    static const char* script =
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], 'rb') as f: mark = f.read(3) == b'\\xef\\xbb\\xbf'\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+        "    records = list(csv.reader(f))\n"
+        "print(json.dumps({'mark': mark, 'records': records}))\n";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForStarted(30000)) return std::nullopt;
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
+        ADD_FAILURE() << "python3 could not read " << path.toStdString() << ": "
+                      << python.readAllStandardError().toStdString();
+        return CsvRead{};
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    CsvRead read;
+    read.byteOrderMark = answer.value(QStringLiteral("mark")).toBool();
+    for (const QJsonValue& record : answer.value(QStringLiteral("records")).toArray()) {
+        QStringList fields;
+        for (const QJsonValue& field : record.toArray()) fields << field.toString();
+        read.records << fields;
+    }
+    return read;
 }
 
 }  // namespace tarvelo::test

@@ -106,6 +106,19 @@ QStringList rowsAsText(RecordSet& rows, int columns);
 // Reads one value of the first row of a query, as text.
 QString queryText(DatabaseConnection& db, const char* sql, const QVariantList& params = {});
 
+// Every row of every table of the database file at path, read through a connection of its
+// own: "table|field|field…" in table and row order, a NULL as "∅", a number marked "#". Two
+// files hold the same data when these are equal.
+QStringList fileRows(const QString& path);
+
+// A CSV file as Python's csv module reads it (the file opened as UTF-8 with a byte-order
+// mark): whether the mark is there, and the records. Nothing when python3 cannot be run.
+struct CsvRead {
+    bool byteOrderMark = false;
+    QList<QStringList> records;
+};
+std::optional<CsvRead> readCsvWithPython(const QString& path);
+
 // For a process running as root: drops the capabilities that let it read, write and search
 // past permission bits, from the effective and the permitted set, for good, so that files and
 // access(2) answer as they would for the owner. True when that is so.

@@ -488,6 +488,7 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
     help.setupUi(&helpDialog);
     polishAll(helpDialog);
     checkCaptionFits(help.标签1, failures);
+    checkCaptionFits(help.标签2, failures);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
@@ -524,7 +525,7 @@ TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents) {
     EXPECT_EQ(bar->iconSize(), QSize(32, 32));
     EXPECT_FALSE(bar->isMovable());
     const QStringList captions = {"个人信息", "纤程簿", "计算器", "帮助",
-                                  "禾蔚论坛", "禾蔚网", "关于"};
+                                  "禾蔚论坛", "禾蔚网", "关于",   "数据"};
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), captions.size());
     for (qsizetype i = 0; i < actions.size(); ++i) {

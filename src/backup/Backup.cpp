@@ -1,0 +1,425 @@
+#include "backup/Backup.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "data/Database.h"
+#include "data/DateKey.h"
+#include "data/Schema.h"
+#include "data/WriteFailure.h"
+
+namespace tarvelo {
+
+namespace {
+
+// A name beside path that nothing bears yet, for a file on its way to another name.
+QString unusedSibling(const QString& path, const QString& tag) {
+    QString name;
+    do {
+        name = path + QStringLiteral(".%1-%2-%3")
+                          .arg(tag)
+                          .arg(::getpid())
+                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    } while (QFileInfo::exists(name));
+    return name;
+}
+
+// stem, or stem-2, stem-3 ... whichever nothing bears yet.
+QString unusedName(const QString& stem) {
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+// Writes the folder's entries through to the disk, so that a rename is kept after a crash.
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void removeWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+sqlite3* openReadOnly(const QString& path) {
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
+    return handle;
+}
+
+qint64 singleNumber(sqlite3* handle, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+QStringList textColumn(sqlite3* handle, const char* sql) {
+    QStringList texts;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            texts << QString::fromUtf8(bytes, sqlite3_column_bytes(statement, 0));
+        }
+    }
+    sqlite3_finalize(statement);
+    return texts;
+}
+
+int reportProgress(void* progress) {
+    (*static_cast<const Progress*>(progress))(0, 0);
+    return 0;
+}
+
+// Whether a file made by copying holds less than another: fewer users or fewer days.
+bool holdsMore(const FileContents& older, const FileContents& newer) {
+    return older.users.size() > newer.users.size() || older.days > newer.days;
+}
+
+}  // namespace
+
+FileContents readContents(sqlite3* handle) {
+    FileContents contents;
+    contents.users = textColumn(handle, "SELECT 名字 FROM 用户信息 ORDER BY rowid");
+    std::set<QDate> days;
+    for (const QString& key :
+         textColumn(handle, "SELECT 日期 FROM 日记 UNION SELECT 日期 FROM 当前盈亏")) {
+        const QDate day = fromDateKey(key);
+        if (day.isValid()) days.insert(day);
+    }
+    contents.days = static_cast<qint64>(days.size());
+    if (!days.empty()) {
+        contents.firstDay = *days.begin();
+        contents.lastDay = *days.rbegin();
+    }
+    return contents;
+}
+
+QString describeContents(const FileContents& contents) {
+    const QString users = contents.users.isEmpty()
+                              ? QStringLiteral("没有登记的用户")
+                              : QStringLiteral("%1 位用户（%2）")
+                                    .arg(contents.users.size())
+                                    .arg(contents.users.join(QStringLiteral("、")));
+    const QString days = contents.days == 0
+                             ? QStringLiteral("没有任何一天的记录")
+                             : QStringLiteral("共 %1 天有记录，从 %2 到 %3")
+                                   .arg(contents.days)
+                                   .arg(toDateKey(contents.firstDay), toDateKey(contents.lastDay));
+    return users + QStringLiteral("，") + days;
+}
+
+QString checkCopy(sqlite3* handle, const Progress& progress, CopyCheck check) {
+    if (const QString problem = checkSchema(handle); !problem.isEmpty()) return problem;
+    const qint64 layout = singleNumber(handle, "PRAGMA user_version");
+    if (layout > kFileLayoutVersion) {
+        return QStringLiteral(
+                   "它是更新版本的纤程簿建立的（文件格式第 %1 版，本程序只认得第 %2 "
+                   "版），本程序无法使用")
+            .arg(layout)
+            .arg(kFileLayoutVersion);
+    }
+    if (progress) sqlite3_progress_handler(handle, 20000, reportProgress, (void*)&progress);
+    const PagesVerdict verdict =
+        check == CopyCheck::Whole ? checkWholeFile(handle) : checkPages(handle);
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    return verdict.problem;
+}
+
+CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& progress,
+                        CopyCheck check) {
+    CopyResult result;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        result.problem = QStringLiteral("文件夹“%1”不存在").arg(folder);
+        return result;
+    }
+    // Told plainly: SQLite, refused a file there, tries to read one and reports it missing.
+    if (!QFileInfo(folder).isWritable()) {
+        result.problem = writeFailureReason(SQLITE_PERM, EACCES);
+        return result;
+    }
+    const qint64 pages = singleNumber(source, "PRAGMA page_count");
+    const qint64 pageSize = singleNumber(source, "PRAGMA page_size");
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    if (pages > 0 && pageSize > 0 && available >= 0 && available < pages * pageSize) {
+        result.problem = QStringLiteral("磁盘空间不足（需要 %1 MB）")
+                             .arg((pages * pageSize + (1 << 20) - 1) >> 20);
+        return result;
+    }
+
+    const QString part = unusedSibling(target, QStringLiteral("part"));
+    sqlite3* copy = nullptr;
+    const auto fail = [&](const QString& problem) {
+        if (copy) sqlite3_close_v2(copy);
+        removeWithJournal(part);
+        result.problem = problem;
+        return result;
+    };
+    const auto reasonOf = [&copy](int code) {
+        int extended = copy ? sqlite3_extended_errcode(copy) : code;
+        if ((extended & 0xff) == SQLITE_OK) extended = code;
+        return writeFailureReason(extended, copy ? sqlite3_system_errno(copy) : 0);
+    };
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(part).constData(), &copy,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return fail(reasonOf(rc));
+    // The copy is on the disk whole when the backup's last step commits.
+    sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup) return fail(reasonOf(SQLITE_ERROR));
+    // A step at a time, so that the progress moves; while a step runs, no other program
+    // writes to the source.
+    do {
+        rc = sqlite3_backup_step(backup, 1024);
+        if (progress) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+    } while (rc == SQLITE_OK);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        // Another program holding the source past the busy timeout shows as busy on the copy's
+        // side too: the step's own code says which file it was.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            return fail(writeFailureReason(SQLITE_BUSY, 0));
+        }
+        return fail(reasonOf(rc));
+    }
+    if (finished != SQLITE_OK) return fail(reasonOf(finished));
+
+    if (const QString problem = checkCopy(copy, progress, check); !problem.isEmpty()) {
+        result.copyUnsound = true;
+        return fail(problem);
+    }
+    rc = sqlite3_close_v2(copy);
+    copy = nullptr;
+    if (rc != SQLITE_OK) return fail(writeFailureReason(rc, 0));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        return fail(writeFailureReason(SQLITE_IOERR, errno));
+    }
+    syncFolder(target);
+    return result;
+}
+
+RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath,
+                              const Progress& progress) {
+    RestoreCandidate candidate;
+    const QFileInfo file(chosen);
+    if (!file.isFile() || !file.isReadable()) {
+        candidate.problem = QStringLiteral("文件不存在或无法读取");
+        return candidate;
+    }
+    if (file.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath()) {
+        candidate.problem = QStringLiteral("它就是正在使用的数据库文件");
+        return candidate;
+    }
+    sqlite3* source = openReadOnly(chosen);
+    if (!source) {
+        candidate.problem = QStringLiteral("文件无法打开");
+        return candidate;
+    }
+    // A look at its header and tables first: a file that is not ours is not copied at all.
+    QString problem = checkSchema(source);
+    if (problem.isEmpty()) {
+        const QString staged = unusedSibling(databasePath, QStringLiteral("restoring"));
+        const CopyResult copied = copyDatabase(source, staged, progress);
+        problem = copied.problem;
+        if (problem.isEmpty()) candidate.staged = staged;
+    }
+    sqlite3_close_v2(source);
+    if (!problem.isEmpty()) {
+        candidate.problem = problem;
+        return candidate;
+    }
+    if (sqlite3* staged = openReadOnly(candidate.staged)) {
+        candidate.contents = readContents(staged);
+        sqlite3_close_v2(staged);
+    }
+    return candidate;
+}
+
+void discardStaged(const RestoreCandidate& candidate) {
+    if (!candidate.staged.isEmpty()) removeWithJournal(candidate.staged);
+}
+
+RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candidate) {
+    RestoreOutcome outcome;
+    const QString path = db.path();
+    const QByteArray from = QFile::encodeName(candidate.staged);
+    const QByteArray to = QFile::encodeName(path);
+    const QString safety =
+        unusedName(path + QStringLiteral(".before-restore-") +
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QByteArray kept = QFile::encodeName(safety);
+
+    db.close();
+    // The file in use keeps its very bytes under the new name: a second name for it where the
+    // file system has them, a copy on the disk otherwise.
+    if (::link(to.constData(), kept.constData()) != 0) {
+        const bool copied = QFile::copy(path, safety) && [&kept] {
+            const int fd = ::open(kept.constData(), O_RDONLY | O_CLOEXEC);
+            const bool synced = fd >= 0 && ::fsync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+            return synced;
+        }();
+        if (!copied) {
+            const int error = errno;
+            QFile::remove(safety);
+            discardStaged(candidate);
+            db.openDatabase(path);
+            outcome.problem = QStringLiteral("无法在文件旁保留当前文件的副本：%1")
+                                  .arg(writeFailureReason(SQLITE_IOERR, error));
+            return outcome;
+        }
+    }
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        QFile::remove(safety);
+        discardStaged(candidate);
+        db.openDatabase(path);
+        outcome.problem = writeFailureReason(SQLITE_IOERR, error);
+        return outcome;
+    }
+    syncFolder(path);
+    outcome.safetyCopy = safety;
+    if (!db.openDatabase(path)) {
+        outcome.problem = db.openProblem();
+        return outcome;
+    }
+    outcome.done = true;
+    return outcome;
+}
+
+QString backupFolder(const QString& databasePath) {
+    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("backups"));
+}
+
+namespace {
+
+// The copies in the folder whose names match, newest first (the names sort as their days).
+QStringList copiesNewestFirst(const QDir& folder, const QRegularExpression& name) {
+    QStringList found;
+    for (const QString& entry : folder.entryList(QDir::Files)) {
+        if (name.match(entry).hasMatch()) found << entry;
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    return found;
+}
+
+// Removes the copies past the newest `keep`, except one that holds more than today's copy:
+// that one is renamed out of the rotation.
+void rotate(const QDir& folder, const QRegularExpression& name, qsizetype keep,
+            const FileContents& today, DailyBackup& result) {
+    const QStringList copies = copiesNewestFirst(folder, name);
+    for (qsizetype i = keep; i < copies.size(); ++i) {
+        const QString path = folder.filePath(copies[i]);
+        FileContents contents;
+        if (sqlite3* old = openReadOnly(path)) {
+            contents = readContents(old);
+            sqlite3_close_v2(old);
+        }
+        if (holdsMore(contents, today)) {
+            const QString aside = unusedName(folder.filePath(QStringLiteral("保留-") + copies[i]));
+            if (QFile::rename(path, aside)) result.keptAside << aside;
+            continue;
+        }
+        QFile::remove(path);
+    }
+}
+
+// Whether another connection holds the file for writing at this moment; asked without a wait.
+bool heldByAnother(sqlite3* source) {
+    sqlite3_busy_timeout(source, 0);
+    const int rc = sqlite3_exec(source, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(source, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(source, DatabaseConnection::busyTimeout());
+    return rc != SQLITE_OK;
+}
+
+}  // namespace
+
+DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
+                            const Progress& progress) {
+    DailyBackup result;
+    // Another program writing to the file (another copy of this one, which makes its own copy
+    // of the day): the copy is left to a later start, and nothing is made beside the file.
+    if (heldByAnother(source)) return result;
+    const QString folderPath = backupFolder(databasePath);
+    const bool folderMade = !QFileInfo::exists(folderPath);
+    if (!QDir().mkpath(folderPath)) {
+        result.problem = QStringLiteral("无法建立文件夹“%1”").arg(folderPath);
+        return result;
+    }
+    const QDir folder(folderPath);
+    const QString base = QFileInfo(databasePath).completeBaseName();
+    const QString stem = QRegularExpression::escape(base);
+    const QString daily = folder.filePath(base + today.toString(QStringLiteral("-yyyy-MM-dd")) +
+                                          QStringLiteral(".db"));
+    if (QFileInfo::exists(daily)) return result;
+
+    const CopyResult copied = copyDatabase(source, daily, progress, CopyCheck::Pages);
+    if (!copied.problem.isEmpty()) {
+        if (folderMade) QDir().rmdir(folderPath);
+        result.problem = copied.problem;
+        result.damaged = copied.copyUnsound;
+        return result;
+    }
+    result.made = true;
+
+    int weekYear = 0;
+    const int week = today.weekNumber(&weekYear);
+    const QString weekly = folder.filePath(
+        QStringLiteral("%1-%2-W%3.db").arg(base).arg(weekYear).arg(week, 2, 10, QLatin1Char('0')));
+    if (!QFileInfo::exists(weekly)) {
+        const QString part = unusedSibling(weekly, QStringLiteral("part"));
+        if (QFile::copy(daily, part) && QFile::rename(part, weekly)) {
+            syncFolder(weekly);
+        } else {
+            QFile::remove(part);
+        }
+    }
+
+    FileContents now;
+    if (sqlite3* copy = openReadOnly(daily)) {
+        now = readContents(copy);
+        sqlite3_close_v2(copy);
+    }
+    rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}\\.db$").arg(stem)),
+           7, now, result);
+    rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-W\\d{2}\\.db$").arg(stem)), 4, now,
+           result);
+    return result;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ExportDialog.h"
+#include "data/Clock.h"
+#include "support/TestSupport.h"
+#include "ui/FileChoice.h"
+#include "ui_ExportDialog.h"
+#include "ui_MainWindow.h"
+
+namespace tarvelo {
+namespace {
+
+const QString kAnna = QStringLiteral("安娜");
+const QString kBo = QStringLiteral("博");
+const QString kToday = QStringLiteral("2026年3月5日");  // the window fixture's today
+const QString kStoredText = QStringLiteral("备份前的日记");
+
+void storeDay(DatabaseConnection& db, const QString& user, const QString& day,
+              const QString& text) {
+    ASSERT_TRUE(db.executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 日记, 最新体重) VALUES (?, ?, ?, '61.5')",
+        {day, user, text}));
+}
+
+test::WindowSetup seeded() {
+    test::WindowSetup setup;
+    setup.seed = [](DatabaseConnection& db) {
+        test::addUser(db, test::UserRow(kAnna));
+        test::addUser(db, test::UserRow(kBo));
+        storeDay(db, kAnna, kToday, kStoredText);
+        storeDay(db, kBo, QStringLiteral("2026年3月4日"), QStringLiteral("博的一天"));
+        test::storeLedgerLine(db, kAnna, kToday, QStringLiteral("1"), QStringLiteral("豆浆"),
+                              QStringLiteral("250"), QStringLiteral("80"));
+    };
+    return setup;
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// The text as an input method hands it over.
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(box, &typed);
+}
+
+class BackupWindow : public ::testing::Test {
+protected:
+    BackupWindow() : f(seeded()) {}
+
+    QAction* dataAction(int index) { return f.ui().actionData->menu()->actions().at(index); }
+    void backUp() { dataAction(0)->trigger(); }
+    void restore() { dataAction(1)->trigger(); }
+    void exportCsv() { dataAction(2)->trigger(); }
+    QString folder() const { return QFileInfo(f.databasePath()).absolutePath(); }
+    QStringList beside(const QString& pattern) const {
+        return QDir(folder()).entryList({pattern}, QDir::Files);
+    }
+    void typeDiary(const QString& text) {
+        QPlainTextEdit* box = f.ui().日记_编辑框;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeInto(box, text);
+    }
+
+    test::WindowFixture f;
+    FileChoiceResponder files;
+    QuestionResponder questions;
+    test::TempFolder elsewhere;
+};
+
+TEST_F(BackupWindow, TheDataButtonAtTheToolbarsEndOffersItsThreeActions) {
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    QToolBar* bar = f.ui().工具条1;
+    EXPECT_EQ(bar->actions().last(), f.ui().actionData);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(f.ui().actionData));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("数据"));
+    EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+    ASSERT_EQ(button->defaultAction(), f.ui().actionData);
+    ASSERT_TRUE(f.ui().actionData->menu());
+    QStringList captions;
+    for (QAction* action : f.ui().actionData->menu()->actions()) captions << action->text();
+    EXPECT_EQ(captions, QStringList({"备份…", "恢复…", "导出 CSV…"}));
+    // After 关于, in the toolbar's row.
+    const QWidget* about = bar->widgetForAction(f.ui().actionAbout);
+    EXPECT_EQ(button->y(), about->y());
+    EXPECT_GT(button->x(), about->x());
+}
+
+TEST_F(BackupWindow, ARestoreBringsBackExactlyWhatWasBackedUp) {
+    f.logIn(kAnna);
+    f.openPanel(test::Panel::Diary);
+    const QStringList backedUp = test::fileRows(f.databasePath());
+    const QString backup = elsewhere.path(QStringLiteral("纤程簿备份-2026-03-05.db"));
+
+    files.answerWith(backup);
+    backUp();
+    ASSERT_EQ(files.asked().size(), 1);
+    EXPECT_TRUE(files.asked()[0].endsWith(QStringLiteral("纤程簿备份-2026-03-05.db")))
+        << files.asked()[0].toStdString();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("备份完成")))
+        << f.messages()[0].toStdString();
+    EXPECT_EQ(test::fileRows(backup), backedUp);
+    f.clearMessages();
+
+    // Changes after the backup: a new text saved through the window, a user gone.
+    typeDiary(QStringLiteral("备份后写的"));
+    click(f.ui().按钮7);
+    ASSERT_TRUE(f.db().executeStatement("DELETE FROM 用户信息 WHERE 名字 = ?", {kBo}));
+    const QStringList changed = test::fileRows(f.databasePath());
+    ASSERT_NE(changed, backedUp);
+    f.clearMessages();
+
+    files.answerWith(backup);
+    questions.answerWith(QStringLiteral("恢复"));
+    restore();
+    ASSERT_EQ(questions.texts().size(), 1);
+    EXPECT_TRUE(questions.texts()[0].contains(
+        QStringLiteral("2 位用户（安娜、博），共 2 天有记录，从 2026年3月4日 到 2026年3月5日")))
+        << questions.texts()[0].toStdString();
+    ASSERT_EQ(f.messages().size(), 1) << f.messages().join(u'|').toStdString();
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("已用")))
+        << f.messages()[0].toStdString();
+
+    EXPECT_EQ(test::fileRows(f.databasePath()), backedUp);
+    const QStringList safety = beside(QStringLiteral("mcm.db.before-restore-*"));
+    ASSERT_EQ(safety.size(), 1);
+    EXPECT_EQ(test::fileRows(QDir(folder()).filePath(safety[0])), changed);
+    // The window shows the restored file: the user is still there, and so is the day's text.
+    EXPECT_EQ(f.session().user(), kAnna);
+    EXPECT_EQ(f.ui().日记_编辑框->toPlainText(), kStoredText);
+    // And writes to it.
+    typeDiary(QStringLiteral("恢复后写的"));
+    click(f.ui().按钮7);
+    EXPECT_EQ(f.messages().last(), QStringLiteral("保存成功"));
+    EXPECT_EQ(test::queryText(f.db(), "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?",
+                              {kAnna, kToday}),
+              QStringLiteral("恢复后写的"));
+}
+
+TEST_F(BackupWindow, UnsavedTextIsAskedAboutBeforeARestoreAndAUserNotInTheCopyIsLoggedOut) {
+    // A backup made before 李雷 registered.
+    const QString backup = elsewhere.path(QStringLiteral("backup.db"));
+    files.answerWith(backup);
+    backUp();
+    test::addUser(f.db(), test::UserRow(QStringLiteral("李雷")));
+    f.logIn(QStringLiteral("李雷"));
+    f.openPanel(test::Panel::Diary);
+    typeDiary(QStringLiteral("还没保存"));
+
+    files.answerWith(backup);
+    questions.answerWith(QStringLiteral("保存"));
+    questions.answerWith(QStringLiteral("恢复"));
+    restore();
+    ASSERT_EQ(questions.texts().size(), 2);
+    EXPECT_TRUE(questions.texts()[0].contains(QStringLiteral("还没有保存")))
+        << questions.texts()[0].toStdString();
+    const QStringList safety = beside(QStringLiteral("mcm.db.before-restore-*"));
+    ASSERT_EQ(safety.size(), 1);
+    EXPECT_TRUE(test::fileRows(QDir(folder()).filePath(safety[0]))
+                    .join(u'\n')
+                    .contains(QStringLiteral("还没保存")))
+        << "the text was saved before the file was replaced";
+    EXPECT_FALSE(f.session().loggedIn());
+    EXPECT_EQ(f.ui().标题签->text().contains(QStringLiteral("李雷")), false);
+}
+
+TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged) {
+    f.logIn(kAnna);
+    const QString sound = elsewhere.path(QStringLiteral("sound.db"));
+    files.answerWith(sound);
+    backUp();
+    f.clearMessages();
+    const QStringList before = test::fileRows(f.databasePath());
+    const QString chosen = elsewhere.path(QStringLiteral("chosen.db"));
+
+    const auto runRaw = [](const QString& path, const char* sql) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged",
+         [&] {
+             QFile::remove(chosen);
+             QFile::copy(sound, chosen);
+             // Takes a ledger index out of the schema, its pages left unused: every check
+             // finds them.
+             runRaw(chosen,
+                    "PRAGMA writable_schema = ON; "
+                    "DELETE FROM sqlite_master WHERE name = '当前盈亏_名字_日期'");
+         },
+         "损坏"},
+        {"foreign",
+         [&] {
+             QFile::remove(chosen);
+             runRaw(chosen, "CREATE TABLE photos (name TEXT, taken TEXT)");
+         },
+         "缺少数据表"},
+        {"newer",
+         [&] {
+             QFile::remove(chosen);
+             QFile::copy(sound, chosen);
+             runRaw(chosen, "PRAGMA user_version = 2");
+         },
+         "更新版本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        files.answerWith(chosen);
+        restore();
+        ASSERT_EQ(f.messages().size(), 1);
+        EXPECT_TRUE(f.messages()[0].contains(QString::fromUtf8(c.reason)))
+            << f.messages()[0].toStdString();
+        EXPECT_TRUE(f.messages()[0].contains(QStringLiteral("没有任何改动")));
+        EXPECT_TRUE(questions.texts().isEmpty());
+        EXPECT_EQ(test::fileRows(f.databasePath()), before);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"mcm.db"});
+        EXPECT_EQ(f.session().user(), kAnna);
+        f.clearMessages();
+    }
+}
+
+TEST_F(BackupWindow, TheFirstStartOfADayCopiesTheFileBeforeAnythingIsWritten) {
+    const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
+    const QString first = QDir(backups).filePath(QStringLiteral("mcm-2026-03-05.db"));
+    ASSERT_TRUE(QFileInfo::exists(first));
+    const QStringList atStart = test::fileRows(first);
+    EXPECT_EQ(atStart, test::fileRows(f.databasePath()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(backups).filePath(QStringLiteral("mcm-2026-W10.db"))));
+
+    f.logIn(kAnna);
+    f.openPanel(test::Panel::Diary);
+    typeDiary(QStringLiteral("三月五日写的"));
+    click(f.ui().按钮7);
+    const QStringList afterTheDay = test::fileRows(f.databasePath());
+
+    // A second start on the same day leaves the day's copy as it was.
+    {
+        MainWindow again(Settings::defaults(), f.databasePath());
+        EXPECT_EQ(test::fileRows(first), atStart);
+    }
+    // The next day's first start copies the file as the day before left it.
+    clock::setFixedToday(QDate(2026, 3, 6));
+    {
+        MainWindow nextDay(Settings::defaults(), f.databasePath());
+        const QString second = QDir(backups).filePath(QStringLiteral("mcm-2026-03-06.db"));
+        ASSERT_TRUE(QFileInfo::exists(second));
+        EXPECT_EQ(test::fileRows(second), afterTheDay);
+        EXPECT_EQ(test::fileRows(first), atStart);
+    }
+    EXPECT_TRUE(f.messages().filter(QStringLiteral("自动备份")).isEmpty())
+        << f.messages().join(u'|').toStdString();
+}
+
+TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {
+    const QString text = QStringLiteral("午饭: 米饭, \"红烧肉\"\n晚上 🍜 面");
+    f.logIn(kAnna);
+    ASSERT_TRUE(f.db().executeStatement("UPDATE 日记 SET 日记 = ? WHERE 名字 = ?", {text, kAnna}));
+
+    const QString into = elsewhere.path(QString());
+    files.answerWith(into);
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialogSeen = true;
+        Ui::ExportDialog& ui = dialog->form();
+        EXPECT_TRUE(ui.导出_单选框1->isChecked());
+        EXPECT_TRUE(ui.导出_单选框1->text().contains(kAnna));
+        EXPECT_TRUE(ui.导出_全部日期->isChecked());
+        EXPECT_FALSE(ui.导出_开始日期->isEnabled());
+        click(ui.导出_确定);
+    });
+    exportCsv();
+    ASSERT_TRUE(dialogSeen);
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("已导出 1 条饮食和运动记录、1 天的日记")))
+        << f.messages()[0].toStdString();
+
+    const QString days = QDir(into).filePath(QStringLiteral("纤程簿-安娜-每日记录-2026-03-05.csv"));
+    const std::optional<test::CsvRead> read = test::readCsvWithPython(days);
+    if (!read) GTEST_SKIP() << "python3 cannot be started";
+    EXPECT_TRUE(read->byteOrderMark);
+    ASSERT_EQ(read->records.size(), 2);
+    EXPECT_EQ(read->records[1], QStringList({"2026-03-05", kAnna, "61.5", "", "", "", text}));
+    const std::optional<test::CsvRead> lines = test::readCsvWithPython(
+        QDir(into).filePath(QStringLiteral("纤程簿-安娜-饮食和运动-2026-03-05.csv")));
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->records.size(), 2);
+    EXPECT_EQ(lines->records[1],
+              QStringList({"2026-03-05", kAnna, "早餐", "豆浆", "250", "克", "80"}));
+
+    // Every user's rows, asked for in the dialog.
+    files.answerWith(into);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        // On its caption, where a user clicks.
+        QRadioButton* all = dialog->form().导出_单选框2;
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(12, all->height() / 2));
+        EXPECT_TRUE(all->isChecked());
+        click(dialog->form().导出_确定);
+    });
+    f.clearMessages();
+    exportCsv();
+    const std::optional<test::CsvRead> all = test::readCsvWithPython(
+        QDir(into).filePath(QStringLiteral("纤程簿-每日记录-2026-03-05.csv")));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->records.size(), 3) << f.messages().join(u'|').toStdString();
+    EXPECT_EQ(all->records[1][1], kBo);
+    EXPECT_EQ(all->records[2][1], kAnna);
+}
+
+}  // namespace
+}  // namespace tarvelo
