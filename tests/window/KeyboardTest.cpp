@@ -176,7 +176,9 @@ TEST_F(Keyboard, TheFocusedControlWearsARing) {
     EXPECT_EQ(mark->marked(), ui.日记_编辑框);
     ui.日记_分组框->hide();
     EXPECT_NE(mark->marked(), ui.日记_编辑框) << "no ring around a hidden control";
-    if (QWidget* now = mark->marked()) EXPECT_TRUE(now->isVisible() && now->hasFocus());
+    if (QWidget* now = mark->marked()) {
+        EXPECT_TRUE(now->isVisible() && now->hasFocus());
+    }
 }
 
 }  // namespace
