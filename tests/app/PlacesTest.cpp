@@ -24,7 +24,8 @@ TEST(Places, TheSettingsFileBesideTheProgramCountsFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(chooseSettingsFile({kProgram, c.beside, c.configDir}), c.file);
+        EXPECT_EQ(chooseSettingsFile({kProgram, c.beside, c.configDir}).toStdString(),
+                  c.file.toStdString());
     }
 }
 
@@ -61,8 +62,8 @@ TEST(Places, TheDatabaseIsTheNamedFileElseAUsableOneBesideTheProgramElseTheUsers
         settings.databasePath = c.named;
         const DatabaseChoice choice =
             chooseDatabaseFile(settings, {kProgram, c.settingsDir, c.beside, c.writable, c.dataDir});
-        EXPECT_EQ(choice.path, c.file);
-        EXPECT_EQ(choice.place, c.place);
+        EXPECT_EQ(choice.path.toStdString(), c.file.toStdString());
+        EXPECT_EQ(static_cast<int>(choice.place), static_cast<int>(c.place));
     }
 }
 
