@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only the missing ones), builds, and then
 # runs the program or the tests.
-#   tools/dev.sh run    build and start the program (database mcm.db beside it)
+#   tools/dev.sh run    build and start the program (its database: see "Where the data lives"
+#                       in README.md)
 #   tools/dev.sh test   build and run the whole test suite headless
 #   tools/dev.sh ci     as test, with warnings as errors, then again under ASan/UBSan with
 #                       leak checking, then a short run of every fuzzer
 #   tools/dev.sh fuzz [seconds]  build the fuzzers with clang and run each for that long
 #                       (default 15), starting from its seeds in fuzz/corpus
+#   tools/dev.sh package  Release build in build-package and the Debian package made from
+#                       it (build-package/tarvelo_<version>_<arch>.deb)
 #   tools/dev.sh screens FOLDER  screenshots of every view under Xvfb into FOLDER
 #   tools/dev.sh bench [YARDSTICK]  Release build in build-bench, the benchmarks, a large
 #                       database (build-bench/big.db, made once), every user action on it, and,
@@ -18,7 +21,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-base-dev-tools
           libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev
           sqlite3 libgtest-dev
-          libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc unicode-data xvfb xauth clang libclang-rt-14-dev)
+          libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc unicode-data xvfb xauth clang
+          libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
     local missing=()
@@ -91,6 +95,11 @@ case "$mode" in
     fuzz)
         fuzz "${2:-15}"
         ;;
+    package)
+        build build-package -DCMAKE_BUILD_TYPE=Release -DTARVELO_BENCHMARKS=OFF
+        (cd build-package && cpack -G DEB)
+        ls build-package/*.deb
+        ;;
     screens)
         build build
         QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
@@ -138,7 +147,7 @@ case "$mode" in
             "$here/build-bench/big.db" 15
         ;;
     *)
-        echo "usage: $0 run|test|ci|fuzz [seconds]|screens FOLDER|bench" >&2
+        echo "usage: $0 run|test|ci|fuzz [seconds]|package|screens FOLDER|bench" >&2
         exit 2
         ;;
 esac

@@ -1,5 +1,9 @@
 #include "app/AboutWindow.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
+#include "ui/DesktopLinks.h"
 #include "ui_AboutWindow.h"
 
 namespace tarvelo {
@@ -10,9 +14,17 @@ QString orUnset(const QString& value) {
 }
 }  // namespace
 
-AboutWindow::AboutWindow(const Settings& settings, QWidget* parent)
+AboutWindow::AboutWindow(const Settings& settings, const QString& databasePath, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::AboutWindow>()) {
     ui_->setupUi(this);
+    // Shown whole and selectable, from its start: the box scrolls for a long path.
+    const QString file = QFileInfo(databasePath).absoluteFilePath();
+    ui_->编辑框1->setText(file);
+    ui_->编辑框1->setCursorPosition(0);
+    ui_->编辑框1->setToolTip(file);
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    connect(ui_->按钮1, &QPushButton::clicked, this,
+            [folder] { openWebAddress(QUrl::fromLocalFile(folder)); });
     ui_->标签1->setTextFormat(Qt::RichText);
     ui_->标签1->setText(contactText(settings));
     // The food table's licence asks for this attribution wherever the data is shown.

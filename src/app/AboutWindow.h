@@ -15,7 +15,8 @@ class AboutWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AboutWindow(const Settings& settings, QWidget* parent = nullptr);
+    // databasePath: the file in use, shown with a button that opens its folder.
+    AboutWindow(const Settings& settings, const QString& databasePath, QWidget* parent = nullptr);
     ~AboutWindow() override;
     Ui::AboutWindow& form() { return *ui_; }
 

@@ -563,7 +563,7 @@ void MainWindow::openWebsite() {
 }
 
 void MainWindow::openAbout() {
-    openOver(new AboutWindow(settings_, this));
+    openOver(new AboutWindow(settings_, db_.path(), this));
 }
 
 // ---------------------------------------------------------------- data

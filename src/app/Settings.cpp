@@ -70,9 +70,9 @@ Settings Settings::load(const QString& iniPath) {
     return s;
 }
 
-QString Settings::resolvedDatabasePath(const QString& programDir) const {
-    if (databasePath.isEmpty()) return QDir(programDir).filePath(QStringLiteral("mcm.db"));
-    return QDir(programDir).absoluteFilePath(databasePath);
+QString Settings::resolvedDatabasePath(const QString& folder) const {
+    if (databasePath.isEmpty()) return QDir(folder).filePath(QLatin1String(kDatabaseFileName));
+    return QDir(folder).absoluteFilePath(databasePath);
 }
 
 QString Settings::forumAddress() const {

@@ -5,7 +5,8 @@
 
 namespace tarvelo {
 
-// Hands a web address to the system's browser; tests may replace the opener.
+// Hands an address (a web page, or a folder as a file: address) to the system, which opens
+// it in the browser or the file manager; tests may replace the opener.
 void openWebAddress(const QUrl& address);
 void setWebOpener(std::function<void(const QUrl&)> opener);
 

@@ -567,7 +567,7 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     Ui::AboutWindow about;
     QDialog aboutDialog;
     about.setupUi(&aboutDialog);
-    EXPECT_EQ(aboutDialog.size(), QSize(430, 278));
+    EXPECT_EQ(aboutDialog.size(), QSize(430, 346));
     EXPECT_EQ(aboutDialog.windowTitle().toStdString(), "关于");
     EXPECT_TRUE(aboutDialog.isModal());
     EXPECT_EQ(about.分组框1->geometry(), QRect(16, 16, 392, 216));
@@ -577,6 +577,12 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     EXPECT_EQ(about.标签1->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签2->parentWidget(), about.分组框1);
     EXPECT_EQ(about.标签3->parentWidget(), &aboutDialog);
+    // Below them, the database file in use and a button that opens its folder.
+    EXPECT_EQ(about.标签4->geometry(), QRect(16, 282, 76, 24));
+    EXPECT_EQ(about.编辑框1->geometry(), QRect(92, 282, 316, 24));
+    EXPECT_EQ(about.按钮1->geometry(), QRect(272, 312, 136, 26));
+    EXPECT_TRUE(about.编辑框1->isReadOnly());
+    EXPECT_EQ(about.按钮1->text().toStdString(), "打开所在文件夹");
     EXPECT_EQ(
         about.标签2->text().toStdString(),
         "声明:本软件内容和数据仅供参考,不能适用于每个人的具体身体健康状况,不适合医疗用途,"

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -289,6 +292,12 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
         EXPECT_LE(label->heightForWidth(label->width()), label->height())
             << label->objectName().toStdString();
     }
+    // The database file in use, and its folder opened from there.
+    const QFileInfo file(f.db().path());
+    EXPECT_EQ(about->form().编辑框1->text(), file.absoluteFilePath());
+    EXPECT_TRUE(about->form().编辑框1->isReadOnly());
+    QTest::mouseClick(about->form().按钮1, Qt::LeftButton);
+    EXPECT_EQ(f.openedAddresses, QList<QUrl>{QUrl::fromLocalFile(file.absolutePath())});
     about->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
