@@ -83,6 +83,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     ui_->日期框1->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
 
     createPanels();
+    putPanelTitlesInFrames();
     ledger_->loadLedger();
     session_.logOut();
     connectPanels();
@@ -518,22 +519,27 @@ void MainWindow::applyFrameLook() {
                        static_cast<QWidget*>(ui.曲线_分组框3), static_cast<QWidget*>(ui.工具条1)}) {
         setBackground(w, kWindowColour);
     }
-    // The panels' titles stand in their frame's top line, as a frame's caption does, rather
-    // than above the frame where they would crowd the toolbar's captions.
-    for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
-        box->setProperty("panel", true);
-        box->setStyleSheet(
-            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1; "
-                           "border-radius: 4px;"
-                           " margin-top: 9px; }"
-                           "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
-                           " subcontrol-position: top left; left: 10px; padding: 0 4px;"
-                           " background: %2; }")
-                .arg(kFrameColour.lighter(160).name(), kWindowColour.name()));
-    }
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
     ui.工具条1->setStyleSheet(
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
+}
+
+void MainWindow::putPanelTitlesInFrames() {
+    // The panels' titles stand in their frame's top line, as a frame's caption does, rather
+    // than above the frame where they would crowd the toolbar's captions. Each keeps the
+    // background its panel gave it.
+    Ui::MainWindow& ui = *ui_;
+    for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
+        const QString background = box->palette().color(QPalette::Window).name();
+        box->setProperty("panel", true);
+        box->setStyleSheet(
+            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1;"
+                           " border-radius: 4px; margin-top: 9px; }"
+                           "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
+                           " subcontrol-position: top left; left: 10px; padding: 0 4px;"
+                           " background: %2; }")
+                .arg(kFrameColour.lighter(160).name(), background));
+    }
 }
 
 // ---------------------------------------------------------------- toolbar

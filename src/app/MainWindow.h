@@ -86,6 +86,7 @@ private:
     // Moves the date box a number of days on (back when negative), as its arrows do.
     void stepDay(int days);
     void applyFrameLook();
+    void putPanelTitlesInFrames();
     // Asks about the lines and the text not yet saved (保存 / 不保存 / 取消); false when the
     // window is to stay: the user said 取消, or a save failed.
     bool settleBeforeClosing();
