@@ -19,6 +19,7 @@
 
 #include "data/Database.h"
 #include "data/DateKey.h"
+#include "data/FileSync.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
 
@@ -43,15 +44,6 @@ QString unusedName(const QString& stem) {
     QString name = stem;
     for (int n = 2; QFileInfo::exists(name); ++n) name = stem + QStringLiteral("-%1").arg(n);
     return name;
-}
-
-// Writes the folder's entries through to the disk, so that a rename is kept after a crash.
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 void removeWithJournal(const QString& path) {
@@ -228,7 +220,7 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
         0) {
         return fail(writeFailureReason(SQLITE_IOERR, errno));
     }
-    syncFolder(target);
+    syncFolderOf(target);
     return result;
 }
 
@@ -311,7 +303,7 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
         outcome.problem = writeFailureReason(SQLITE_IOERR, error);
         return outcome;
     }
-    syncFolder(path);
+    syncFolderOf(path);
     outcome.safetyCopy = safety;
     if (!db.openDatabase(path)) {
         outcome.problem = db.openProblem();
@@ -404,7 +396,7 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
     if (!QFileInfo::exists(weekly)) {
         const QString part = unusedSibling(weekly, QStringLiteral("part"));
         if (QFile::copy(daily, part) && QFile::rename(part, weekly)) {
-            syncFolder(weekly);
+            syncFolderOf(weekly);
         } else {
             QFile::remove(part);
         }

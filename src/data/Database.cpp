@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "data/Catalogue.h"
+#include "data/FileSync.h"
 #include "data/Journal.h"
 #include "data/Numbers.h"
 #include "data/PageCheck.h"
@@ -399,15 +400,6 @@ Placing placeWithoutReplacing(const QString& building, const QString& path) {
     return std::rename(from.constData(), to.constData()) == 0 ? Placing::Placed : Placing::Failed;
 }
 
-// Writes the folder's new entry through to the disk, as a commit writes the file's pages.
-void syncFolder(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool DatabaseConnection::createNew(const QString& path) {
@@ -444,7 +436,7 @@ bool DatabaseConnection::createNew(const QString& path) {
         problem_ = QStringLiteral("无法创建数据库文件");
         return false;
     }
-    if (placing == Placing::Placed) syncFolder(path);
+    if (placing == Placing::Placed) syncFolderOf(path);
     created_ = placing == Placing::Placed;
     return true;
 }
