@@ -83,7 +83,10 @@ void checkTexts(int day, const DiaryDay& row) {
         textToNumber(row.intake) - textToNumber(row.exercise) - textToNumber(row.basal);
     if (!std::isfinite(balance)) return;
     const double shown = textToNumber(texts.contentText.mid(prefix.size()));
-    fuzz::require(fuzz::withinShownDigits(shown, balance),
+    // Shown with one decimal: within half a tenth of it, besides the digits a number keeps.
+    fuzz::require(fuzz::withinShownDigits(shown, balance) ||
+                      std::fabs(shown - balance) <=
+                          0.05 + std::max(std::fabs(balance) * 5e-10, 5e-11) * (1 + 1e-6),
                   "the balance shown is intake less exercise less basal", texts.contentText);
 }
 
