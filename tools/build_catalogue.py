@@ -3,7 +3,8 @@
 
 Reads the two public sources (TFDA food composition table, 2011 Compendium of
 Physical Activities) and the hand-made tables next to this script, and writes
-resources/catalogue/foods.tsv and resources/catalogue/exercises.tsv. For the search it
+resources/catalogue/foods.tsv, resources/catalogue/nutrients.tsv (protein, fat, carbohydrate,
+fibre and sodium of each food) and resources/catalogue/exercises.tsv. For the search it
 also writes resources/catalogue/readings.tsv (the pinyin readings of each character, from
 Unicode's Unihan data) and resources/catalogue/simplified.tsv (traditional characters and
 their simplified forms, from OpenCC).
@@ -42,6 +43,10 @@ EXERCISE_NAME_FILE = TOOLS_DIR / "exercise_names.tsv"
 UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 
 FOOD_HEADER = ["编号", "名字", "别名", "热量", "份量", "大类", "小类"]
+# Per 100 g edible portion, like the energy: grams, sodium in milligrams. A blank source cell
+# means "not analysed" and stays empty (unknown), never 0.
+NUTRIENT_HEADER = ["编号", "蛋白质", "脂肪", "碳水化合物", "膳食纤维", "钠"]
+NUTRIENT_SOURCE_COLUMNS = ["粗蛋白(g)", "粗脂肪(g)", "總碳水化合物(g)", "膳食纖維(g)", "鈉(mg)"]
 EXERCISE_HEADER = ["编号", "名字", "热量", "份量", "分类", "MET", "代码"]
 FOOD_PORTION = "100"          # grams: the source is per 100 g edible portion
 EXERCISE_PORTION = "30"       # minutes
@@ -353,7 +358,20 @@ def build_foods(source_dir, stats):
     for number, f in enumerate(foods, 1):
         out.append([str(number), f["name"], f["alias"], f["energy"], FOOD_PORTION, f["main"], f["sub"]])
     stats["food_rows"] = out[1:]
+    stats["nutrient_rows"] = [NUTRIENT_HEADER] + [
+        [str(number)] + food_nutrients(row) for number, row in enumerate(rows, 1)]
     return out
+
+
+def food_nutrients(row):
+    """The five figures of a source row, one decimal; empty where the cell is blank."""
+    figures = []
+    for column in NUTRIENT_SOURCE_COLUMNS:
+        text = row[column].strip()
+        if text and Decimal(text) < 0:
+            raise CatalogueError(f"negative {column} for {row['樣品名稱']}")
+        figures.append(format_number(text) if text else "")
+    return figures
 
 
 # ---------------------------------------------------------------- exercises
@@ -478,10 +496,10 @@ def build_simplified_map():
 
 # ---------------------------------------------------------------- output
 
-def to_tsv(rows):
+def to_tsv(rows, may_be_empty=False):
     for row in rows:
         for field in row:
-            if not field or "\t" in field or "\n" in field or "\r" in field:
+            if (not field and not may_be_empty) or "\t" in field or "\n" in field or "\r" in field:
                 raise CatalogueError(f"bad field {field!r} in {row}")
     return ("\n".join("\t".join(r) for r in rows) + "\n").encode("utf-8")
 
@@ -490,8 +508,10 @@ def build(source_dir, stats=None, unihan=UNIHAN_READINGS):
     """Return {file name: bytes} for the catalogue files and the search tables."""
     stats = {} if stats is None else stats
     source_dir = Path(source_dir)
+    foods = to_tsv(build_foods(source_dir, stats))
     return {
-        "foods.tsv": to_tsv(build_foods(source_dir, stats)),
+        "foods.tsv": foods,
+        "nutrients.tsv": to_tsv(stats["nutrient_rows"], may_be_empty=True),
         "exercises.tsv": to_tsv(build_exercises(source_dir, stats)),
         "readings.tsv": to_tsv(build_readings(unihan)),
         "simplified.tsv": to_tsv(build_simplified_map()),

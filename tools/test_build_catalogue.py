@@ -60,7 +60,8 @@ class BuiltCatalogue(unittest.TestCase):
                                  f"{path} differs from the build: run python3 tools/build_catalogue.py")
 
     def test_file_layout(self):
-        for name, header in (("foods.tsv", bc.FOOD_HEADER), ("exercises.tsv", bc.EXERCISE_HEADER)):
+        for name, header in (("foods.tsv", bc.FOOD_HEADER), ("exercises.tsv", bc.EXERCISE_HEADER),
+                             ("nutrients.tsv", bc.NUTRIENT_HEADER)):
             data = self.files[name]
             rows = parse_tsv(data)
             with self.subTest(file=name):
@@ -70,7 +71,8 @@ class BuiltCatalogue(unittest.TestCase):
                 self.assertEqual(rows[0], header)
                 for row in rows[1:]:
                     self.assertEqual(len(row), len(header), row)
-                    self.assertTrue(all(row), f"empty field in {row}")
+                    if name != "nutrients.tsv":  # an unknown figure is an empty field
+                        self.assertTrue(all(row), f"empty field in {row}")
                 self.assertEqual([r[0] for r in rows[1:]], [str(i) for i in range(1, len(rows))])
 
     def test_one_food_per_source_row_with_portion_100(self):
@@ -106,6 +108,30 @@ class BuiltCatalogue(unittest.TestCase):
                 self.assertLessEqual(energy, high * 1.1 + 20)
             checked += 1
         self.assertGreater(checked, 2100)
+
+    def test_nutrients_follow_the_source_and_blank_stays_unknown(self):
+        rows = parse_tsv(self.files["nutrients.tsv"])
+        self.assertEqual(rows[0], bc.NUTRIENT_HEADER)
+        self.assertEqual([r[0] for r in rows[1:]], [r[0] for r in self.foods])
+        unknown = [0] * 5
+        for row, src in zip(rows[1:], self.source):
+            with self.subTest(food=src["樣品名稱"]):
+                self.assertEqual(len(row), 6)
+                for i, column in enumerate(bc.NUTRIENT_SOURCE_COLUMNS):
+                    cell = src[column].strip()
+                    if not cell:
+                        self.assertEqual(row[i + 1], "", column)
+                        unknown[i] += 1
+                        continue
+                    self.assertRegex(row[i + 1], ENERGY_TEXT)
+                    expected = Decimal(cell).quantize(Decimal("0.1"), rounding="ROUND_HALF_UP")
+                    self.assertEqual(Decimal(row[i + 1]), expected, column)
+        # How many foods the source analysed for each: protein 2,150, fat 2,130,
+        # carbohydrate all, fibre 1,402, sodium 2,129 of 2,180.
+        self.assertEqual(unknown, [30, 50, 0, 778, 51])
+        by_name = {self.foods[i][1]: rows[i + 1][1:] for i in range(len(self.foods))}
+        self.assertEqual(by_name["鸡蛋"], ["12.7", "8.9", "1.6", "0", "138"])
+        self.assertEqual(by_name["可乐"], ["", "", "12.8", "0", "6.6"])
 
     def test_every_food_has_a_known_main_and_sub_category(self):
         groups = {src["食品分類"] for src in self.source}

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <optional>
 
+struct sqlite3;
+
 namespace tarvelo {
 
 class DatabaseConnection;
@@ -13,6 +15,13 @@ class DatabaseConnection;
 // Fills the food and exercise tables of a new database from the catalogue files that are
 // compiled into the program. The caller wraps it in the creating transaction.
 bool insertShippedCatalogue(DatabaseConnection& db);
+
+// Inserts the shipped protein, fat, carbohydrate, fibre and sodium of each shipped food into
+// 营养成分 (an unknown figure as NULL): of every food, or only of those whose row in 食物 has
+// the shipped 编号 and 名字 (a file made before the figures were kept). Runs inside the
+// caller's transaction.
+enum class ShippedFoods { All, OnlyWhereNamesMatch };
+bool insertShippedNutrients(sqlite3* handle, ShippedFoods which);
 
 // One table of a catalogue file: UTF-8, tab-separated, a header line naming the columns, then
 // one line per row. Each row holds the named columns in the order asked for, the first as the

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "data/Catalogue.h"
 #include "data/Database.h"
 #include "data/WriteFailure.h"
 
@@ -23,6 +24,18 @@ constexpr const char* kFoodSubcategoryIndex =
 // same way.
 constexpr const char* kDiaryDayOrderIndex =
     "CREATE INDEX IF NOT EXISTS 日记_名字_日序 ON 日记 (名字, " TARVELO_DAY_NUMBER ")";
+
+// Tables beside the six that hold the diary: a food's protein, fat, carbohydrate, fibre and
+// sodium for its 份量 (NULL where not known), and the nutrient goals a user set (a row per
+// user and nutrient; an empty end is no bound). Files made before them get them when first
+// opened for writing (addMissingIndexes).
+constexpr const char* kNutrientTable =
+    "CREATE TABLE IF NOT EXISTS 营养成分 (编号 INTEGER PRIMARY KEY, 蛋白质 TEXT, 脂肪 TEXT, "
+    "碳水化合物 TEXT, 膳食纤维 TEXT, 钠 TEXT)";
+constexpr const char* kNutrientGoalTable =
+    "CREATE TABLE IF NOT EXISTS 营养目标 (名字 TEXT, 营养素 TEXT, 下限 TEXT, 上限 TEXT)";
+constexpr const char* kNutrientGoalIndex =
+    "CREATE INDEX IF NOT EXISTS 营养目标_名字 ON 营养目标 (名字, 营养素)";
 
 // The whole schema. Every column holds text except the integer 编号 keys.
 constexpr std::array kCreateStatements = {
@@ -46,6 +59,9 @@ constexpr std::array kCreateStatements = {
     kDiaryDayOrderIndex,
     "CREATE INDEX 运动_名字 ON 运动 (名字)",
     "CREATE INDEX 运动_分类 ON 运动 (分类)",
+    kNutrientTable,
+    kNutrientGoalTable,
+    kNutrientGoalIndex,
 };
 
 // One probe per table naming every column the program reads or writes; it prepares only
@@ -123,6 +139,41 @@ QString checkSchema(sqlite3* handle) {
     return {};
 }
 
+bool hasTable(sqlite3* handle, const char* name) {
+    sqlite3_stmt* statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC) == SQLITE_OK) {
+        found = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+bool addNutrientTables(sqlite3* handle) {
+    if (hasTable(handle, "营养成分") && hasTable(handle, "营养目标")) return true;
+    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    // The foods this file shares with the shipped catalogue (same 编号, same 名字) get their
+    // figures; any other food stays unknown.
+    const bool fill = !hasTable(handle, "营养成分");
+    const bool done =
+        sqlite3_exec(handle, kNutrientTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(handle, kNutrientGoalTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(handle, kNutrientGoalIndex, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        (!fill || insertShippedNutrients(handle, ShippedFoods::OnlyWhereNamesMatch));
+    return sqlite3_exec(handle, done ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           done;
+}
+
+bool createNutrientTables(DatabaseConnection& db) {
+    return db.executeStatement(kNutrientTable) && db.executeStatement(kNutrientGoalTable) &&
+           db.executeStatement(kNutrientGoalIndex);
+}
+
 bool addMissingIndexes(DatabaseConnection& db) {
     sqlite3* handle = db.handle();
     if (!handle || db.damaged() || sqlite3_db_readonly(handle, "main") != 0) return false;
@@ -133,6 +184,7 @@ bool addMissingIndexes(DatabaseConnection& db) {
     for (const char* index : {kFoodSubcategoryIndex, kDiaryDayOrderIndex}) {
         added = sqlite3_exec(handle, index, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     }
+    added = addNutrientTables(handle) && added;
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
     return added;
 }

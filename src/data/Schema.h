@@ -32,10 +32,22 @@ QString checkSchema(sqlite3* handle);
 // a file with a higher number is not ours to read.
 inline constexpr int kFileLayoutVersion = 0;
 
-// Adds the indexes a file made by an earlier version lacks. Only for a file found sound
-// and open for writing, and only when no other program holds it: otherwise it leaves the
-// file alone and says false. Queries work without them, only slower.
+// Adds the indexes a file made by an earlier version lacks, and the nutrient tables beside the
+// six (addNutrientTables). Only for a file found sound and open for writing, and only when
+// no other program holds it: otherwise it leaves the file alone and says false. Queries work
+// without the indexes, only slower, and without the nutrient tables every figure is unknown.
 bool addMissingIndexes(DatabaseConnection& db);
+
+// Whether the file has a table of that name.
+bool hasTable(sqlite3* handle, const char* name);
+
+// Creates the tables of food nutrients and nutrient goals where the file lacks them, in one
+// transaction; a new table of nutrients gets the shipped figures of the foods whose 编号 and
+// 名字 are those of the shipped catalogue. False, and nothing changed, on any failure.
+bool addNutrientTables(sqlite3* handle);
+// The same tables created empty where missing, as statements of the connection (inside the
+// caller's transaction, if any).
+bool createNutrientTables(DatabaseConnection& db);
 
 // What checking a file found.
 struct PagesVerdict {

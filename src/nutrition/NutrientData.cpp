@@ -1,0 +1,135 @@
+#include "nutrition/NutrientData.h"
+
+#include <QSet>
+#include <QVariantList>
+
+#include "data/Database.h"
+#include "data/Numbers.h"
+#include "data/Schema.h"
+#include "ledger/LedgerData.h"
+
+namespace tarvelo {
+
+namespace {
+
+// ---------------------------------------------------------------- statements
+
+constexpr const char* kFoodByName =
+    "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
+    "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.名字 = ? ORDER BY f.编号 LIMIT 1";
+constexpr const char* kFoodByNumber =
+    "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
+    "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.编号 = ? ORDER BY f.编号 LIMIT 1";
+// The same for a file without the table of figures.
+constexpr const char* kPortionByName = "SELECT 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号 LIMIT 1";
+constexpr const char* kPortionByNumber = "SELECT 份量 FROM 食物 WHERE 编号 = ? LIMIT 1";
+
+constexpr const char* kStoreFigures =
+    "INSERT OR REPLACE INTO 营养成分 (编号, 蛋白质, 脂肪, 碳水化合物, 膳食纤维, 钠) "
+    "VALUES (?, ?, ?, ?, ?, ?)";
+
+constexpr const char* kOwnGoals = "SELECT 营养素, 下限, 上限 FROM 营养目标 WHERE 名字 = ?";
+constexpr const char* kDeleteOwnGoals = "DELETE FROM 营养目标 WHERE 名字 = ?";
+constexpr const char* kInsertOwnGoal =
+    "INSERT INTO 营养目标 (名字, 营养素, 下限, 上限) VALUES (?, ?, ?, ?)";
+
+bool hasFigures(const DatabaseConnection& db) {
+    return db.handle() && hasTable(db.handle(), "营养成分");
+}
+
+// A stored figure: NULL or an empty text is unknown; so is a text that is no number.
+std::optional<double> figureOf(const RecordSet& row, int column) {
+    const QString text = row.text(column).trimmed();
+    if (text.isEmpty() || !isPlainNumber(text)) return std::nullopt;
+    return textToNumber(text);
+}
+
+std::optional<FoodNutrients> readFood(RecordSet& row, bool withFigures) {
+    row.moveFirst();
+    if (row.isPastEnd()) return std::nullopt;
+    FoodNutrients food;
+    food.portion = row.text(1);
+    if (withFigures) {
+        for (int i = 0; i < kNutrientCount; ++i) food.figures[i] = figureOf(row, i + 2);
+    }
+    row.closeRecordSet();
+    return food;
+}
+
+QVariant storedFigure(const std::optional<double>& figure) {
+    return figure ? QVariant(numberToText(*figure)) : QVariant();
+}
+
+}  // namespace
+
+NutrientsByName loadFoodNutrients(const DatabaseConnection& db, const QStringList& names) {
+    NutrientsByName foods;
+    const bool withFigures = hasFigures(db);
+    for (const QString& name : QSet<QString>(names.begin(), names.end())) {
+        if (name.isEmpty()) continue;
+        RecordSet row = db.runQuery(withFigures ? kFoodByName : kPortionByName, {name});
+        if (auto food = readFood(row, withFigures)) foods.insert(name, *food);
+    }
+    return foods;
+}
+
+std::optional<FoodNutrients> loadFoodNutrients(const DatabaseConnection& db, qint64 number) {
+    const bool withFigures = hasFigures(db);
+    RecordSet row = db.runQuery(withFigures ? kFoodByNumber : kPortionByNumber, {number});
+    return readFood(row, withFigures);
+}
+
+bool storeFoodNutrients(DatabaseConnection& db, qint64 number, const NutrientFigures& figures) {
+    if (!hasFigures(db) && !createNutrientTables(db)) return false;
+    QVariantList values = {number};
+    for (const auto& figure : figures) values.append(storedFigure(figure));
+    return db.executeStatement(kStoreFigures, values);
+}
+
+OwnNutrientGoals loadOwnNutrientGoals(const DatabaseConnection& db, const QString& user) {
+    OwnNutrientGoals own;
+    if (!db.handle() || !hasTable(db.handle(), "营养目标")) return own;
+    RecordSet rows = db.runQuery(kOwnGoals, {user});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        for (Nutrient n : kNutrients) {
+            if (rows.text(1) != nutrientName(n)) continue;
+            own[indexOf(n)] = NutrientRange{figureOf(rows, 2), figureOf(rows, 3)};
+        }
+    }
+    rows.closeRecordSet();
+    return own;
+}
+
+bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
+                          const OwnNutrientGoals& goals) {
+    return db.runInTransaction([&] {
+        if (!createNutrientTables(db) || !db.executeStatement(kDeleteOwnGoals, {user})) {
+            return false;
+        }
+        for (Nutrient n : kNutrients) {
+            const std::optional<NutrientRange>& goal = goals[indexOf(n)];
+            if (!goal) continue;
+            if (!db.executeStatement(
+                    kInsertOwnGoal,
+                    {user, nutrientName(n), storedFigure(goal->low), storedFigure(goal->high)})) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+NutrientGoals effectiveNutrientGoals(const OwnNutrientGoals& own, const NutrientGoals& defaults) {
+    NutrientGoals goals = defaults;
+    for (int i = 0; i < kNutrientCount; ++i) {
+        if (own[i]) goals[i] = *own[i];
+    }
+    return goals;
+}
+
+NutrientGoals loadNutrientGoals(const DatabaseConnection& db, const QString& user) {
+    const double need = loadBasalFigure(db, user, BasalFigure::EnergyRequirement);
+    return effectiveNutrientGoals(loadOwnNutrientGoals(db, user), defaultNutrientGoals(need));
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "nutrition/Nutrients.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The nutrients' reads and writes. Every statement on 营养成分 and 营养目标 lives in
+// NutrientData.cpp. A file without those tables (made before them, and not yet opened for
+// writing) reads as one where every figure is unknown and no goal is set.
+
+// The figures of the foods of those names: for each name, the first 食物 row in 编号 order,
+// as a ledger line takes it. A name 食物 does not hold is left out.
+NutrientsByName loadFoodNutrients(const DatabaseConnection& db, const QStringList& names);
+
+// The figures of one 食物 row; none when there is no such row.
+std::optional<FoodNutrients> loadFoodNutrients(const DatabaseConnection& db, qint64 number);
+
+// Stores a food's figures (for its 份量) under its 编号, replacing what it had; unknown ones
+// as NULL. Creates the table where the file lacks it. Runs as one statement of the caller's
+// transaction, or as its own.
+bool storeFoodNutrients(DatabaseConnection& db, qint64 number, const NutrientFigures& figures);
+
+// The goals a user set, per nutrient; none where the user keeps the default.
+using OwnNutrientGoals = std::array<std::optional<NutrientRange>, kNutrientCount>;
+OwnNutrientGoals loadOwnNutrientGoals(const DatabaseConnection& db, const QString& user);
+// Replaces the user's goals with these, in one transaction; other users' stay as they are.
+bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
+                          const OwnNutrientGoals& goals);
+
+// The goals that hold for the user: their own where they set one, the default from their
+// energy need (用户信息.热量需求) elsewhere.
+NutrientGoals effectiveNutrientGoals(const OwnNutrientGoals& own, const NutrientGoals& defaults);
+NutrientGoals loadNutrientGoals(const DatabaseConnection& db, const QString& user);
+
+}  // namespace tarvelo
