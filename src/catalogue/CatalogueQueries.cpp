@@ -8,6 +8,7 @@
 
 #include "data/Database.h"
 #include "data/Numbers.h"
+#include "nutrition/NutrientData.h"
 
 namespace tarvelo {
 
@@ -84,7 +85,8 @@ constexpr const char* kFoodSubCategories =
     "SELECT 小类 FROM 食物 WHERE 大类 = ? GROUP BY 小类 ORDER BY min(编号)";
 
 // In 编号 order, so that "the last matching row" is the same row every time.
-constexpr const char* kFoodTip = "SELECT 别名, 热量, 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号";
+constexpr const char* kFoodTip =
+    "SELECT 别名, 热量, 份量, 编号 FROM 食物 WHERE 名字 = ? ORDER BY 编号";
 constexpr const char* kExerciseTip =
     "SELECT 名字, 热量, 份量 FROM 运动 WHERE 名字 = ? ORDER BY 编号";
 
@@ -346,14 +348,23 @@ QString itemTipText(const DatabaseConnection& db, bool exercise, const QString& 
     QString firstLine;
     QString energy;
     QString portion;
+    std::optional<qint64> food;
     RecordSet rows = db.runQuery(exercise ? kExerciseTip : kFoodTip, {name});
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
         firstLine = rows.text(1);
         energy = rows.text(2);
         portion = rows.text(3);
+        if (!exercise) food = rows.readField(4).toLongLong();
     }
     rows.closeRecordSet();
-    return composeItemTip(exercise, firstLine, energy, portion);
+    QString tip = composeItemTip(exercise, firstLine, energy, portion);
+    // A food also tells its nutrients; an exercise has none.
+    if (food) {
+        if (const std::optional<FoodNutrients> figures = loadFoodNutrients(db, *food)) {
+            tip += nutrientTipLines(*figures);
+        }
+    }
+    return tip;
 }
 
 }  // namespace tarvelo

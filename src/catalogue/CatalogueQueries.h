@@ -118,7 +118,8 @@ int steppedOffset(int pageOffset, int step);
 QString composeItemTip(bool exercise, const QString& firstLine, const QString& energy,
                        const QString& portion);
 // Looks the name up in the catalogue of the mode (运动 in exercise mode, else 食物);
-// when several rows match the last one wins, and with none the values stay empty.
+// when several rows match the last one wins, and with none the values stay empty. A food's
+// tip adds its nutrients per 100 g (nutrientTipLines).
 QString itemTipText(const DatabaseConnection& db, bool exercise, const QString& name);
 
 }  // namespace tarvelo

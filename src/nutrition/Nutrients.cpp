@@ -110,6 +110,21 @@ QString nutrientGoalText(Nutrient n, const NutrientRange& goal) {
     return {};
 }
 
+QString nutrientTipLines(const FoodNutrients& food) {
+    const NutrientFigures per100 = scaledNutrients(food, 100);
+    const auto figure = [&](Nutrient n) {
+        const auto& value = per100[indexOf(n)];
+        return nutrientName(n) + QStringLiteral(": ") +
+               (value ? nutrientAmountText(n, *value) : QStringLiteral("未测"));
+    };
+    const QString lineBreak = QStringLiteral("\r\n");
+    const QString gap(2, u' ');
+    return lineBreak + QStringLiteral("营养成分(每100克):") + lineBreak +
+           figure(Nutrient::Protein) + gap + figure(Nutrient::Fat) + lineBreak +
+           figure(Nutrient::Carbohydrate) + gap + figure(Nutrient::Fibre) + lineBreak +
+           figure(Nutrient::Sodium);
+}
+
 QString nutrientSummaryLine(const DayNutrients& day, const NutrientGoals& goals) {
     if (day.foodLines == 0) return {};
     QStringList parts;

@@ -100,6 +100,10 @@ QString nutrientAmountText(Nutrient n, double amount);
 // "60～90克", "≤2000毫克", "≥25克"; empty for an empty goal.
 QString nutrientGoalText(Nutrient n, const NutrientRange& goal);
 
+// The lines a food's details tip adds: the five figures per 100 g, "未测" where unknown, each
+// line begun with "\r\n".
+QString nutrientTipLines(const FoodNutrients& food);
+
 // The day's nutrients as one line of the day summary, ended by "\r\n": each nutrient with its
 // amount, how many lines lack it, and whether it is below or above its goal ("未测" where no
 // line gave a figure). Empty when the day has no food line.

@@ -57,10 +57,29 @@ QVariant orNull(const std::optional<QString>& text) {
 }
 
 // The catalogue as a test seeds it: exactly these foods, exercises and personal list.
+// A food's protein, fat, carbohydrate, fibre and sodium for its portion; an empty text is
+// unknown.
+struct FoodFigures {
+    qint64 id;
+    QStringList figures;
+};
+
 std::function<void(DatabaseConnection&)> seedCatalogue(const QList<Food>& foods,
                                                        const QList<Exercise>& exercises,
-                                                       const QList<qint64>& myFoodList) {
+                                                       const QList<qint64>& myFoodList,
+                                                       const QList<FoodFigures>& figures = {}) {
     return [=](DatabaseConnection& db) {
+        EXPECT_TRUE(db.executeStatement("DELETE FROM 营养成分"));
+        for (const FoodFigures& f : figures) {
+            QVariantList values = {f.id};
+            for (const QString& figure : f.figures) {
+                values << (figure.isEmpty() ? QVariant() : QVariant(figure));
+            }
+            EXPECT_TRUE(db.executeStatement(
+                "INSERT INTO 营养成分 (编号, 蛋白质, 脂肪, 碳水化合物, 膳食纤维, 钠) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                values));
+        }
         EXPECT_TRUE(db.executeStatement("DELETE FROM 食物"));
         EXPECT_TRUE(db.executeStatement("DELETE FROM 运动"));
         EXPECT_TRUE(db.executeStatement("DELETE FROM 我的食物库"));
@@ -87,8 +106,8 @@ std::function<void(DatabaseConnection&)> seedCatalogue(const QList<Food>& foods,
 class CatalogueWindow {
 public:
     CatalogueWindow(const QList<Food>& foods, const QList<Exercise>& exercises,
-                    const QList<qint64>& myFoodList = {})
-        : f_({.seed = seedCatalogue(foods, exercises, myFoodList)}) {}
+                    const QList<qint64>& myFoodList = {}, const QList<FoodFigures>& figures = {})
+        : f_({.seed = seedCatalogue(foods, exercises, myFoodList, figures)}) {}
     // A window on the database a first start makes: the shipped catalogue.
     CatalogueWindow() : f_(test::WindowSetup{}) {}
     // A window on a file that is not a database: every query comes back empty.
@@ -859,9 +878,17 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
         {1, "米饭", "白米饭", "116", "100", "主食", "米饭"},
         {2, "豆浆", "", "30", "250", "饮料", "豆浆"},
         {3, "豆浆", "甜豆浆", "57", "250", "饮料", "豆浆"},
+        {4, "绿豆汤", "", "45", "100", "饮料", "汤"},
     };
     const QList<Exercise> exercises = {{1, "慢跑", "400", "60", "跑步"}};
+    // Figures for the food's portion: the tip tells them per 100 g, "未测" where unknown.
+    const QList<FoodFigures> figures = {
+        {1, {"2.6", "0.3", "25.9", "0.3", "2.5"}}, {3, {"5", "", "20.25", "0", ""}},  // for 250 g
+    };
     const QString spaces(10, u' ');
+    const QString noFigures =
+        "\r\n营养成分(每100克):\r\n蛋白质: 未测  脂肪: 未测\r\n碳水化合物: 未测  膳食纤维: 未测\r\n"
+        "钠: 未测";
     struct Case {
         const char* name;
         std::function<void(W&)> show;
@@ -870,9 +897,15 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
     };
     const Case cases[] = {
         {"a food", [](W& w) { w.tab(1); }, 1,
-         "别名: 白米饭\r\n热量: 116卡" + spaces + "\r\n重量: 100"},
+         "别名: 白米饭\r\n热量: 116卡" + spaces +
+             "\r\n重量: 100\r\n营养成分(每100克):\r\n蛋白质: 2.6克  脂肪: 0.3克\r\n"
+             "碳水化合物: 25.9克  膳食纤维: 0.3克\r\n钠: 2.5毫克"},
         {"two foods of one name: the last row wins", [](W& w) { w.tab(1); }, 2,
-         "别名: 甜豆浆\r\n热量: 57卡" + spaces + "\r\n重量: 250"},
+         "别名: 甜豆浆\r\n热量: 57卡" + spaces +
+             "\r\n重量: 250\r\n营养成分(每100克):\r\n蛋白质: 2克  脂肪: 未测\r\n"
+             "碳水化合物: 8.1克  膳食纤维: 0克\r\n钠: 未测"},
+        {"a food without figures", [](W& w) { w.myFoodList(); }, 1,
+         "别名: \r\n热量: 45卡" + spaces + "\r\n重量: 100" + noFigures},
         {"an exercise", [](W& w) { w.tab(5); }, 1,
          "描述:慢跑\r\n热量: 400卡" + spaces + "\r\n时长: 60分钟"},
         {"an empty slot", [](W& w) { w.tab(1); }, 10, "别名: \r\n热量: 卡" + spaces + "\r\n重量: "},
@@ -887,7 +920,7 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CatalogueWindow w(foods, exercises, {1});
+        CatalogueWindow w(foods, exercises, {4}, figures);
         w.window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window()));
         c.show(w);
