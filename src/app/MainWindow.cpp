@@ -37,6 +37,7 @@
 #include "diary/DiaryPanel.h"
 #include "ledger/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
+#include "nutrition/NutrientPanel.h"
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "ui/Colours.h"
@@ -193,7 +194,32 @@ void MainWindow::createPanels() {
                                  ui.编辑框4,
                                  ui.编辑框6,
                                  ui.按钮5,
-                                 {ui.标签10, ui.标签11, ui.标签12, ui.标签13, ui.标签14}};
+                                 {ui.标签10, ui.标签11, ui.标签12, ui.标签13, ui.标签14,
+                                  ui.自定义_标签营养, ui.自定义_蛋白质签, ui.自定义_脂肪签,
+                                  ui.自定义_碳水化合物签, ui.自定义_膳食纤维签, ui.自定义_钠签},
+                                 {ui.自定义_蛋白质框, ui.自定义_脂肪框, ui.自定义_碳水化合物框,
+                                  ui.自定义_膳食纤维框, ui.自定义_钠框}};
+    NutrientWidgets nutrients;
+    nutrients.open = ui.营养钮;
+    nutrients.strip = ui.营养签;
+    nutrients.panel = ui.营养_分组框;
+    nutrients.title = ui.营养_标题签;
+    nutrients.amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
+                         ui.营养_摄入签5};
+    nutrients.lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
+                      ui.营养_下限框5};
+    nutrients.highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
+                       ui.营养_上限框5};
+    nutrients.marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
+                       ui.营养_状态签5};
+    nutrients.lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
+                         ui.营养_未计签5};
+    nutrients.saveGoals = ui.营养_保存目标钮;
+    nutrients.defaultGoals = ui.营养_默认目标钮;
+    nutrients.close = ui.营养_关闭钮;
+    nutrients.note = ui.营养_说明签;
+    nutrients_ = new NutrientPanel(context, nutrients);
+
     customFood_ = new CustomFoodPanel(context, customFood,
                                       [this] { return catalogue_->state().currentMealClass; });
 }
@@ -212,6 +238,13 @@ void MainWindow::connectPanels() {
     connect(catalogue_, &CatalogueBrowser::listingStarted, customFood_, &CustomFoodPanel::close);
     connect(customFood_, &CustomFoodPanel::customFoodAdded, ledger_,
             &LedgerPanel::addCustomFoodLine);
+    connect(ledger_, &LedgerPanel::linesRefreshed, nutrients_, &NutrientPanel::showDay);
+    // The goals follow the energy need, which a profile save or a new weight changes.
+    connect(diary_, &DiaryPanel::weightRecorded, nutrients_, &NutrientPanel::goalsChanged);
+    // One panel over the catalogue at a time; a listing closes both.
+    connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
+    connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);
+    connect(customFood_, &CustomFoodPanel::opened, nutrients_, &NutrientPanel::close);
     // The diary shows the day the ledger shows: the summary takes the ledger's lines, saved or
     // not, and its basal figure.
     connect(diary_, &DiaryPanel::showingDay, summary_,

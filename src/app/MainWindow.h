@@ -21,6 +21,7 @@ namespace tarvelo {
 class ProfilePanel;
 class CatalogueBrowser;
 class CustomFoodPanel;
+class NutrientPanel;
 class DiaryPanel;
 class DaySummaryPanel;
 class ChartPanel;
@@ -117,6 +118,7 @@ private:
     ProfilePanel* profile_ = nullptr;        // owned as a QObject child
     CatalogueBrowser* catalogue_ = nullptr;  // owned as a QObject child
     CustomFoodPanel* customFood_ = nullptr;  // owned as a QObject child
+    NutrientPanel* nutrients_ = nullptr;     // owned as a QObject child
     DiaryPanel* diary_ = nullptr;            // owned as a QObject child
     DaySummaryPanel* summary_ = nullptr;     // owned as a QObject child
     ChartPanel* charts_ = nullptr;           // owned as a QObject child

@@ -1,10 +1,12 @@
 #include "catalogue/CustomFood.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/WriteFailure.h"
+#include "nutrition/NutrientData.h"
 
 namespace tarvelo {
 
@@ -48,7 +50,30 @@ QString customFoodProblem(const CustomFood& food) {
         return QStringLiteral("总热量须大于0且不超过") + numberToText(kEnergyRange.high) +
                QStringLiteral("大卡");
     }
+    const double grams = textToNumber(food.quantity);
+    for (Nutrient n : kNutrients) {
+        const QString text = food.nutrients[indexOf(n)].trimmed();
+        if (text.isEmpty()) continue;
+        if (!isPlainNumber(text) || approxLt(textToNumber(text), 0)) {
+            return nutrientName(n) + QStringLiteral("须是不小于0的数字，不知道可以空着");
+        }
+        const double most = n == Nutrient::Sodium ? grams * 1000 : grams;
+        if (approxGt(textToNumber(text), most)) {
+            return nutrientName(n) + QStringLiteral("不能多于") + numberToText(most) +
+                   nutrientUnit(n) + QStringLiteral("（这份食物一共") + numberToText(grams) +
+                   QStringLiteral("克）");
+        }
+    }
     return {};
+}
+
+NutrientFigures customFoodNutrients(const CustomFood& food) {
+    NutrientFigures figures;
+    for (int i = 0; i < kNutrientCount; ++i) {
+        const QString text = food.nutrients[i].trimmed();
+        if (!text.isEmpty()) figures[i] = textToNumber(text);
+    }
+    return figures;
 }
 
 CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
@@ -70,6 +95,13 @@ CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
         largest.closeRecordSet();
         if (!db.executeStatement(kInsertFood, {number, food.name, food.energy, food.quantity}) ||
             !db.executeStatement(kInsertMyFood, {number})) {
+            return false;
+        }
+        // A food of no typed figure gets no row: unknown, as in a file without the table.
+        const NutrientFigures figures = customFoodNutrients(food);
+        if (std::any_of(figures.begin(), figures.end(),
+                        [](const auto& f) { return f.has_value(); }) &&
+            !storeFoodNutrients(db, number, figures)) {
             return false;
         }
         result = {CustomFoodOutcome::Added, {}, number};

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <array>
+
+#include "nutrition/Nutrients.h"
 
 namespace tarvelo {
 
@@ -13,13 +16,19 @@ struct CustomFood {
     QString name;      // 名字
     QString quantity;  // 份量: the portion the energy refers to
     QString energy;    // 热量: kilocalories of that portion
+    // Protein, fat, carbohydrate, fibre (grams) and sodium (milligrams) of that portion, each
+    // optional: an empty text is unknown.
+    std::array<QString, kNutrientCount> nutrients{};
 };
 
 // Why the typed food cannot be stored, as the message the user sees; empty when it can.
 // Checks what needs no database: the name is not empty, and the quantity and the energy are
 // numbers greater than 0, the quantity within kQuantityRange and the energy within
-// kEnergyRange.
+// kEnergyRange. A nutrient figure, where typed, is a number not below 0, and no more grams
+// (or of sodium, milligrams: a thousand a gram) than the quantity weighs.
 QString customFoodProblem(const CustomFood& food);
+// The typed nutrient figures as numbers; unknown where a box was left empty.
+NutrientFigures customFoodNutrients(const CustomFood& food);
 
 enum class CustomFoodOutcome {
     Added,    // stored in 食物 and put on the personal list
@@ -33,8 +42,9 @@ struct CustomFoodResult {
 };
 
 // Checks the food, then stores it under the next free 编号 (one more than the largest, 1 in
-// an empty catalogue) with the texts exactly as typed, and puts it on the personal list, in
-// one transaction. A name that 食物 already holds is refused with "食物名称已存在".
+// an empty catalogue) with the texts exactly as typed, its nutrient figures beside it where
+// any was typed, and puts it on the personal list, in one transaction. A name that 食物 already
+// holds is refused with "食物名称已存在".
 CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food);
 
 enum class MyFoodOutcome {

@@ -45,6 +45,7 @@ void CustomFoodPanel::toggleCustomFoodPanel() {
     }
     panel->show();
     panel->raise();  // over the item slots
+    emit opened();
 }
 
 void CustomFoodPanel::close() {
@@ -52,7 +53,8 @@ void CustomFoodPanel::close() {
 }
 
 void CustomFoodPanel::addCustomFood() {
-    const CustomFood food{ui_.name->text(), ui_.quantity->text(), ui_.energy->text()};
+    CustomFood food{ui_.name->text(), ui_.quantity->text(), ui_.energy->text()};
+    for (int i = 0; i < kNutrientCount; ++i) food.nutrients[i] = ui_.nutrients[i]->text();
     const CustomFoodResult result = tarvelo::addCustomFood(context_.db, food);
     if (result.outcome != CustomFoodOutcome::Added) {
         showMessage(context_.window, result.message);

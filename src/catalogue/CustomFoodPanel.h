@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "nutrition/Nutrients.h"
 #include "ui/PanelContext.h"
 
 class QGroupBox;
@@ -22,7 +23,8 @@ struct CustomFoodWidgets {
     QLineEdit* quantity = nullptr;  // 编辑框4
     QLineEdit* energy = nullptr;    // 编辑框6
     QPushButton* add = nullptr;     // 按钮5
-    QList<QLabel*> captions;        // 标签10 … 标签14
+    QList<QLabel*> captions;        // 标签10 … 标签14, then the nutrients' captions
+    std::array<QLineEdit*, kNutrientCount> nutrients{};  // optional: 自定义_蛋白质框 …
 };
 
 // The custom-food panel 分组框2: a food the catalogue lacks, typed in and stored as an
@@ -42,6 +44,8 @@ public:
     void addCustomFood();
 
 signals:
+    // The panel came up over the item slots.
+    void opened();
     // The food was stored and listed; it goes on the day's ledger as typed.
     void customFoodAdded(const QString& name, const QString& quantity, const QString& energy,
                          const QString& mealClass);

@@ -4,6 +4,7 @@
 
 #include "data/Session.h"
 #include "ledger/LedgerTableModel.h"
+#include "nutrition/NutrientData.h"
 #include "ui/ModelGrid.h"
 
 namespace tarvelo {
@@ -38,8 +39,13 @@ void DaySummaryPanel::removeLine(int row, int column) {
 }
 
 void DaySummaryPanel::buildDaySummary() {
-    const double basal = context_.session.loggedIn() ? basal_ : 0.0;
-    emit daySummaryMade(composeDaySummary(lines_->lines(), basal).text);
+    const bool loggedIn = context_.session.loggedIn();
+    const double basal = loggedIn ? basal_ : 0.0;
+    // After the energy, the day's nutrients against the user's goals.
+    const NutrientGoals goals = loggedIn ? loadNutrientGoals(context_.db, context_.session.user())
+                                         : defaultNutrientGoals(0);
+    emit daySummaryMade(composeDaySummary(lines_->lines(), basal).text +
+                        nutrientSummaryLine(loadDayNutrients(context_.db, lines_->lines()), goals));
 }
 
 }  // namespace tarvelo

@@ -74,6 +74,10 @@ public:
     // The lines shown are let go without a save: they are no longer unsaved.
     void discardUnsavedChanges() { setUnsaved(false); }
 
+signals:
+    // The lines shown changed (added, edited, removed, loaded): the labels follow them.
+    void linesRefreshed(const DayLedger& lines);
+
 private:
     void saveCommand();
     void removeLine(int row, int column);

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
+#include "ledger/Ledger.h"
 #include "ledger/LedgerData.h"
 
 namespace tarvelo {
@@ -71,6 +72,12 @@ NutrientsByName loadFoodNutrients(const DatabaseConnection& db, const QStringLis
         if (auto food = readFood(row, withFigures)) foods.insert(name, *food);
     }
     return foods;
+}
+
+DayNutrients loadDayNutrients(const DatabaseConnection& db, const DayLedger& lines) {
+    QStringList names;
+    for (const LedgerLine& line : lines.lines()) names.append(line.itemName);
+    return sumDayNutrients(lines, loadFoodNutrients(db, names));
 }
 
 std::optional<FoodNutrients> loadFoodNutrients(const DatabaseConnection& db, qint64 number) {

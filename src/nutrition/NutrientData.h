@@ -10,6 +10,7 @@
 namespace tarvelo {
 
 class DatabaseConnection;
+class DayLedger;
 
 // The nutrients' reads and writes. Every statement on 营养成分 and 营养目标 lives in
 // NutrientData.cpp. A file without those tables (made before them, and not yet opened for
@@ -18,6 +19,9 @@ class DatabaseConnection;
 // The figures of the foods of those names: for each name, the first 食物 row in 编号 order,
 // as a ledger line takes it. A name 食物 does not hold is left out.
 NutrientsByName loadFoodNutrients(const DatabaseConnection& db, const QStringList& names);
+
+// What the food lines of the day add up to, each food looked up by its name.
+DayNutrients loadDayNutrients(const DatabaseConnection& db, const DayLedger& lines);
 
 // The figures of one 食物 row; none when there is no such row.
 std::optional<FoodNutrients> loadFoodNutrients(const DatabaseConnection& db, qint64 number);

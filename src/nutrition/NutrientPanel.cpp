@@ -1,0 +1,227 @@
+#include "nutrition/NutrientPanel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "data/Database.h"
+#include "data/DateKey.h"
+#include "data/Numbers.h"
+#include "data/Session.h"
+#include "data/WriteFailure.h"
+#include "ledger/Ledger.h"
+#include "ledger/LedgerData.h"
+#include "ui/Fonts.h"
+#include "ui/Messages.h"
+
+namespace tarvelo {
+
+namespace {
+
+const QString kBelowColour = QStringLiteral("#1f5fbf");
+const QString kAboveColour = QStringLiteral("#c62828");
+const QString kWithinColour = QStringLiteral("#2e7d32");
+
+QString markText(GoalMark mark) {
+    switch (mark) {
+        case GoalMark::Below:
+            return QStringLiteral("↓偏低");
+        case GoalMark::Above:
+            return QStringLiteral("↑偏高");
+        case GoalMark::Within:
+            return QStringLiteral("达标");
+    }
+    return {};
+}
+
+QString markColour(GoalMark mark) {
+    return mark == GoalMark::Below   ? kBelowColour
+           : mark == GoalMark::Above ? kAboveColour
+                                     : kWithinColour;
+}
+
+// A goal box's text: empty where the goal has no such end.
+QString boundText(const std::optional<double>& bound) {
+    return bound ? figureText(*bound) : QString();
+}
+
+}  // namespace
+
+NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
+    connect(ui_.open, &QPushButton::clicked, this, &NutrientPanel::toggle);
+    connect(ui_.close, &QPushButton::clicked, this, &NutrientPanel::close);
+    connect(ui_.saveGoals, &QPushButton::clicked, this, &NutrientPanel::saveGoals);
+    connect(ui_.defaultGoals, &QPushButton::clicked, this, &NutrientPanel::restoreDefaultGoals);
+    // One line along the window's foot, ending under the ledger.
+    ui_.strip->setFont(formFace("SimSun", 13));
+    ui_.strip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    refresh();
+}
+
+void NutrientPanel::toggle() {
+    if (ui_.panel->isVisible()) {
+        close();
+        return;
+    }
+    goalsChanged();
+    ui_.panel->show();
+    ui_.panel->raise();
+    ui_.lows[0]->setFocus();
+}
+
+void NutrientPanel::close() {
+    ui_.panel->hide();
+}
+
+void NutrientPanel::showDay(const DayLedger& lines) {
+    day_ = loadDayNutrients(context_.db, lines);
+    // The goals follow the energy need, which a profile save or a new weight changes; the
+    // boxes keep what the user is typing unless another user's goals are due.
+    const bool otherUser = goalsUser_ != context_.session.user();
+    loadGoals();
+    if (otherUser) showGoals();
+    refresh();
+}
+
+void NutrientPanel::goalsChanged() {
+    loadGoals();
+    showGoals();
+    refresh();
+}
+
+void NutrientPanel::loadGoals() {
+    const bool loggedIn = context_.session.loggedIn();
+    goalsUser_ = context_.session.user();
+    const double need =
+        loggedIn ? loadBasalFigure(context_.db, goalsUser_, BasalFigure::EnergyRequirement) : 0.0;
+    defaults_ = defaultNutrientGoals(need);
+    goals_ = loggedIn
+                 ? effectiveNutrientGoals(loadOwnNutrientGoals(context_.db, goalsUser_), defaults_)
+                 : defaults_;
+    ui_.note->setText(
+        QStringLiteral("默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
+                       "热量需求的10%～15%、20%～30%、50%～65%（每克分别按4、9、4大卡计），"
+                       "膳食纤维25～30克，钠少于2000毫克。%1空着的一端表示不设限。")
+            .arg(need > 0 ? QStringLiteral("您的每日热量需求为%1大卡。").arg(figureText(need))
+                          : QStringLiteral("还没有每日热量需求时，前三项没有默认目标。")));
+}
+
+void NutrientPanel::showGoals() {
+    const bool loggedIn = context_.session.loggedIn();
+    for (Nutrient n : kNutrients) {
+        const int i = indexOf(n);
+        ui_.lows[i]->setText(boundText(goals_[i].low));
+        ui_.highs[i]->setText(boundText(goals_[i].high));
+        ui_.lows[i]->setEnabled(loggedIn);
+        ui_.highs[i]->setEnabled(loggedIn);
+    }
+    ui_.saveGoals->setEnabled(loggedIn);
+    ui_.defaultGoals->setEnabled(loggedIn);
+}
+
+void NutrientPanel::refresh() {
+    const bool loggedIn = context_.session.loggedIn();
+    ui_.title->setText(loggedIn
+                           ? QStringLiteral("%1　%2　营养素")
+                                 .arg(context_.session.user(), toDateKey(context_.currentDay()))
+                           : QStringLiteral("营养素（请先登陆）"));
+    QStringList figures, tips;
+    for (Nutrient n : kNutrients) {
+        const int i = indexOf(n);
+        const NutrientSum& sum = day_[n];
+        const bool known = day_.isKnown(n);
+        const GoalMark mark = known ? goalMark(sum.amount, goals_[i]) : GoalMark::Within;
+        const bool marked = known && mark != GoalMark::Within;
+        const QString amount = day_.foodLines == 0 ? QStringLiteral("0") + nutrientUnit(n)
+                               : known             ? nutrientAmountText(n, sum.amount)
+                                                   : QStringLiteral("未测");
+        ui_.amounts[i]->setText(amount);
+        ui_.lacking[i]->setText(sum.lacking > 0 ? QStringLiteral("%1项食物未测").arg(sum.lacking)
+                                                : QString());
+        const bool hasGoal = !goals_[i].isEmpty() && (known || day_.foodLines == 0);
+        ui_.marks[i]->setText(
+            hasGoal ? markText(day_.foodLines == 0 ? goalMark(0, goals_[i]) : mark) : QString());
+        ui_.marks[i]->setStyleSheet(
+            hasGoal ? QStringLiteral("color: %1;")
+                          .arg(markColour(day_.foodLines == 0 ? goalMark(0, goals_[i]) : mark))
+                    : QString());
+        // The strip: the name above, the figure below, a mark where it is off its goal and a
+        // star where lines lack it.
+        QString cell = amount;
+        if (marked) {
+            cell = QStringLiteral("<span style=\"color:%1\">%2%3</span>")
+                       .arg(markColour(mark), amount,
+                            mark == GoalMark::Above ? QStringLiteral("↑") : QStringLiteral("↓"));
+        }
+        if (known && sum.lacking > 0) cell += QStringLiteral("*");
+        QString tip = nutrientName(n) + u' ' + amount;
+        if (!goals_[i].isEmpty()) {
+            tip += QStringLiteral("，目标") + nutrientGoalText(n, goals_[i]);
+            if (marked) tip += u'，' + markText(mark).mid(1);
+        }
+        if (sum.lacking > 0) tip += QStringLiteral("；%1项食物未测，未计入").arg(sum.lacking);
+        tips << tip;
+        figures << nutrientName(n) + QStringLiteral("&nbsp;") + cell;
+    }
+    if (!loggedIn || day_.foodLines == 0) {
+        ui_.strip->clear();
+        return;
+    }
+    ui_.strip->setToolTip(tips.join(u'\n'));
+    ui_.strip->setText(QStringLiteral("今日营养素：") +
+                       figures.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+}
+
+void NutrientPanel::saveGoals() {
+    if (!context_.session.loggedIn()) return;
+    OwnNutrientGoals own;
+    for (Nutrient n : kNutrients) {
+        const int i = indexOf(n);
+        NutrientRange range;
+        for (auto [box, bound] :
+             {std::pair{ui_.lows[i], &range.low}, {ui_.highs[i], &range.high}}) {
+            const QString text = box->text().trimmed();
+            if (text.isEmpty()) continue;
+            if (!isPlainNumber(text) || textToNumber(text) < 0) {
+                showMessage(context_.window,
+                            QStringLiteral("%1的目标须是不小于0的数字，或者空着表示不设限。")
+                                .arg(nutrientName(n)));
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
+            *bound = textToNumber(text);
+        }
+        if (range.low && range.high && *range.low > *range.high) {
+            showMessage(context_.window,
+                        QStringLiteral("%1的目标下限不能大于上限。").arg(nutrientName(n)));
+            ui_.lows[i]->setFocus();
+            return;
+        }
+        // A goal left as its default keeps following the energy need.
+        const bool asDefault = boundText(range.low) == boundText(defaults_[i].low) &&
+                               boundText(range.high) == boundText(defaults_[i].high);
+        if (!asDefault) own[i] = range;
+    }
+    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), own)) {
+        showMessage(context_.window, failedBecause(QStringLiteral("营养素目标没有保存"),
+                                                   context_.db.writeProblem()));
+        return;
+    }
+    goalsChanged();
+    showMessage(context_.window, QStringLiteral("营养素目标已保存"));
+}
+
+void NutrientPanel::restoreDefaultGoals() {
+    if (!context_.session.loggedIn()) return;
+    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), {})) {
+        showMessage(context_.window,
+                    failedBecause(QStringLiteral("没有恢复默认目标"), context_.db.writeProblem()));
+        return;
+    }
+    goalsChanged();
+}
+
+}  // namespace tarvelo

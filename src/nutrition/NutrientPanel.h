@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "nutrition/NutrientData.h"
+#include "nutrition/Nutrients.h"
+#include "ui/PanelContext.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvelo {
+
+class DayLedger;
+
+// The nutrients' own controls on the window.
+struct NutrientWidgets {
+    QPushButton* open = nullptr;  // 营养钮, beside the ledger's save button
+    QLabel* strip = nullptr;      // 营养签, under the ledger's totals
+    QGroupBox* panel = nullptr;   // 营养_分组框, over the catalogue
+    QLabel* title = nullptr;
+    std::array<QLabel*, kNutrientCount> amounts{};
+    std::array<QLineEdit*, kNutrientCount> lows{};
+    std::array<QLineEdit*, kNutrientCount> highs{};
+    std::array<QLabel*, kNutrientCount> marks{};
+    std::array<QLabel*, kNutrientCount> lacking{};
+    QPushButton* saveGoals = nullptr;
+    QPushButton* defaultGoals = nullptr;
+    QPushButton* close = nullptr;
+    QLabel* note = nullptr;
+};
+
+// The day's protein, fat, carbohydrate, fibre and sodium beside its energy: a strip of the
+// five under the ledger's totals, each marked when outside its goal, and a panel with the
+// figures, what they lack, and the user's goals to set.
+class NutrientPanel : public QObject {
+    Q_OBJECT
+
+public:
+    NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets);
+
+    // The ledger's lines changed, saved or not (or another day or user was loaded).
+    void showDay(const DayLedger& lines);
+    // The user or their energy need changed: the goals are read again.
+    void goalsChanged();
+
+    void toggle();
+    void close();
+
+    const DayNutrients& day() const { return day_; }
+    const NutrientGoals& goals() const { return goals_; }
+
+private:
+    void refresh();
+    void loadGoals();
+    void showGoals();
+    void saveGoals();
+    void restoreDefaultGoals();
+
+    PanelContext context_;
+    NutrientWidgets ui_;
+    DayNutrients day_;
+    NutrientGoals goals_{};
+    NutrientGoals defaults_{};
+    QString goalsUser_;  // whose goals are loaded
+};
+
+}  // namespace tarvelo
