@@ -37,6 +37,11 @@ constexpr const char* kInsertCatalogueFood =
     "INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) VALUES (?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kInsertCustomFood =
     "INSERT INTO 食物 (编号, 名字, 热量, 份量) VALUES (?, ?, ?, ?)";
+// A generated food takes the nutrient figures of a shipped one, chosen by its number so that
+// the draws (and so the rest of the file) stay as they were.
+constexpr const char* kCopyNutrients =
+    "INSERT INTO 营养成分 (编号, 蛋白质, 脂肪, 碳水化合物, 膳食纤维, 钠) "
+    "SELECT ?, 蛋白质, 脂肪, 碳水化合物, 膳食纤维, 钠 FROM 营养成分 WHERE 编号 = ?";
 constexpr const char* kInsertMyFood = "INSERT INTO 我的食物库 (编号) VALUES (?)";
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
@@ -411,6 +416,8 @@ private:
         ingredientWeights_ = Weighted(weights);
 
         Prepared insert(db_.handle(), kInsertCatalogueFood);
+        Prepared nutrients(db_.handle(), kCopyNutrients);
+        const qint64 shipped = static_cast<qint64>(shipped_.size());
         qint64 number = nextFoodNumber();
         while (foodCount() < total) {
             QString name;
@@ -438,6 +445,7 @@ private:
             const QString portion = QStringLiteral("100");
             if (!insert.run({number, name, name, energy, portion, mainCategory, subCategory}))
                 return false;
+            if (shipped > 0 && !nutrients.run({number, 1 + number % shipped})) return false;
             foods_.push_back({number, {name, portion, energy}});
             ++number;
         }

@@ -276,7 +276,12 @@ void MainWindow::setUpKeyboard() {
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
     }
-    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.按钮1;
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
+    // The nutrient panel's goals, row by row, while it is open.
+    order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
+          << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
+          << ui.营养_下限框5 << ui.营养_上限框5 << ui.营养_保存目标钮 << ui.营养_默认目标钮
+          << ui.营养_关闭钮;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     const auto shortcut = [this](const QKeySequence& keys, auto&& act) {
@@ -304,9 +309,10 @@ void MainWindow::setUpKeyboard() {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // The diary, profile and chart panels lie over the catalogue, whose controls stay shown
-    // beneath them: those the open panel covers are passed over.
-    const QList<QWidget*> panels = {ui_->信息_分组框, ui_->日记_分组框, ui_->曲线_分组框3};
+    // The diary, profile, chart and nutrient panels lie over the catalogue, whose controls stay
+    // shown beneath them: those the open panel covers are passed over.
+    const QList<QWidget*> panels = {ui_->信息_分组框, ui_->日记_分组框, ui_->曲线_分组框3,
+                                    ui_->营养_分组框};
     const auto covered = [&](const QWidget* w) {
         for (const QWidget* panel : panels) {
             if (!panel->isVisible() || panel == w || panel->isAncestorOf(w)) continue;

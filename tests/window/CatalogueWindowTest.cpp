@@ -1083,8 +1083,9 @@ TEST(CatalogueWindow, TypedTextsAreShownExactlyAsStored) {
     // The details tip shows the stored alias, energy and portion as they are.
     QTest::mouseClick(w.browser().itemSlot(1).name, Qt::LeftButton);
     ASSERT_NE(visibleTip(), nullptr);
-    EXPECT_EQ(drawnText(visibleTip()),
-              "别名: <i>别名</i>\r\n热量: <u>9</u>卡" + QString(10, u' ') + "\r\n重量: 1  00");
+    EXPECT_TRUE(drawnText(visibleTip())
+                    .startsWith("别名: <i>别名</i>\r\n热量: <u>9</u>卡" + QString(10, u' ') +
+                                "\r\n重量: 1  00\r\n营养成分"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w.browser().itemSlot(1).name, &leave);
 

@@ -520,7 +520,9 @@ TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
         "运动   慢跑   30(分钟)   150(大卡)\n"
         "共摄入：116大卡\n"
         "额外运动消耗:150大卡\n"
-        "今日实际热量平衡为:-1434大卡\n");
+        "今日实际热量平衡为:-1434大卡\n"
+        "营养素：蛋白质12.7克，低于目标65.2～97.8克；脂肪8.9克，低于目标58～86.9克；碳水化合物"
+        "1.6克，低于目标326～423.9克；膳食纤维0克，低于目标25～30克；钠138毫克\n");
     click(f.ui().按钮9);
     click(f.ui().按钮9);
     EXPECT_EQ(diaryText(), QStringLiteral("早上\n") + report + QStringLiteral("\n") + report);
@@ -535,7 +537,8 @@ TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
     EXPECT_EQ(diaryText(), QStringLiteral("\n运动   慢跑   30(分钟)   150(大卡)\n"
                                           "共摄入：0大卡\n"
                                           "额外运动消耗:150大卡\n"
-                                          "今日实际热量平衡为:-1550大卡\n"));
+                                          "今日实际热量平衡为:-1550大卡\n"))
+        << "without a food line, no nutrients";
     EXPECT_EQ(f.ui().高级表格->cellText(1, 1), QStringLiteral("鸡蛋"))
         << "the main ledger keeps it";
     EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 当前盈亏"), QStringLiteral("2"));

@@ -535,8 +535,8 @@ TEST_F(LedgerWindow, ASavedDayKeepsItsBasalFigureAndEveryViewShowsOneBalance) {
 
     f.ui().actionDiary->trigger();
     click(f.ui().按钮9);
-    EXPECT_TRUE(f.ui().日记_编辑框->toPlainText().endsWith(
-        QStringLiteral("今日实际热量平衡为:%1大卡\n").arg(balance)))
+    EXPECT_TRUE(f.ui().日记_编辑框->toPlainText().contains(
+        QStringLiteral("今日实际热量平衡为:%1大卡\n营养素：").arg(balance)))
         << f.ui().日记_编辑框->toPlainText().toStdString();
     click(f.ui().按钮8);
     bool found = false;

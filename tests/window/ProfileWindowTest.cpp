@@ -231,7 +231,7 @@ TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
     EXPECT_EQ(ui.减肥_标签23->text(), QStringLiteral("80"));
     EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重肥胖"));  // (80 - 63) / 63 = 0.27
     EXPECT_EQ(ui.减肥_标签15->text(), QStringLiteral("56.7～69.3"));
-    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1903"));      // 15.3 x 80 + 679
+    EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1903"));  // 15.3 x 80 + 679
     // x 1.55 = 2949.65, shown with one decimal (stored whole)
     EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2949.7"));
     EXPECT_EQ(ui.减肥_编辑框12->text(), QStringLiteral("1949.7～2449.7"));
