@@ -118,11 +118,9 @@ QString nutrientTipLines(const FoodNutrients& food) {
                (value ? nutrientAmountText(n, *value) : QStringLiteral("未测"));
     };
     const QString lineBreak = QStringLiteral("\r\n");
-    const QString gap(2, u' ');
-    return lineBreak + QStringLiteral("营养成分(每100克):") + lineBreak +
-           figure(Nutrient::Protein) + gap + figure(Nutrient::Fat) + lineBreak +
-           figure(Nutrient::Carbohydrate) + gap + figure(Nutrient::Fibre) + lineBreak +
-           figure(Nutrient::Sodium);
+    QString lines = lineBreak + QStringLiteral("营养成分(每100克):");
+    for (Nutrient n : kNutrients) lines += lineBreak + figure(n);
+    return lines;
 }
 
 QString nutrientSummaryLine(const DayNutrients& day, const NutrientGoals& goals) {

@@ -100,8 +100,8 @@ QString nutrientAmountText(Nutrient n, double amount);
 // "60～90克", "≤2000毫克", "≥25克"; empty for an empty goal.
 QString nutrientGoalText(Nutrient n, const NutrientRange& goal);
 
-// The lines a food's details tip adds: the five figures per 100 g, "未测" where unknown, each
-// line begun with "\r\n".
+// The lines a food's details tip adds: a heading, then the five figures per 100 g, one a line,
+// "未测" where unknown; each line begun with "\r\n".
 QString nutrientTipLines(const FoodNutrients& food);
 
 // The day's nutrients as one line of the day summary, ended by "\r\n": each nutrient with its

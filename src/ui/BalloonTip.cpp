@@ -32,6 +32,9 @@ void BalloonTip::popUp(const QPoint& globalPos, const QString& text, QWidget* an
     release();
     setText(text);
     adjustSize();
+    // The measured width leaves no room after the widest line of mixed Chinese and digits:
+    // a character's width more keeps it off the frame.
+    resize(width() + fontMetrics().averageCharWidth(), height());
 
     // Below and right of the pointer, as the system places its tips, so that the tip never
     // lies under the pointer; turned to the other side where the screen ends.

@@ -887,7 +887,8 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
     };
     const QString spaces(10, u' ');
     const QString noFigures =
-        "\r\n营养成分(每100克):\r\n蛋白质: 未测  脂肪: 未测\r\n碳水化合物: 未测  膳食纤维: 未测\r\n"
+        "\r\n营养成分(每100克):\r\n蛋白质: 未测\r\n脂肪: 未测\r\n碳水化合物: 未测\r\n膳食纤维: "
+        "未测\r\n"
         "钠: 未测";
     struct Case {
         const char* name;
@@ -898,12 +899,12 @@ TEST(CatalogueWindow, NameLabelShowsTheItemTip) {
     const Case cases[] = {
         {"a food", [](W& w) { w.tab(1); }, 1,
          "别名: 白米饭\r\n热量: 116卡" + spaces +
-             "\r\n重量: 100\r\n营养成分(每100克):\r\n蛋白质: 2.6克  脂肪: 0.3克\r\n"
-             "碳水化合物: 25.9克  膳食纤维: 0.3克\r\n钠: 2.5毫克"},
+             "\r\n重量: 100\r\n营养成分(每100克):\r\n蛋白质: 2.6克\r\n脂肪: 0.3克\r\n"
+             "碳水化合物: 25.9克\r\n膳食纤维: 0.3克\r\n钠: 2.5毫克"},
         {"two foods of one name: the last row wins", [](W& w) { w.tab(1); }, 2,
          "别名: 甜豆浆\r\n热量: 57卡" + spaces +
-             "\r\n重量: 250\r\n营养成分(每100克):\r\n蛋白质: 2克  脂肪: 未测\r\n"
-             "碳水化合物: 8.1克  膳食纤维: 0克\r\n钠: 未测"},
+             "\r\n重量: 250\r\n营养成分(每100克):\r\n蛋白质: 2克\r\n脂肪: 未测\r\n"
+             "碳水化合物: 8.1克\r\n膳食纤维: 0克\r\n钠: 未测"},
         {"a food without figures", [](W& w) { w.myFoodList(); }, 1,
          "别名: \r\n热量: 45卡" + spaces + "\r\n重量: 100" + noFigures},
         {"an exercise", [](W& w) { w.tab(5); }, 1,

@@ -227,8 +227,8 @@ TEST_F(NutrientWindow, ACustomFoodCarriesTheFiguresTypedForItsQuantity) {
     EXPECT_EQ(rowsAsText(row, 5), QStringList{"5|12|30|∅|200"});
     // Per 100 g in its tip; its line of 50 g counts the figures as typed.
     EXPECT_TRUE(itemTipText(f.db(), false, "妈妈的饼干")
-                    .endsWith("营养成分(每100克):\r\n蛋白质: 10克  脂肪: 24克\r\n"
-                              "碳水化合物: 60克  膳食纤维: 未测\r\n钠: 400毫克"));
+                    .endsWith("营养成分(每100克):\r\n蛋白质: 10克\r\n脂肪: 24克\r\n"
+                              "碳水化合物: 60克\r\n膳食纤维: 未测\r\n钠: 400毫克"));
     EXPECT_EQ(
         strip(),
         "今日营养素：蛋白质 5克↓   脂肪 12克↓   碳水化合物 30克↓   膳食纤维 未测   钠 200毫克");
