@@ -25,7 +25,6 @@ ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
     ui_.energy->selectSeries(1);
     ui_.energy->setSeriesColour(Qt::blue);
     ui_.energy->setSeriesName(QStringLiteral("总消耗热量"));
-    ui_.split->setTitles(QStringLiteral("三大营养素热量构成"), QStringLiteral("大卡"));
     ui_.split->setParts(
         {nutrientName(Nutrient::Protein), nutrientName(Nutrient::Fat),
          nutrientName(Nutrient::Carbohydrate)},
@@ -96,11 +95,12 @@ void ChartPanel::drawEnergySplit() {
     QStringList labels;
     QList<double> protein, fat, carbohydrate;
     for (const DayEnergySplit& day : days) {
-        labels.append(chartDayLabel(day.day));
+        labels.append(splitDayLabel(day.day, period_));
         protein.append(day.split.protein);
         fat.append(day.split.fat);
         carbohydrate.append(day.split.carbohydrate);
     }
+    ui_.split->setTitles(energySplitTitle(days), QStringLiteral("大卡"));
     ui_.split->setBars(labels, {protein, fat, carbohydrate});
     ui_.splitText->setText(energySharesText(days));
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "charts/ChartPoints.h"
 #include "data/DateKey.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerData.h"
@@ -78,6 +79,17 @@ std::optional<EnergyShares> averageEnergyShares(const QList<DayEnergySplit>& day
                      [&](int a, int b) { return exact[a] - whole[a] > exact[b] - whole[b]; });
     for (int i = 0; i < left && i < 3; ++i) ++whole[order[i]];
     return EnergyShares{whole[0], whole[1], whole[2]};
+}
+
+QString splitDayLabel(const QDate& day, SplitPeriod period) {
+    return period == SplitPeriod::Week ? chartDayLabel(day) : QString::number(day.day());
+}
+
+QString energySplitTitle(const QList<DayEnergySplit>& days) {
+    const QString title = QStringLiteral("三大营养素热量构成");
+    if (days.isEmpty()) return title;
+    return title + QStringLiteral("（%1～%2）")
+                       .arg(chartDayLabel(days.first().day), chartDayLabel(days.last().day));
 }
 
 QString energySharesText(const QList<DayEnergySplit>& days) {

@@ -49,6 +49,12 @@ struct EnergyShares {
 };
 std::optional<EnergyShares> averageEnergyShares(const QList<DayEnergySplit>& days);
 
+// The label under a day's bar: 12月8日 for a week; for a month, where thirty of those have no
+// room side by side, the day of the month alone (8), the title naming the range.
+QString splitDayLabel(const QDate& day, SplitPeriod period);
+// The chart's title with the range of its days: 三大营养素热量构成（11月15日～12月14日）.
+QString energySplitTitle(const QList<DayEnergySplit>& days);
+
 // The line under the chart: "平均：蛋白质 14%，脂肪 28%，碳水化合物 58%", then
 // "有3项食物缺少数据，未计入" when any line lacked a figure; for days without food lines
 // "这几天没有食物记录".

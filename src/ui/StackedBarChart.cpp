@@ -4,9 +4,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QLegend>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -70,19 +70,19 @@ void StackedBarChart::setBars(const QStringList& labels, const QList<QList<doubl
         set->append(part);
     }
     for (double v : stacked) top = std::max(top, v);
-    // Labels are days of at most a month, so none repeats (a category axis drops repeats).
+    labels_ = labels;
+    // A category axis keys its labels by text: a repeated label (the same day number in two
+    // months) is told apart by trailing zero-width spaces.
+    QStringList categories;
+    QSet<QString> used;
+    for (const QString& label : labels) {
+        QString category = label;
+        while (used.contains(category)) category += QChar(0x200B);
+        used.insert(category);
+        categories.append(category);
+    }
     xAxis_->clear();
-    xAxis_->append(labels);
-    // Labels side by side while they fit under their bars, else turned upright. The room is
-    // reckoned from the view's width less the value axis and the legend, as a hidden chart
-    // has no plot area laid out yet.
-    const QFontMetrics metrics(xAxis_->labelsFont());
-    int widest = 0;
-    for (const QString& label : labels) widest = std::max(widest, metrics.horizontalAdvance(label));
-    constexpr int kBesidePlot = 170;
-    const double room =
-        labels.isEmpty() ? 0.0 : double(std::max(0, width() - kBesidePlot)) / labels.size();
-    xAxis_->setLabelsAngle(widest + 6 > room ? -90 : 0);
+    xAxis_->append(categories);
     const NiceRange nice = niceRange(0.0, top > 0 ? top * 1.05 : 1.0);
     yAxis_->setTickCount(nice.ticks);
     yAxis_->setRange(0.0, nice.high);
@@ -104,7 +104,13 @@ QString StackedBarChart::partName(int part) const {
 }
 
 QString StackedBarChart::barLabel(int bar) const {
-    return bar >= 0 && bar < xAxis_->count() ? xAxis_->at(bar) : QString();
+    return bar >= 0 && bar < labels_.size() ? labels_[bar] : QString();
+}
+
+QStringList StackedBarChart::shownLabels() const {
+    QStringList shown = xAxis_->categories();
+    for (QString& label : shown) label.remove(QChar(0x200B));
+    return shown;
 }
 
 double StackedBarChart::barValue(int part, int bar) const {

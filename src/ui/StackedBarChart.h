@@ -32,11 +32,14 @@ public:
     int barCount() const;
     QString partName(int part) const;
     QString barLabel(int bar) const;
+    // The labels the axis shows under the bars.
+    QStringList shownLabels() const;
     double barValue(int part, int bar) const;
     // The top of the value axis: every stacked bar fits under it.
     double axisTop() const;
 
 private:
+    QStringList labels_;
     QStackedBarSeries* series_ = nullptr;
     QList<QBarSet*> parts_;
     QBarCategoryAxis* xAxis_ = nullptr;

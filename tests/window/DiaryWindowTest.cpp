@@ -625,7 +625,7 @@ TEST_F(DiaryWindow, ChartsSplitTheIntakeEnergyOverAWeekOrAMonth) {
     ASSERT_TRUE(split->isVisible());
     EXPECT_TRUE(text->isVisible());
     EXPECT_FALSE(energy->isVisible());
-    EXPECT_EQ(split->chart()->title(), QStringLiteral("三大营养素热量构成"));
+    EXPECT_EQ(split->chart()->title(), QStringLiteral("三大营养素热量构成（2月27日～3月5日）"));
     ASSERT_EQ(split->partCount(), 3);
     EXPECT_EQ(split->partName(2), QStringLiteral("碳水化合物"));
 
@@ -650,6 +650,9 @@ TEST_F(DiaryWindow, ChartsSplitTheIntakeEnergyOverAWeekOrAMonth) {
                    {4, "3月3日", 24.8, 5.4, 328},
                    {5, "3月4日", 0, 0, 0},  // another user's day
                    {6, "3月5日", 50.8, 80.1, 6.4}});
+    // A week's labels all stand side by side.
+    EXPECT_EQ(split->shownLabels(), (QStringList{"2月27日", "2月28日", "3月1日", "3月2日", "3月3日",
+                                                 "3月4日", "3月5日"}));
     // 75.6, 85.5 and 334.4 of 495.5 kcal
     EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 15%，脂肪 17%，碳水化合物 68%；"
                                            "有1项食物缺少数据，未计入"));
@@ -664,15 +667,21 @@ TEST_F(DiaryWindow, ChartsSplitTheIntakeEnergyOverAWeekOrAMonth) {
     // Thirty days, back to 2月4日; the day before stays out.
     click(f.ui().曲线_月钮);
     EXPECT_TRUE(split->isVisible());
-    expectBars(30, {{0, "2月4日", 12.4, 2.7, 164}, {29, "3月5日", 50.8, 80.1, 6.4}});
+    expectBars(30, {{0, "4", 12.4, 2.7, 164}, {29, "5", 50.8, 80.1, 6.4}});
+    // Thirty days are labelled by the day of the month, whole, the title naming the range.
+    EXPECT_EQ(split->chart()->title(), QStringLiteral("三大营养素热量构成（2月4日～3月5日）"));
+    const QStringList shown = split->shownLabels();
+    ASSERT_EQ(shown.size(), 30);
+    EXPECT_EQ(shown.mid(22, 3), (QStringList{"26", "27", "28"}));
+    EXPECT_EQ(shown.mid(25, 2), (QStringList{"1", "2"}));
+    EXPECT_FALSE(split->chart()->axes(Qt::Horizontal).first()->labelsTruncated());
     EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 13%，脂肪 13%，碳水化合物 74%；"
                                            "有1项食物缺少数据，未计入"));
 
     // Another user logged in while it is shown: their own month.
     f.logIn(kBo);
     ASSERT_TRUE(split->isVisible());
-    expectBars(30,
-               {{0, "2月4日", 0, 0, 0}, {28, "3月4日", 62, 13.5, 820}, {29, "3月5日", 0, 0, 0}});
+    expectBars(30, {{0, "4", 0, 0, 0}, {28, "4", 62, 13.5, 820}, {29, "5", 0, 0, 0}});
     EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 7%，脂肪 1%，碳水化合物 92%"));
 
     click(f.ui().曲线_热量钮);
