@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -350,6 +351,34 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
             {word});
     };
 
+    // The charts open with the energy curve below, so that choosing a period draws the split.
+    auto showEnergyCurve = [&] {
+        if (ui.曲线_分组框3->isHidden()) {
+            ui.actionDiary->trigger();
+            click(ui.按钮11);
+        }
+        click(ui.曲线_热量钮);
+    };
+    // The days' lines one day at a time, then the figures of each food they name.
+    auto energySplitBare = [&](int days) {
+        const QDate last = ui.日期框1->date();
+        QSet<QString> names;
+        for (int d = 0; d < days; ++d) {
+            const DateKey day = toDateKey(last.addDays(-d));
+            for (const QString& name : bare.firstColumn(
+                     "SELECT 名称, 盈亏类, 食物ID, 数量, 单位, 总热 FROM 当前盈亏 WHERE 名字 = ? "
+                     "AND 日期 = ?",
+                     {s.user, day}))
+                names.insert(name);
+        }
+        for (const QString& name : names) {
+            bare.run(
+                "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
+                "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.名字 = ? ORDER BY f.编号 LIMIT 1",
+                {name});
+        }
+    };
+
     logIn();
     const std::vector<Action> actions = {
         {"login", dropUnsavedLines, logIn,
@@ -614,6 +643,10 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                  "SELECT 编号, 日期, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ?",
                  {s.user});
          }},
+        {"energy split, week", showEnergyCurve, [&] { click(ui.曲线_周钮); },
+         [&] { energySplitBare(7); }},
+        {"energy split, month", showEnergyCurve, [&] { click(ui.曲线_月钮); },
+         [&] { energySplitBare(30); }},
     };
 
     std::printf(

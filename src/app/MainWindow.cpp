@@ -186,7 +186,9 @@ void MainWindow::createPanels() {
     diary.closeWeightBox = ui.按钮14;
     diary_ = new DiaryPanel(context, diary);
     summary_ = new DaySummaryPanel(context, {ui.日记_高级表格, ui.按钮9});
-    charts_ = new ChartPanel(context, {ui.曲线图控件1, ui.曲线图控件2, ui.按钮11, ui.按钮12});
+    charts_ = new ChartPanel(
+        context, {ui.曲线图控件1, ui.曲线图控件2, ui.按钮11, ui.按钮12, ui.营养构成图,
+                  ui.曲线_营养标签, ui.曲线_热量钮, ui.曲线_营养钮, ui.曲线_周钮, ui.曲线_月钮});
 
     CustomFoodWidgets customFood{ui.分组框2,
                                  ui.标签4,
@@ -400,6 +402,7 @@ void MainWindow::currentDayChanged(const QDate& date) {
     // text, calendar and day lines follow.
     ledger_->loadLedger();
     diary_->dayChanged(date);
+    charts_->dayChanged();
 }
 
 MainWindow::~MainWindow() = default;

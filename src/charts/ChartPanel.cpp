@@ -1,10 +1,12 @@
 #include "charts/ChartPanel.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "data/Session.h"
 #include "ui/CurveChart.h"
+#include "ui/StackedBarChart.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
@@ -23,8 +25,17 @@ ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
     ui_.energy->selectSeries(1);
     ui_.energy->setSeriesColour(Qt::blue);
     ui_.energy->setSeriesName(QStringLiteral("总消耗热量"));
+    ui_.split->setParts(
+        {nutrientName(Nutrient::Protein), nutrientName(Nutrient::Fat),
+         nutrientName(Nutrient::Carbohydrate)},
+        {QColor(0xC0, 0x50, 0x4D), QColor(0xF7, 0x96, 0x46), QColor(0x4F, 0x81, 0xBD)});
     connect(ui_.open, &QPushButton::clicked, this, &ChartPanel::toggle);
     connect(ui_.back, &QPushButton::clicked, this, &ChartPanel::close);
+    connect(ui_.showEnergy, &QPushButton::clicked, this, [this] { showLowerChart(false); });
+    connect(ui_.showSplit, &QPushButton::clicked, this, [this] { showLowerChart(true); });
+    // A period is a period of the split: choosing one shows it.
+    connect(ui_.week, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Week); });
+    connect(ui_.month, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Month); });
 }
 
 void ChartPanel::toggle() {
@@ -50,10 +61,48 @@ void ChartPanel::userChanged() {
     drawCharts();
 }
 
+void ChartPanel::dayChanged() {
+    if (context_.views.current() == View::Charts && showingSplit_) drawEnergySplit();
+}
+
 void ChartPanel::drawCharts() {
     const ChartPoints points = loadChartPoints(context_.db, context_.session.user());
     drawWeightCurve(points.weight);
     drawEnergyCurves(points.energy);
+    if (showingSplit_) drawEnergySplit();
+}
+
+void ChartPanel::showLowerChart(bool split) {
+    showingSplit_ = split;
+    ui_.showEnergy->setChecked(!split);
+    ui_.showSplit->setChecked(split);
+    if (split) drawEnergySplit();
+    ui_.energy->setVisible(!split);
+    ui_.split->setVisible(split);
+    ui_.splitText->setVisible(split);
+}
+
+void ChartPanel::choosePeriod(SplitPeriod period) {
+    period_ = period;
+    ui_.week->setChecked(period == SplitPeriod::Week);
+    ui_.month->setChecked(period == SplitPeriod::Month);
+    showLowerChart(true);
+}
+
+void ChartPanel::drawEnergySplit() {
+    const QList<DayEnergySplit> days = loadEnergySplitDays(
+        context_.db, context_.session.user(), context_.currentDay(), periodDays(period_));
+    QStringList labels;
+    QList<double> protein, fat, carbohydrate;
+    for (const DayEnergySplit& day : days) {
+        labels.append(splitDayLabel(day.day, period_));
+        protein.append(day.split.protein);
+        fat.append(day.split.fat);
+        carbohydrate.append(day.split.carbohydrate);
+    }
+    ui_.split->setTitles(energySplitTitle(days), QStringLiteral("大卡"));
+    ui_.split->setBars(labels, {protein, fat, carbohydrate});
+    ui_.splitText->setText(energySharesText(days));
 }
 
 void ChartPanel::drawWeightCurve(const QList<WeightPoint>& points) {

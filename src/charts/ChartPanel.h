@@ -3,13 +3,16 @@
 #include <QObject>
 
 #include "charts/ChartPoints.h"
+#include "nutrition/EnergySplitDays.h"
 #include "ui/PanelContext.h"
 
+class QLabel;
 class QPushButton;
 
 namespace tarvelo {
 
 class CurveChart;
+class StackedBarChart;
 
 // The chart panel's own controls.
 struct ChartWidgets {
@@ -17,6 +20,14 @@ struct ChartWidgets {
     CurveChart* energy = nullptr;  // 曲线图控件2
     QPushButton* open = nullptr;   // 按钮11 on the diary panel
     QPushButton* back = nullptr;   // 按钮12
+    // In the place of the energy curve, one at a time: the intake's energy split into
+    // protein, fat and carbohydrate, day by day, with its averages written under it.
+    StackedBarChart* split = nullptr;   // 营养构成图
+    QLabel* splitText = nullptr;        // 曲线_营养标签
+    QPushButton* showEnergy = nullptr;  // 曲线_热量钮
+    QPushButton* showSplit = nullptr;   // 曲线_营养钮
+    QPushButton* week = nullptr;        // 曲线_周钮
+    QPushButton* month = nullptr;       // 曲线_月钮
 };
 
 // The chart panel: the logged-in user's weight lost and energy, one point per day, redrawn
@@ -35,15 +46,25 @@ public:
     // logged in.
     void userChanged();
 
-    // Both charts from one read of the user's rows.
+    // The day of the date box changed: a shown energy split follows it.
+    void dayChanged();
+
+    // Both curves from one read of the user's rows, and the energy split when it is shown.
     void drawCharts();
 
 private:
     void drawWeightCurve(const QList<WeightPoint>& points);
     void drawEnergyCurves(const QList<EnergyPoint>& points);
+    // The split's days end at the date box's day.
+    void drawEnergySplit();
+    // The lower place shows the energy curve or the split of the chosen period.
+    void showLowerChart(bool split);
+    void choosePeriod(SplitPeriod period);
 
     PanelContext context_;
     ChartWidgets ui_;
+    bool showingSplit_ = false;
+    SplitPeriod period_ = SplitPeriod::Week;
 };
 
 }  // namespace tarvelo

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     QTest::mouseClick(f.ui().按钮8, Qt::LeftButton);
     QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
     shot("5-charts");
+    QTest::mouseClick(f.ui().曲线_营养钮, Qt::LeftButton);
+    shot("5-charts-energy-split");
+    QTest::mouseClick(f.ui().曲线_热量钮, Qt::LeftButton);
     QTest::mouseClick(f.ui().按钮12, Qt::LeftButton);
     shot("6-back-to-diary");
     f.ui().actionCalculator->trigger();

@@ -27,6 +27,7 @@
 #include "ui/CurveChart.h"
 #include "ui/Grid.h"
 #include "ui/ModelGrid.h"
+#include "ui/StackedBarChart.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -601,6 +602,95 @@ TEST_F(DiaryWindow, ChartsCloseWhenTheToolBarShowsAnotherView) {
         EXPECT_FALSE(f.ui().曲线_分组框3->isVisible());
     }
     EXPECT_TRUE(f.ui().信息_分组框->isVisible());
+}
+
+// The lower chart turns to the intake's energy split into protein, fat and carbohydrate: a
+// stacked bar for each day of the week or the month that ends at the date box's day, from the
+// stored food lines of the user logged in, with the average shares written under it. Shipped
+// figures per 100 g: 鸡蛋 12.7 g protein, 8.9 g fat, 1.6 g carbohydrate; 米饭 3.1, 0.3, 41.
+TEST_F(DiaryWindow, ChartsSplitTheIntakeEnergyOverAWeekOrAMonth) {
+    storeLedgerLine(f.db(), kAnna, "2026年3月5日", "1", "鸡蛋", "100", "144");
+    storeLedgerLine(f.db(), kAnna, "2026年3月5日", "5", "跳绳", "30", "300");
+    storeLedgerLine(f.db(), kAnna, "2026年3月3日", "2", "米饭", "200", "232");
+    storeLedgerLine(f.db(), kAnna, "2026年3月3日", "3", "外婆的红烧肉", "150", "600");
+    storeLedgerLine(f.db(), kAnna, "2026年2月4日", "2", "米饭", "100", "116");
+    storeLedgerLine(f.db(), kAnna, "2026年2月3日", "2", "米饭", "1000", "1160");
+    storeLedgerLine(f.db(), kBo, "2026年3月4日", "2", "米饭", "500", "580");
+    openDiary(kAnna);
+    click(f.ui().按钮11);
+    StackedBarChart* split = f.ui().营养构成图;
+    QLabel* text = f.ui().曲线_营养标签;
+    CurveChart* energy = f.ui().曲线图控件2;
+    EXPECT_TRUE(energy->isVisible());
+    EXPECT_FALSE(split->isVisible());
+
+    click(f.ui().曲线_营养钮);
+    ASSERT_TRUE(split->isVisible());
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_FALSE(energy->isVisible());
+    EXPECT_EQ(split->chart()->title(), QStringLiteral("三大营养素热量构成（2月27日～3月5日）"));
+    ASSERT_EQ(split->partCount(), 3);
+    EXPECT_EQ(split->partName(2), QStringLiteral("碳水化合物"));
+
+    // Each bar's parts, in kilocalories; where is the day's index in the chart.
+    struct Bar {
+        int at;
+        QString label;
+        double protein, fat, carbohydrate;
+    };
+    const auto expectBars = [&](int count, const QList<Bar>& bars) {
+        ASSERT_EQ(split->barCount(), count);
+        for (const Bar& bar : bars) {
+            SCOPED_TRACE(bar.label.toStdString());
+            EXPECT_EQ(split->barLabel(bar.at), bar.label);
+            EXPECT_NEAR(split->barValue(0, bar.at), bar.protein, 1e-9);
+            EXPECT_NEAR(split->barValue(1, bar.at), bar.fat, 1e-9);
+            EXPECT_NEAR(split->barValue(2, bar.at), bar.carbohydrate, 1e-9);
+            EXPECT_GE(split->axisTop(), bar.protein + bar.fat + bar.carbohydrate);  // in sight
+        }
+    };
+    expectBars(7, {{0, "2月27日", 0, 0, 0},
+                   {4, "3月3日", 24.8, 5.4, 328},
+                   {5, "3月4日", 0, 0, 0},  // another user's day
+                   {6, "3月5日", 50.8, 80.1, 6.4}});
+    // A week's labels all stand side by side.
+    EXPECT_EQ(split->shownLabels(), (QStringList{"2月27日", "2月28日", "3月1日", "3月2日", "3月3日",
+                                                 "3月4日", "3月5日"}));
+    // 75.6, 85.5 and 334.4 of 495.5 kcal
+    EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 15%，脂肪 17%，碳水化合物 68%；"
+                                           "有1项食物缺少数据，未计入"));
+
+    // A day back in the date box: the week ends there.
+    click(f.ui().前一天钮);
+    expectBars(7, {{0, "2月26日", 0, 0, 0}, {5, "3月3日", 24.8, 5.4, 328}, {6, "3月4日", 0, 0, 0}});
+    EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 7%，脂肪 1%，碳水化合物 92%；"
+                                           "有1项食物缺少数据，未计入"));
+    click(f.ui().后一天钮);
+
+    // Thirty days, back to 2月4日; the day before stays out.
+    click(f.ui().曲线_月钮);
+    EXPECT_TRUE(split->isVisible());
+    expectBars(30, {{0, "4", 12.4, 2.7, 164}, {29, "5", 50.8, 80.1, 6.4}});
+    // Thirty days are labelled by the day of the month, whole, the title naming the range.
+    EXPECT_EQ(split->chart()->title(), QStringLiteral("三大营养素热量构成（2月4日～3月5日）"));
+    const QStringList shown = split->shownLabels();
+    ASSERT_EQ(shown.size(), 30);
+    EXPECT_EQ(shown.mid(22, 3), (QStringList{"26", "27", "28"}));
+    EXPECT_EQ(shown.mid(25, 2), (QStringList{"1", "2"}));
+    EXPECT_FALSE(split->chart()->axes(Qt::Horizontal).first()->labelsTruncated());
+    EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 13%，脂肪 13%，碳水化合物 74%；"
+                                           "有1项食物缺少数据，未计入"));
+
+    // Another user logged in while it is shown: their own month.
+    f.logIn(kBo);
+    ASSERT_TRUE(split->isVisible());
+    expectBars(30, {{0, "4", 0, 0, 0}, {28, "4", 62, 13.5, 820}, {29, "5", 0, 0, 0}});
+    EXPECT_EQ(text->text(), QStringLiteral("平均：蛋白质 7%，脂肪 1%，碳水化合物 92%"));
+
+    click(f.ui().曲线_热量钮);
+    EXPECT_TRUE(energy->isVisible());
+    EXPECT_FALSE(split->isVisible());
+    EXPECT_FALSE(text->isVisible());
 }
 
 // Ten years of days: every point is kept, the drawn line is thinned to what the plot can

@@ -165,6 +165,12 @@ const ControlRow kControls[] = {
     {"按钮12", "QPushButton", "曲线_分组框3", {16, 24, 56, 24}, false},
     {"曲线图控件1", "tarvelo::CurveChart", "曲线_分组框3", {80, 24, 832, 216}, false},
     {"曲线图控件2", "tarvelo::CurveChart", "曲线_分组框3", {64, 256, 864, 200}, false},
+    {"营养构成图", "tarvelo::StackedBarChart", "曲线_分组框3", {64, 256, 864, 200}, true},
+    {"曲线_热量钮", "QPushButton", "曲线_分组框3", {4, 264, 56, 24}, false},
+    {"曲线_营养钮", "QPushButton", "曲线_分组框3", {4, 292, 56, 24}, false},
+    {"曲线_周钮", "QPushButton", "曲线_分组框3", {4, 328, 56, 24}, false},
+    {"曲线_月钮", "QPushButton", "曲线_分组框3", {4, 356, 56, 24}, false},
+    {"曲线_营养标签", "QLabel", "曲线_分组框3", {64, 458, 864, 24}, true},
     {"体重_标签", "QLabel", "记录体重_分组框4", {4, 48, 104, 24}, false},
     {"编辑框7", "QLineEdit", "记录体重_分组框4", {111, 48, 64, 24}, false},
     {"体重_标签1", "QLabel", "记录体重_分组框4", {175, 48, 40, 24}, false},
@@ -385,9 +391,9 @@ TEST(FormLayout, DataIsShownAsPlainText) {
     MainForm form;
     // Labels that show what a user typed or what was computed from it: a name like <b>x</b>
     // or a run of blanks must show as it is stored.
-    for (const char* name :
-         {"标题签", "标签15", "透明标签1", "透明标签2", "透明标签3", "透明标签4", "减肥_标签13",
-          "减肥_标签15", "减肥_标签23", "标签6", "标签7", "标签8", "标签9", "超级链接框1"}) {
+    for (const char* name : {"标题签", "标签15", "透明标签1", "透明标签2", "透明标签3", "透明标签4",
+                             "减肥_标签13", "减肥_标签15", "减肥_标签23", "标签6", "标签7", "标签8",
+                             "标签9", "超级链接框1", "曲线_营养标签"}) {
         auto* label = qobject_cast<QLabel*>(form.control(name));
         ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
