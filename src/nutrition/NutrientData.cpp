@@ -15,14 +15,17 @@ namespace {
 
 // ---------------------------------------------------------------- statements
 
-constexpr const char* kFoodByName =
-    "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
-    "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.名字 = ? ORDER BY f.编号 LIMIT 1";
+// The foods of a list of names in one statement (a placeholder a name), in 编号 order: the
+// first row of each name is the one a ledger line takes.
+constexpr const char* kFoodsByName =
+    "SELECT f.名字, f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
+    "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.名字 IN (%1) ORDER BY f.编号";
 constexpr const char* kFoodByNumber =
     "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
     "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.编号 = ? ORDER BY f.编号 LIMIT 1";
 // The same for a file without the table of figures.
-constexpr const char* kPortionByName = "SELECT 份量 FROM 食物 WHERE 名字 = ? ORDER BY 编号 LIMIT 1";
+constexpr const char* kPortionsByName =
+    "SELECT 名字, 份量 FROM 食物 WHERE 名字 IN (%1) ORDER BY 编号";
 constexpr const char* kPortionByNumber = "SELECT 份量 FROM 食物 WHERE 编号 = ? LIMIT 1";
 
 constexpr const char* kStoreFigures =
@@ -65,11 +68,34 @@ QVariant storedFigure(const std::optional<double>& figure) {
 
 NutrientsByName loadFoodNutrients(const DatabaseConnection& db, const QStringList& names) {
     NutrientsByName foods;
-    const bool withFigures = hasFigures(db);
+    QVariantList params;
     for (const QString& name : QSet<QString>(names.begin(), names.end())) {
-        if (name.isEmpty()) continue;
-        RecordSet row = db.runQuery(withFigures ? kFoodByName : kPortionByName, {name});
-        if (auto food = readFood(row, withFigures)) foods.insert(name, *food);
+        if (!name.isEmpty()) params.append(name);
+    }
+    if (params.isEmpty()) return foods;
+    const bool withFigures = hasFigures(db);
+    // A few hundred names a statement, well within SQLite's limit of bound values.
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < params.size(); from += kChunk) {
+        const QVariantList chunk = params.mid(from, kChunk);
+        // Only placeholders go into the statement's text; the names are bound.
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), chunk.size());
+        const QByteArray sql = QString::fromUtf8(withFigures ? kFoodsByName : kPortionsByName)
+                                   .arg(marks.join(u','))
+                                   .toUtf8();
+        RecordSet rows = db.runQuery(std::string_view(sql.constData(), sql.size()), chunk);
+        for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+            const QString name = rows.text(1);
+            if (foods.contains(name)) continue;  // a later row of the same name
+            FoodNutrients food;
+            food.portion = rows.text(2);
+            if (withFigures) {
+                for (int i = 0; i < kNutrientCount; ++i) food.figures[i] = figureOf(rows, i + 3);
+            }
+            foods.insert(name, food);
+        }
+        rows.closeRecordSet();
     }
     return foods;
 }

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "data/Database.h"
@@ -61,13 +62,15 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
 }
 
 void NutrientPanel::toggle() {
-    if (ui_.panel->isVisible()) {
+    if (!ui_.panel->isHidden()) {
         close();
         return;
     }
-    goalsChanged();
+    loadGoals();
+    showGoals();
     ui_.panel->show();
     ui_.panel->raise();
+    refresh();
     ui_.lows[0]->setFocus();
 }
 
@@ -100,12 +103,13 @@ void NutrientPanel::loadGoals() {
     goals_ = loggedIn
                  ? effectiveNutrientGoals(loadOwnNutrientGoals(context_.db, goalsUser_), defaults_)
                  : defaults_;
-    ui_.note->setText(
-        QStringLiteral("默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
-                       "热量需求的10%～15%、20%～30%、50%～65%（每克分别按4、9、4大卡计），"
-                       "膳食纤维25～30克，钠少于2000毫克。%1空着的一端表示不设限。")
+    goalNote_ =
+        QStringLiteral(
+            "默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
+            "热量需求的10%～15%、20%～30%、50%～65%（每克分别按4、9、4大卡计），"
+            "膳食纤维25～30克，钠少于2000毫克。%1空着的一端表示不设限。")
             .arg(need > 0 ? QStringLiteral("您的每日热量需求为%1大卡。").arg(figureText(need))
-                          : QStringLiteral("还没有每日热量需求时，前三项没有默认目标。")));
+                          : QStringLiteral("还没有每日热量需求时，前三项没有默认目标。"));
 }
 
 void NutrientPanel::showGoals() {
@@ -123,32 +127,40 @@ void NutrientPanel::showGoals() {
 
 void NutrientPanel::refresh() {
     const bool loggedIn = context_.session.loggedIn();
-    ui_.title->setText(loggedIn
-                           ? QStringLiteral("%1　%2　营养素")
-                                 .arg(context_.session.user(), toDateKey(context_.currentDay()))
-                           : QStringLiteral("营养素（请先登陆）"));
+    // The panel's own labels only while it is open (it is filled when it opens): every add
+    // refreshes the strip, and nobody reads a hidden panel.
+    const bool panelShown = !ui_.panel->isHidden();
+    if (panelShown) {
+        ui_.title->setText(loggedIn
+                               ? QStringLiteral("%1　%2　营养素")
+                                     .arg(context_.session.user(), toDateKey(context_.currentDay()))
+                               : QStringLiteral("营养素（请先登陆）"));
+        ui_.note->setText(goalNote_);
+    }
     QStringList figures, tips;
     for (Nutrient n : kNutrients) {
         const int i = indexOf(n);
         const NutrientSum& sum = day_[n];
         const bool known = day_.isKnown(n);
-        const GoalMark mark = known ? goalMark(sum.amount, goals_[i]) : GoalMark::Within;
+        // A day without food lines stands at 0 against its goals.
+        const GoalMark mark =
+            known || day_.foodLines == 0 ? goalMark(sum.amount, goals_[i]) : GoalMark::Within;
         const bool marked = known && mark != GoalMark::Within;
         const QString amount = day_.foodLines == 0 ? QStringLiteral("0") + nutrientUnit(n)
                                : known             ? nutrientAmountText(n, sum.amount)
                                                    : QStringLiteral("未测");
-        ui_.amounts[i]->setText(amount);
-        ui_.lacking[i]->setText(sum.lacking > 0 ? QStringLiteral("%1项食物未测").arg(sum.lacking)
-                                                : QString());
-        const bool hasGoal = !goals_[i].isEmpty() && (known || day_.foodLines == 0);
-        ui_.marks[i]->setText(
-            hasGoal ? markText(day_.foodLines == 0 ? goalMark(0, goals_[i]) : mark) : QString());
-        ui_.marks[i]->setStyleSheet(
-            hasGoal ? QStringLiteral("color: %1;")
-                          .arg(markColour(day_.foodLines == 0 ? goalMark(0, goals_[i]) : mark))
-                    : QString());
-        // The strip: the name above, the figure below, a mark where it is off its goal and a
-        // star where lines lack it.
+        if (panelShown) {
+            ui_.amounts[i]->setText(amount);
+            ui_.lacking[i]->setText(
+                sum.lacking > 0 ? QStringLiteral("%1项食物未测").arg(sum.lacking) : QString());
+            const bool hasGoal = !goals_[i].isEmpty() && (known || day_.foodLines == 0);
+            ui_.marks[i]->setText(hasGoal ? markText(mark) : QString());
+            QPalette colours = ui_.marks[i]->palette();
+            colours.setColor(QPalette::WindowText, QColor(markColour(mark)));
+            ui_.marks[i]->setPalette(colours);
+        }
+        // The strip: each name and figure, a mark where it is off its goal and a star where
+        // lines lack it.
         QString cell = amount;
         if (marked) {
             cell = QStringLiteral("<span style=\"color:%1\">%2%3</span>")
@@ -165,13 +177,13 @@ void NutrientPanel::refresh() {
         tips << tip;
         figures << nutrientName(n) + QStringLiteral("&nbsp;") + cell;
     }
-    if (!loggedIn || day_.foodLines == 0) {
-        ui_.strip->clear();
-        return;
-    }
-    ui_.strip->setToolTip(tips.join(u'\n'));
-    ui_.strip->setText(QStringLiteral("今日营养素：") +
-                       figures.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+    const bool stripShown = loggedIn && day_.foodLines > 0;
+    const QString strip = stripShown ? QStringLiteral("今日营养素：") +
+                                           figures.join(QStringLiteral("&nbsp;&nbsp;&nbsp;"))
+                                     : QString();
+    // Laying a rich text out again costs more than comparing it.
+    if (ui_.strip->text() != strip) ui_.strip->setText(strip);
+    ui_.strip->setToolTip(stripShown ? tips.join(u'\n') : QString());
 }
 
 void NutrientPanel::saveGoals() {

@@ -67,6 +67,7 @@ private:
     NutrientGoals goals_{};
     NutrientGoals defaults_{};
     QString goalsUser_;  // whose goals are loaded
+    QString goalNote_;   // how the default goals come about, for the panel
 };
 
 }  // namespace tarvelo
