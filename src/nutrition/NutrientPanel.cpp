@@ -100,9 +100,8 @@ void NutrientPanel::loadGoals() {
     const double need =
         loggedIn ? loadBasalFigure(context_.db, goalsUser_, BasalFigure::EnergyRequirement) : 0.0;
     defaults_ = defaultNutrientGoals(need);
-    goals_ = loggedIn
-                 ? effectiveNutrientGoals(loadOwnNutrientGoals(context_.db, goalsUser_), defaults_)
-                 : defaults_;
+    own_ = loggedIn ? loadOwnNutrientGoals(context_.db, goalsUser_) : OwnNutrientGoals{};
+    goals_ = effectiveNutrientGoals(own_, defaults_);
     goalNote_ =
         QStringLiteral(
             "默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
@@ -114,6 +113,7 @@ void NutrientPanel::loadGoals() {
 
 void NutrientPanel::showGoals() {
     const bool loggedIn = context_.session.loggedIn();
+    shownOwn_ = own_;
     for (Nutrient n : kNutrients) {
         const int i = indexOf(n);
         ui_.lows[i]->setText(boundText(goals_[i].low));
@@ -217,6 +217,7 @@ void NutrientPanel::saveGoals() {
                                boundText(range.high) == boundText(defaults_[i].high);
         if (!asDefault) own[i] = range;
     }
+    if (!mayReplaceStoredGoals()) return;
     if (!saveOwnNutrientGoals(context_.db, context_.session.user(), own)) {
         showMessage(context_.window, failedBecause(QStringLiteral("营养素目标没有保存"),
                                                    context_.db.writeProblem()));
@@ -226,8 +227,26 @@ void NutrientPanel::saveGoals() {
     showMessage(context_.window, QStringLiteral("营养素目标已保存"));
 }
 
+bool NutrientPanel::mayReplaceStoredGoals() {
+    // Another copy of the program may have stored goals since these were shown: replacing
+    // them is the user's choice, never silent.
+    if (loadOwnNutrientGoals(context_.db, goalsUser_) == shownOwn_) return true;
+    const QString work = QStringLiteral("“%1”的营养素目标").arg(goalsUser_);
+    switch (askOverOtherSave(context_.window, work)) {
+        case OverOtherSave::Overwrite:
+            return true;
+        case OverOtherSave::TakeTheirs:
+            goalsChanged();
+            return false;
+        case OverOtherSave::Cancel:
+            return false;
+    }
+    return false;
+}
+
 void NutrientPanel::restoreDefaultGoals() {
     if (!context_.session.loggedIn()) return;
+    if (!mayReplaceStoredGoals()) return;
     if (!saveOwnNutrientGoals(context_.db, context_.session.user(), {})) {
         showMessage(context_.window,
                     failedBecause(QStringLiteral("没有恢复默认目标"), context_.db.writeProblem()));

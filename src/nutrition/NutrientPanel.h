@@ -60,14 +60,19 @@ private:
     void showGoals();
     void saveGoals();
     void restoreDefaultGoals();
+    // Whether the goals may be stored over what the file holds: yes when it holds what the
+    // boxes were filled from, else as the user chooses.
+    bool mayReplaceStoredGoals();
 
     PanelContext context_;
     NutrientWidgets ui_;
     DayNutrients day_;
     NutrientGoals goals_{};
     NutrientGoals defaults_{};
-    QString goalsUser_;  // whose goals are loaded
-    QString goalNote_;   // how the default goals come about, for the panel
+    OwnNutrientGoals own_{};       // the user's own goals as last read
+    OwnNutrientGoals shownOwn_{};  // those the goal boxes were filled from
+    QString goalsUser_;            // whose goals are loaded
+    QString goalNote_;             // how the default goals come about, for the panel
 };
 
 }  // namespace tarvelo

@@ -18,6 +18,7 @@
 #include "catalogue/CatalogueQueries.h"
 #include "catalogue/ItemSlots.h"
 #include "support/TestSupport.h"
+#include "ui/Messages.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -171,6 +172,24 @@ TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
     click(f.ui().营养_保存目标钮);
     EXPECT_EQ(f.messages(), (QStringList{"脂肪的目标须是不小于0的数字，或者空着表示不设限。",
                                          "脂肪的目标下限不能大于上限。"}));
+    EXPECT_EQ(goalRows(kAnna), (QStringList{"蛋白质|15|20", "钠|∅|100"}));
+
+    // Another copy of the program stores her goals meanwhile: a save over them asks first.
+    type(f.ui().营养_下限框2, "");
+    type(f.ui().营养_上限框2, "50");
+    ASSERT_TRUE(f.db().executeStatement(
+        "UPDATE 营养目标 SET 上限 = '1500' WHERE 名字 = ? AND 营养素 = '钠'", {kAnna}));
+    QuestionResponder questions;
+    questions.answerWith("载入对方的");
+    click(f.ui().营养_保存目标钮);
+    ASSERT_EQ(questions.texts().size(), 1);
+    EXPECT_TRUE(questions.texts().first().contains("“安娜”的营养素目标"));
+    EXPECT_EQ(goalRows(kAnna), (QStringList{"蛋白质|15|20", "钠|∅|1500"})) << "theirs stays";
+    EXPECT_EQ(panelRows().last(), "钠|148.6毫克||1500|达标|") << "and shows";
+    questions.answerWith("覆盖");
+    type(f.ui().营养_上限框5, "100");
+    click(f.ui().营养_保存目标钮);
+    EXPECT_EQ(questions.texts().size(), 1) << "what the boxes were filled from is stored";
     EXPECT_EQ(goalRows(kAnna), (QStringList{"蛋白质|15|20", "钠|∅|100"}));
 
     // The other profile has the defaults of its own energy need, and no lines today.
