@@ -241,8 +241,9 @@ void MainWindow::connectPanels() {
     connect(customFood_, &CustomFoodPanel::customFoodAdded, ledger_,
             &LedgerPanel::addCustomFoodLine);
     connect(ledger_, &LedgerPanel::linesRefreshed, nutrients_, &NutrientPanel::showDay);
-    // The goals follow the energy need, which a profile save or a new weight changes.
-    connect(diary_, &DiaryPanel::weightRecorded, nutrients_, &NutrientPanel::goalsChanged);
+    // The default goals follow the energy need, which a login, a profile save or a new weight
+    // stores anew.
+    connect(profile_, &ProfilePanel::figuresStored, nutrients_, &NutrientPanel::energyNeedChanged);
     // One panel over the catalogue at a time; a listing closes both.
     connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
     connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);

@@ -95,15 +95,14 @@ std::optional<QString> energyProblem(QStringView text) {
         .arg(numberToText(kEnergyRange.low), numberToText(kEnergyRange.high));
 }
 
+bool isIntakeLine(const LedgerLine& row) {
+    return !row.mealClass.isEmpty() && row.mealClass != exerciseClassName();
+}
+
 LedgerSums sumLedgerLines(const QList<LedgerLine>& rows) {
     LedgerSums sums;
     for (const LedgerLine& row : rows) {
-        const double energy = textToNumber(row.energy);
-        if (row.mealClass.isEmpty() || row.mealClass == exerciseClassName()) {
-            sums.exercise += energy;
-        } else {
-            sums.intake += energy;
-        }
+        (isIntakeLine(row) ? sums.intake : sums.exercise) += textToNumber(row.energy);
     }
     return sums;
 }

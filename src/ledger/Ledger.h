@@ -93,6 +93,8 @@ struct LedgerSums {
     bool operator==(const LedgerSums&) const = default;
 };
 LedgerSums sumLedgerLines(const DayLedger& day);
+// Whether a row counts as eaten (intake) rather than exercise, as the sums count it.
+bool isIntakeLine(const LedgerLine& row);
 LedgerSums sumLedgerLines(const QList<LedgerLine>& rows);
 
 // The three day totals, kilocalories.

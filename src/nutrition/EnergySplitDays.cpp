@@ -17,15 +17,17 @@ int periodDays(SplitPeriod period) {
 }
 
 DayEnergySplit dayEnergySplit(const DayLedger& day, const NutrientsByName& foods) {
+    // Line by line: the day's sums count what each nutrient lacks, and a line lacking two of
+    // them is still one line.
     DayEnergySplit out;
-    const DayNutrients sum = sumDayNutrients(day, foods);
-    out.split = energySplit(sum);
-    out.foodLines = sum.foodLines;
-    // The day's sums count what each nutrient lacks; a line lacking two of them is still
-    // one line, so each line is asked on its own.
     for (const LedgerLine& line : day.lines()) {
         const DayNutrients one = sumDayNutrients(DayLedger({line}), foods);
         if (one.foodLines == 0) continue;
+        const EnergySplit split = energySplit(one);
+        out.split.protein += split.protein;
+        out.split.fat += split.fat;
+        out.split.carbohydrate += split.carbohydrate;
+        ++out.foodLines;
         if (one[Nutrient::Protein].lacking || one[Nutrient::Fat].lacking ||
             one[Nutrient::Carbohydrate].lacking) {
             ++out.lacking;

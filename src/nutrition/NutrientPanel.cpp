@@ -80,11 +80,20 @@ void NutrientPanel::close() {
 
 void NutrientPanel::showDay(const DayLedger& lines) {
     day_ = loadDayNutrients(context_.db, lines);
-    // The goals follow the energy need, which a profile save or a new weight changes; the
-    // boxes keep what the user is typing unless another user's goals are due.
-    const bool otherUser = goalsUser_ != context_.session.user();
+    if (goalsUser_ != context_.session.user()) {
+        goalsChanged();
+    } else {
+        refresh();
+    }
+}
+
+void NutrientPanel::energyNeedChanged() {
+    if (goalsUser_ != context_.session.user()) {
+        goalsChanged();
+        return;
+    }
+    // The defaults follow the need; the boxes keep what the user may be typing.
     loadGoals();
-    if (otherUser) showGoals();
     refresh();
 }
 

@@ -45,8 +45,10 @@ public:
 
     // The ledger's lines changed, saved or not (or another day or user was loaded).
     void showDay(const DayLedger& lines);
-    // The user or their energy need changed: the goals are read again.
+    // Another user, or goals stored: the goals are read again and shown in the boxes.
     void goalsChanged();
+    // The user's energy need was stored anew: the default goals follow it.
+    void energyNeedChanged();
 
     void toggle();
     void close();

@@ -2,7 +2,6 @@
 
 #include "data/Numbers.h"
 #include "ledger/Ledger.h"
-#include "ledger/MealClasses.h"
 
 namespace tarvelo {
 
@@ -36,20 +35,10 @@ NutrientFigures scaledNutrients(const FoodNutrients& food, double grams) {
     return scaled;
 }
 
-namespace {
-
-bool isFoodLine(const LedgerLine& line) {
-    if (line.isFree()) return false;
-    const std::optional<int> code = mealClassCode(line.mealClass);
-    return code && mealClasses()[*code - 1].kind == MealKind::Food;
-}
-
-}  // namespace
-
 DayNutrients sumDayNutrients(const DayLedger& day, const NutrientsByName& foods) {
     DayNutrients total;
     for (const LedgerLine& line : day.lines()) {
-        if (!isFoodLine(line)) continue;
+        if (!isIntakeLine(line)) continue;
         ++total.foodLines;
         NutrientFigures figures;
         const auto food = foods.constFind(line.itemName);

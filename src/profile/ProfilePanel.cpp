@@ -124,7 +124,7 @@ void ProfilePanel::refreshProfileFigures() {
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
     // Not checked: a failed store leaves the plan of the requirement stored before.
-    storeBodyFigures(db, user, shownFigures());
+    if (storeBodyFigures(db, user, shownFigures())) emit figuresStored();
     showPlan(storedRequirement(db, user));
     showWeightProgress(latest);
 }
@@ -256,6 +256,7 @@ void ProfilePanel::storeFigures() {
         return;
     }
     const bool stored = storeBodyFigures(context_.db, user, shownFigures());
+    if (stored) emit figuresStored();
     showMessage(context_.window,
                 stored ? QStringLiteral("保存成功")
                        : failedBecause(QStringLiteral("失败"), context_.db.writeProblem()));

@@ -53,6 +53,10 @@ struct ProfileWidgets {
 class ProfilePanel : public QObject {
     Q_OBJECT
 
+signals:
+    // The user's basal rate and energy need were stored anew.
+    void figuresStored();
+
 public:
     ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets);
 

@@ -45,10 +45,6 @@ protected:
     }
 
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void logIn(const QString& name) {
-        f.ui().组合框1->setEditText(name);
-        click(f.ui().按钮6);
-    }
     // Lists a food by its whole name and presses its slot's add button.
     void add(const QString& name) {
         f.ui().编辑框2->setText(name);
@@ -126,7 +122,7 @@ protected:
 // 100 g of egg, 200 g of rice (two servings) and 100 g of cola, whose protein and fat the
 // source never analysed: worked out by hand from the shipped figures.
 TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
-    logIn(kAnna);
+    f.logIn(kAnna);
     EXPECT_EQ(strip(), "") << "no food line, nothing to tell";
     add("鸡蛋");
     add("米饭");
@@ -195,14 +191,14 @@ TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
     // The other profile has the defaults of its own energy need, and no lines today.
     click(f.ui().按钮1);
     f.clearMessages();
-    logIn(kBo);
+    f.logIn(kBo);
     EXPECT_EQ(strip(), "");
     EXPECT_EQ(panelRows().first(), "蛋白质|0克|50.9|76.3|↓偏低|");
     EXPECT_EQ(panelRows().last(), "钠|0毫克||2000|达标|");
     EXPECT_TRUE(goalRows(kBo).isEmpty());
 
     // Back to her: her goals, and 恢复默认目标 forgets them.
-    logIn(kAnna);
+    f.logIn(kAnna);
     EXPECT_EQ(panelRows().first(), "蛋白质|18.9克|15|20|达标|1项食物未测");
     click(f.ui().营养_默认目标钮);
     EXPECT_TRUE(goalRows(kAnna).isEmpty());
@@ -212,7 +208,7 @@ TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
 }
 
 TEST_F(NutrientWindow, ACustomFoodCarriesTheFiguresTypedForItsQuantity) {
-    logIn(kAnna);
+    f.logIn(kAnna);
     Ui::MainWindow& ui = f.ui();
     QTest::mouseClick(ui.标签4, Qt::LeftButton);
     ASSERT_TRUE(ui.分组框2->isVisible());
@@ -265,7 +261,7 @@ TEST_F(NutrientWindow, ACustomFoodCarriesTheFiguresTypedForItsQuantity) {
 }
 
 TEST_F(NutrientWindow, TheDaySummaryNamesTheNutrients) {
-    logIn(kAnna);
+    f.logIn(kAnna);
     add("鸡蛋");
     add("米饭");
     add("米饭");
@@ -292,7 +288,7 @@ protected:
 };
 
 TEST_F(OlderFileWindow, ShowsUnknownsWhereNothingIsStored) {
-    logIn(kAnna);
+    f.logIn(kAnna);
     add("鸡蛋");
     EXPECT_EQ(strip(),
               "今日营养素：蛋白质 未测   脂肪 未测   碳水化合物 未测   膳食纤维 未测   钠 未测");
