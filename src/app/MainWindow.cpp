@@ -337,6 +337,15 @@ void MainWindow::settleUnsavedWork() {
     ledger_->settleUnsavedLines();
     diary_->settleUnsavedText();
     diary_->settleUnrecordedWeight();
+    tarvelo::settleUnsavedWork(this, unsavedGoals());
+}
+
+UnsavedWork MainWindow::unsavedGoals() {
+    return {[this] { return nutrients_->hasUnsavedGoals(); },
+            [this] { return nutrients_->unsavedGoalsQuestion(); },
+            [this] { return nutrients_->storeGoals(); },
+            [this] { return nutrients_->saveFailedMessage(); },
+            [this] { nutrients_->discardUnsavedGoals(); }};
 }
 
 void MainWindow::watchTheDay() {
@@ -368,6 +377,7 @@ bool MainWindow::settleBeforeClosing() {
          [this] { return diary_->recordWeight() ? SaveStep::Stored : SaveStep::Cancelled; },
          [] { return QString(); },
          {}},
+        unsavedGoals(),
     };
     const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),
                                  QStringLiteral("取消")};

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "data/Database.h"
 #include "data/Session.h"
+#include "ui/Messages.h"
 
 namespace Ui {
 class MainWindow;
@@ -99,6 +100,8 @@ private:
     // Asks about the lines, the text and the weight not yet saved (保存 / 不保存), as before
     // another user's day or another file replaces them.
     void settleUnsavedWork();
+    // Nutrient goals typed and not saved, as work a login or the close asks about.
+    UnsavedWork unsavedGoals();
     // After another file took the database's place: the users, the day and the panels are
     // read from it afresh.
     void reloadFromFile();

@@ -66,8 +66,10 @@ void NutrientPanel::toggle() {
         close();
         return;
     }
+    // Goals typed and not yet saved are still there when the panel opens again.
+    const bool typed = hasUnsavedGoals();
     loadGoals();
-    showGoals();
+    if (!typed) showGoals();
     ui_.panel->show();
     ui_.panel->raise();
     refresh();
@@ -196,7 +198,38 @@ void NutrientPanel::refresh() {
 }
 
 void NutrientPanel::saveGoals() {
-    if (!context_.session.loggedIn()) return;
+    switch (storeGoals()) {
+        case SaveStep::Stored:
+            showMessage(context_.window, QStringLiteral("营养素目标已保存"));
+            break;
+        case SaveStep::Failed:
+            showMessage(context_.window, saveFailedMessage());
+            break;
+        case SaveStep::TookStored:
+        case SaveStep::Cancelled:
+            break;
+    }
+}
+
+bool NutrientPanel::hasUnsavedGoals() const {
+    if (!context_.session.loggedIn() || goalsUser_ != context_.session.user()) return false;
+    for (int i = 0; i < kNutrientCount; ++i) {
+        if (ui_.lows[i]->isModified() || ui_.highs[i]->isModified()) return true;
+    }
+    return false;
+}
+
+QString NutrientPanel::unsavedGoalsQuestion() const {
+    return QStringLiteral("“%1”的营养素目标还没有保存，是否先保存？").arg(goalsUser_);
+}
+
+QString NutrientPanel::saveFailedMessage() const {
+    return failedBecause(QStringLiteral("营养素目标没有保存"), context_.db.writeProblem());
+}
+
+SaveStep NutrientPanel::storeGoals() {
+    // A goal that cannot stand was told why; the boxes keep it to be corrected.
+    if (!context_.session.loggedIn()) return SaveStep::Cancelled;
     OwnNutrientGoals own;
     for (Nutrient n : kNutrients) {
         const int i = indexOf(n);
@@ -211,7 +244,7 @@ void NutrientPanel::saveGoals() {
                                 .arg(nutrientName(n)));
                 box->setFocus();
                 box->selectAll();
-                return;
+                return SaveStep::Cancelled;
             }
             *bound = textToNumber(text);
         }
@@ -219,43 +252,39 @@ void NutrientPanel::saveGoals() {
             showMessage(context_.window,
                         QStringLiteral("%1的目标下限不能大于上限。").arg(nutrientName(n)));
             ui_.lows[i]->setFocus();
-            return;
+            return SaveStep::Cancelled;
         }
         // A goal left as its default keeps following the energy need.
         const bool asDefault = boundText(range.low) == boundText(defaults_[i].low) &&
                                boundText(range.high) == boundText(defaults_[i].high);
         if (!asDefault) own[i] = range;
     }
-    if (!mayReplaceStoredGoals()) return;
-    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), own)) {
-        showMessage(context_.window, failedBecause(QStringLiteral("营养素目标没有保存"),
-                                                   context_.db.writeProblem()));
-        return;
+    switch (mayReplaceStoredGoals()) {
+        case OverOtherSave::Overwrite:
+            break;
+        case OverOtherSave::TakeTheirs:
+            return SaveStep::TookStored;
+        case OverOtherSave::Cancel:
+            return SaveStep::Cancelled;
     }
+    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), own)) return SaveStep::Failed;
     goalsChanged();
-    showMessage(context_.window, QStringLiteral("营养素目标已保存"));
+    return SaveStep::Stored;
 }
 
-bool NutrientPanel::mayReplaceStoredGoals() {
+OverOtherSave NutrientPanel::mayReplaceStoredGoals() {
     // Another copy of the program may have stored goals since these were shown: replacing
     // them is the user's choice, never silent.
-    if (loadOwnNutrientGoals(context_.db, goalsUser_) == shownOwn_) return true;
-    const QString work = QStringLiteral("“%1”的营养素目标").arg(goalsUser_);
-    switch (askOverOtherSave(context_.window, work)) {
-        case OverOtherSave::Overwrite:
-            return true;
-        case OverOtherSave::TakeTheirs:
-            goalsChanged();
-            return false;
-        case OverOtherSave::Cancel:
-            return false;
-    }
-    return false;
+    if (loadOwnNutrientGoals(context_.db, goalsUser_) == shownOwn_) return OverOtherSave::Overwrite;
+    const OverOtherSave choice =
+        askOverOtherSave(context_.window, QStringLiteral("“%1”的营养素目标").arg(goalsUser_));
+    if (choice == OverOtherSave::TakeTheirs) goalsChanged();
+    return choice;
 }
 
 void NutrientPanel::restoreDefaultGoals() {
     if (!context_.session.loggedIn()) return;
-    if (!mayReplaceStoredGoals()) return;
+    if (mayReplaceStoredGoals() != OverOtherSave::Overwrite) return;
     if (!saveOwnNutrientGoals(context_.db, context_.session.user(), {})) {
         showMessage(context_.window,
                     failedBecause(QStringLiteral("没有恢复默认目标"), context_.db.writeProblem()));

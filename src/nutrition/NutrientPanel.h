@@ -6,6 +6,7 @@
 
 #include "nutrition/NutrientData.h"
 #include "nutrition/Nutrients.h"
+#include "ui/Messages.h"
 #include "ui/PanelContext.h"
 
 class QGroupBox;
@@ -53,6 +54,15 @@ public:
     void toggle();
     void close();
 
+    // Goals typed into the boxes and not saved, the question before they would be dropped,
+    // and their save (a goal that cannot stand is told and stays to be corrected).
+    bool hasUnsavedGoals() const;
+    QString unsavedGoalsQuestion() const;
+    SaveStep storeGoals();
+    QString saveFailedMessage() const;
+    // The boxes show the stored goals again.
+    void discardUnsavedGoals() { showGoals(); }
+
     const DayNutrients& day() const { return day_; }
     const NutrientGoals& goals() const { return goals_; }
 
@@ -62,9 +72,9 @@ private:
     void showGoals();
     void saveGoals();
     void restoreDefaultGoals();
-    // Whether the goals may be stored over what the file holds: yes when it holds what the
-    // boxes were filled from, else as the user chooses.
-    bool mayReplaceStoredGoals();
+    // Whether the goals may be stored over what the file holds: Overwrite when it holds what
+    // the boxes were filled from, else as the user chooses (taking theirs fills the boxes).
+    OverOtherSave mayReplaceStoredGoals();
 
     PanelContext context_;
     NutrientWidgets ui_;

@@ -207,6 +207,30 @@ TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
     EXPECT_FALSE(f.ui().营养_分组框->isVisible());
 }
 
+TEST_F(NutrientWindow, GoalsTypedAndNotSavedAreAskedAboutBeforeAnotherLogin) {
+    f.logIn(kAnna);
+    click(f.ui().营养钮);
+    type(f.ui().营养_上限框5, "1500");
+    click(f.ui().营养_关闭钮);
+    click(f.ui().营养钮);
+    EXPECT_EQ(f.ui().营养_上限框5->text(), "1500") << "still there when the panel opens again";
+
+    QuestionResponder questions;
+    questions.answerWith("保存");
+    f.logIn(kBo);
+    EXPECT_EQ(questions.texts(), QStringList{"“安娜”的营养素目标还没有保存，是否先保存？"});
+    EXPECT_EQ(goalRows(kAnna), QStringList{"钠|∅|1500"});
+    EXPECT_EQ(f.ui().营养_上限框5->text(), "2000") << "his own goals";
+
+    // 不保存 lets them go.
+    type(f.ui().营养_下限框1, "10");
+    questions.answerWith("不保存");
+    f.logIn(kAnna);
+    EXPECT_EQ(questions.texts().size(), 2);
+    EXPECT_TRUE(goalRows(kBo).isEmpty());
+    EXPECT_EQ(f.ui().营养_上限框5->text(), "1500");
+}
+
 TEST_F(NutrientWindow, ACustomFoodCarriesTheFiguresTypedForItsQuantity) {
     f.logIn(kAnna);
     Ui::MainWindow& ui = f.ui();
