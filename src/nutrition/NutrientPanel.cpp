@@ -15,6 +15,7 @@
 #include "ledger/LedgerData.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/Views.h"
 
 namespace tarvelo {
 
@@ -58,6 +59,10 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
     // One line along the window's foot, ending under the ledger.
     ui_.strip->setFont(formFace("SimSun", 13));
     ui_.strip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The profile, diary and chart panels end just above the strip: it belongs to the day's
+    // lines and shows with them, never half covered beneath a panel.
+    connect(&context_.views, &Views::changed, this,
+            [this](View now) { ui_.strip->setVisible(now == View::Calculator); });
     refresh();
 }
 

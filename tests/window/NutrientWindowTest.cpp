@@ -291,6 +291,7 @@ TEST_F(NutrientWindow, TheDaySummaryNamesTheNutrients) {
     add("米饭");
     add("可乐");
     f.openPanel(Panel::Diary);
+    EXPECT_FALSE(f.ui().营养签->isVisible()) << "not half covered beneath the panel";
     click(f.ui().按钮9);
     EXPECT_TRUE(f.ui().日记_编辑框->toPlainText().endsWith(
         "今日实际热量平衡为:-2398.9大卡\n"
