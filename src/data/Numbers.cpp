@@ -122,7 +122,8 @@ bool isPositiveNumber(QStringView text, NumberForm form) {
 namespace tarvelo {
 
 QString figureText(double value) {
-    if (!std::isfinite(value)) return numberToText(value);
+    // From 2^52 on a double holds no fraction, and times ten it may no longer be finite.
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p52) return numberToText(value);
     const double rounded = std::round(value * 10) / 10;
     return numberToText(rounded == 0 ? 0.0 : rounded);  // -0.04 shows as 0, not -0
 }

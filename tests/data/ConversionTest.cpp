@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "data/DateKey.h"
 #include "data/Numbers.h"
@@ -72,17 +73,26 @@ TEST(NumberText, ShowsValuesWithoutBinaryNoise) {
         EXPECT_EQ(numberToText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
-// Figures read by the user carry one decimal: 2386.856 as 2386.9, never "-0".
+// Figures read by the user carry one decimal: 2386.856 as 2386.9, never "-0"; a figure too
+// large to carry a decimal at all is shown as it is, not as "Infinity".
 TEST(NumberText, FiguresShowOneDecimal) {
     const struct {
         double value;
-        const char* text;
-    } cases[] = {{2386.856, "2386.9"}, {3509.6616, "3509.7"}, {1386.856, "1386.9"},
-                 {354, "354"},         {346.7, "346.7"},      {0.04, "0"},
-                 {-0.04, "0"},         {-269.96, "-270"},     {123456.75, "123456.8"},
-                 {0.05, "0.1"}};
+        std::string text;
+    } cases[] = {{2386.856, "2386.9"},
+                 {3509.6616, "3509.7"},
+                 {1386.856, "1386.9"},
+                 {354, "354"},
+                 {346.7, "346.7"},
+                 {0.04, "0"},
+                 {-0.04, "0"},
+                 {-269.96, "-270"},
+                 {123456.75, "123456.8"},
+                 {0.05, "0.1"},
+                 {2e307, "2" + std::string(307, '0')},
+                 {-1.7976931348623157e308, "-1797693134" + std::string(299, '0')}};
     for (const auto& c : cases) {
-        EXPECT_EQ(figureText(c.value), QString::fromUtf8(c.text)) << c.value;
+        EXPECT_EQ(figureText(c.value), QString::fromStdString(c.text)) << c.value;
     }
 }
 
