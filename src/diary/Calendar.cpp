@@ -58,8 +58,7 @@ CalendarCellTexts calendarCellTexts(int day, const DiaryDay& row) {
     if (row.hasText()) texts.dayText += kDiaryMark;
     QStringList content;
     if (row.hasWeight()) content.append(QStringLiteral("体重:") + row.weight);
-    if (row.hasLines)
-        content.append(QStringLiteral("热量平衡:") + figureText(row.energyBalance()));
+    if (row.hasLines) content.append(QStringLiteral("热量平衡:") + figureText(row.energyBalance()));
     texts.contentText = content.join(QStringLiteral("\r\n"));
     return texts;
 }

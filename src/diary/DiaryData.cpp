@@ -109,8 +109,26 @@ bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& 
     return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
-bool removeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {
-    return clearDiaryWeight(db, user, day);
+SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                               const QString& typedWeight, QString& known) {
+    const bool removal = typedWeight.trimmed().isEmpty();
+    if (!removal && weightProblem(typedWeight)) return SaveOutcome::Failed;
+    const QString weight = removal ? QString() : weightText(typedWeight);
+    bool changed = false;
+    const bool stored = db.runInTransaction([&] {
+        if (loadDiaryDay(db, user, day).value_or(DiaryDay{}).weight != known) {
+            changed = true;
+            return false;
+        }
+        if (removal) return clearDiaryWeight(db, user, day);
+        DiaryRowValues values;
+        values.weight = weight;
+        return upsertDiaryRow(db, user, day, values);
+    });
+    if (changed) return SaveOutcome::ChangedElsewhere;
+    if (!stored) return SaveOutcome::Failed;
+    known = weight;
+    return SaveOutcome::Saved;
 }
 
 }  // namespace tarvelo

@@ -42,7 +42,11 @@ SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, cons
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QString& typedWeight);
 
-// Removes the user's weight of the day. False when it could not be written.
-bool removeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day);
+// As storeDayWeight, an empty text removing the weight, but only over the weight known to be
+// stored (as it was read or last recorded; empty for none): when another program stored or
+// removed a weight of the day since, nothing is written and the outcome says so. On a save
+// known becomes the weight now stored.
+SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, const DateKey& day,
+                               const QString& typedWeight, QString& known);
 
 }  // namespace tarvelo

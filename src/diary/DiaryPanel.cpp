@@ -292,12 +292,12 @@ void DiaryPanel::fillWeightBox() {
     ui_.weightBoxCaption->setText(weightBoxCaption(day));
     ui_.weightEntry->setAccessibleName(weightBoxCaption(day).chopped(1) +
                                        QStringLiteral("（公斤）"));
-    const QString stored = context_.session.loggedIn()
-                               ? loadDiaryDay(context_.db, context_.session.user(), toDateKey(day))
-                                     .value_or(DiaryDay{})
-                                     .weight
-                               : QString();
-    ui_.weightEntry->setText(stored);
+    weightBoxStored_ = context_.session.loggedIn()
+                           ? loadDiaryDay(context_.db, context_.session.user(), toDateKey(day))
+                                 .value_or(DiaryDay{})
+                                 .weight
+                           : QString();
+    ui_.weightEntry->setText(weightBoxStored_);
 }
 
 bool DiaryPanel::recordWeight() {
@@ -310,11 +310,10 @@ bool DiaryPanel::recordWeight() {
     const QDate date = weightBoxDay_;
     const DateKey day = toDateKey(date);
     const QString typed = ui_.weightEntry->text();
-    const QString stored = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight;
-    const bool removal = typed.trimmed().isEmpty() && !stored.isEmpty();
+    const bool removal = typed.trimmed().isEmpty() && !weightBoxStored_.isEmpty();
     if (removal) {
         const QString question =
-            QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, stored);
+            QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, weightBoxStored_);
         const QStringList answers = {QStringLiteral("删除"), QStringLiteral("取消")};
         if (askQuestion(context_.window, question, answers) != 0) return false;
     } else if (const std::optional<QString> problem = weightProblem(typed)) {
@@ -322,21 +321,41 @@ bool DiaryPanel::recordWeight() {
         ui_.weightEntry->setFocus();
         return false;
     }
-    const bool written = removal ? removeDayWeight(context_.db, user, day)
-                                 : storeDayWeight(context_.db, user, day, typed);
-    if (!written) {
-        showMessage(context_.window,
-                    failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
-        return false;
+    for (;;) {
+        const SaveOutcome outcome = storeDayWeightOver(
+            context_.db, user, day, removal ? QString() : typed, weightBoxStored_);
+        if (outcome == SaveOutcome::Saved) break;
+        if (outcome == SaveOutcome::Failed) {
+            showMessage(context_.window,
+                        failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
+            return false;
+        }
+        const QString theirs = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight;
+        switch (askOverOtherSave(context_.window, QStringLiteral("“%1”%2的体重").arg(user, day))) {
+            case OverOtherSave::Overwrite:
+                weightBoxStored_ = theirs;  // and again, in case it changed once more meanwhile
+                continue;
+            case OverOtherSave::TakeTheirs:
+                weightBoxStored_ = theirs;
+                ui_.weightEntry->setText(theirs);
+                ui_.weightEntry->setModified(false);
+                showRecordedWeight(user, date, theirs);
+                return false;
+            case OverOtherSave::Cancel:
+                return false;
+        }
     }
     emit weightRecorded();
-    if (isOpen() && owner_ == user && shownDay_ == day)
-        ui_.weight->setText(removal ? QString() : weightText(typed));
-    if (!ui_.calendar->isHidden()) showCalendarMonth(date);
+    showRecordedWeight(user, date, weightBoxStored_);
     showMessage(context_.window,
                 removal ? QStringLiteral("已删除%1的体重").arg(day) : QStringLiteral("记录成功"));
     ui_.weightBox->hide();
     return true;
+}
+
+void DiaryPanel::showRecordedWeight(const QString& user, const QDate& date, const QString& weight) {
+    if (isOpen() && owner_ == user && shownDay_ == toDateKey(date)) ui_.weight->setText(weight);
+    if (!ui_.calendar->isHidden()) showCalendarMonth(date);
 }
 
 void DiaryPanel::copyDiary() {

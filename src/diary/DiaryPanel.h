@@ -120,6 +120,9 @@ private:
     void showCalendar(bool show);
     // The weight box's caption and weight follow the current day and user.
     void fillWeightBox();
+    // A weight of the user's day was stored or removed (empty): the diary panel and the
+    // calendar show it if they show that day.
+    void showRecordedWeight(const QString& user, const QDate& date, const QString& weight);
 
     PanelContext context_;
     DiaryWidgets ui_;
@@ -129,6 +132,7 @@ private:
     // Whose weight of which day the weight box shows.
     QString weightBoxUser_;
     QDate weightBoxDay_;
+    QString weightBoxStored_;  // the weight stored for them as the box read it or last recorded
 };
 
 }  // namespace tarvelo

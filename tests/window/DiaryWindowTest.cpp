@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "data/DateKey.h"
+#include "data/DiaryRow.h"
 #include "data/Numbers.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryPanel.h"
@@ -304,6 +305,58 @@ TEST_F(DiaryWindow, ATextOverAnotherCopysTextOfTheDayAsksFirst) {
     click(f.ui().按钮7);
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
     EXPECT_EQ(answers.texts().size(), 2);
+}
+
+// The weight box over a weight another copy of the program recorded or removed after the box
+// read the day: recording asks first, as the diary text does.
+TEST_F(DiaryWindow, AWeightOverAnotherCopysWeightOfTheDayAsksFirst) {
+    storeDay(kAnna, kTodayKey, {}, QStringLiteral("70"));
+    openDiary(kAnna);
+    click(f.ui().按钮15);
+    ASSERT_EQ(f.ui().编辑框7->text(), QStringLiteral("70"));
+    DatabaseConnection other;
+    ASSERT_TRUE(other.openDatabase(f.databasePath()));
+    ASSERT_TRUE(storeDayWeight(other, kAnna, kTodayKey, QStringLiteral("69")));
+
+    const auto typeAndRecord = [&](const QString& typed) {
+        f.ui().编辑框7->clear();
+        f.ui().编辑框7->setFocus();
+        commitTyped(f.ui().编辑框7, typed);
+        click(f.ui().按钮13);
+    };
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("取消"));
+    typeAndRecord(QStringLiteral("68.5"));
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(
+        QStringLiteral("“安娜”2026年3月5日的体重在本窗口读出之后，已被另一个程序")));
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey), QStringList{QStringLiteral("2026年3月5日|安娜||69|||")});
+    EXPECT_TRUE(f.ui().记录体重_分组框4->isVisible());
+    EXPECT_EQ(f.ui().编辑框7->text(), QStringLiteral("68.5"));
+
+    answers.answerWith(QStringLiteral("载入对方的"));
+    click(f.ui().按钮13);
+    EXPECT_EQ(f.ui().编辑框7->text(), QStringLiteral("69"));
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("69"));
+    EXPECT_EQ(f.messages(), QStringList());
+
+    // The other copy takes the weight away; 覆盖 records this one's over that.
+    ASSERT_TRUE(clearDiaryWeight(other, kAnna, kTodayKey));
+    answers.answerWith(QStringLiteral("覆盖"));
+    typeAndRecord(QStringLiteral("68.5"));
+    EXPECT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("记录成功")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey),
+              QStringList{QStringLiteral("2026年3月5日|安娜||68.5|||")});
+    EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("68.5"));
+
+    // Once the box shows the stored weight, recording is no conflict.
+    f.clearMessages();
+    recordWeight(QStringLiteral("68"));
+    EXPECT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("记录成功")});
+    EXPECT_EQ(diaryRows(kAnna, kTodayKey), QStringList{QStringLiteral("2026年3月5日|安娜||68|||")});
 }
 
 // A weight stored on a day after today (a clock that was wrong once) is not the latest weight,
