@@ -133,8 +133,8 @@ DailyRequirement dailyRequirement(double basalRate, Sex sex, QStringView activit
         const double requirement = basalRate * *factor;
         shownRequirement = numberToText(requirement);
         result.requirement = shownRequirement;
-        result.intakeRange = figureText(requirement - 1000) + QStringLiteral("～") +
-                             figureText(requirement - 500);
+        result.intakeRange =
+            figureText(requirement - 1000) + QStringLiteral("～") + figureText(requirement - 500);
     }
     // The floor test reads the requirement back from its text, as the box shows it.
     const double shown = textToNumber(shownRequirement);

@@ -1,5 +1,7 @@
 #include "profile/ProfileData.h"
 
+#include <tuple>
+
 #include "data/Clock.h"
 #include "data/DateKey.h"
 #include "data/DiaryRow.h"
@@ -88,6 +90,32 @@ bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& 
            db.executeStatement(kUpdateUser,
                                {profile.height, profile.sex, profile.ageBracket, profile.activity,
                                 profile.initialWeight, profile.targetWeight, user});
+}
+
+namespace {
+// The columns a profile form writes, to compare or to assign.
+template <typename Profile>
+auto formColumns(Profile& p) {
+    return std::tie(p.height, p.sex, p.ageBracket, p.activity, p.initialWeight, p.targetWeight);
+}
+}  // namespace
+
+SaveOutcome updateUserOver(DatabaseConnection& db, const QString& user, const UserProfile& profile,
+                           UserProfile& known) {
+    bool changed = false;
+    const bool stored = db.runInTransaction([&] {
+        // The row a form is filled from: the last of an older file's several.
+        const QList<UserProfile> rows = userRows(db, user);
+        if (!rows.isEmpty() && formColumns(rows.last()) != formColumns(known)) {
+            changed = true;
+            return false;
+        }
+        return updateUser(db, user, profile);
+    });
+    if (changed) return SaveOutcome::ChangedElsewhere;
+    if (!stored) return SaveOutcome::Failed;
+    formColumns(known) = formColumns(profile);
+    return SaveOutcome::Saved;
 }
 
 bool areStorableFigures(const BodyFigures& figures) {

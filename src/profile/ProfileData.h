@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/Database.h"
+#include "data/DiaryRow.h"
 
 namespace tarvelo {
 
@@ -57,6 +58,11 @@ bool insertUser(DatabaseConnection& db, const UserProfile& profile);
 // Writes the profile's 身高, 姓别, 年龄, 运动, 初始体重 and 目标体重 into every row of the user;
 // the name, the registration day and the figures stay. False when it could not be stored.
 bool updateUser(DatabaseConnection& db, const QString& user, const UserProfile& profile);
+// As updateUser, but only over the profile known to be stored (the row a form was filled
+// from): when another program changed its 身高, 姓别, 年龄, 运动, 初始体重 or 目标体重 since,
+// nothing is written and the outcome says so. On a save known takes the profile's values.
+SaveOutcome updateUserOver(DatabaseConnection& db, const QString& user, const UserProfile& profile,
+                           UserProfile& known);
 
 // The figures computed from a profile, as they are stored: 基础热量 and 热量需求.
 struct BodyFigures {

@@ -98,6 +98,7 @@ void ProfilePanel::loadProfile() {
     const QList<UserProfile> rows = userRows(context_.db, context_.session.user());
     if (rows.isEmpty()) return;
     const UserProfile& profile = rows.last();
+    formFilledFrom_ = profile;
     ui_.name->setText(profile.name);
     ui_.height->setText(profile.height);
     ui_.initialWeight->setText(profile.initialWeight);
@@ -226,10 +227,32 @@ void ProfilePanel::updateProfile() {
         showMessage(context_.window, formProblemMessage(problem));
         return;
     }
-    const bool updated = updateUser(context_.db, user, formProfile(user));
-    showMessage(context_.window,
-                updated ? QStringLiteral("更新成功")
-                        : failedBecause(QStringLiteral("更新失败"), context_.db.writeProblem()));
+    for (;;) {
+        switch (updateUserOver(context_.db, user, formProfile(user), formFilledFrom_)) {
+            case SaveOutcome::Saved:
+                showMessage(context_.window, QStringLiteral("更新成功"));
+                return;
+            case SaveOutcome::Failed:
+                showMessage(context_.window,
+                            failedBecause(QStringLiteral("更新失败"), context_.db.writeProblem()));
+                return;
+            case SaveOutcome::ChangedElsewhere:
+                break;
+        }
+        switch (askOverOtherSave(context_.window, QStringLiteral("“%1”的个人信息").arg(user))) {
+            case OverOtherSave::Overwrite: {
+                // And again, in case it changed once more meanwhile.
+                const QList<UserProfile> rows = userRows(context_.db, user);
+                if (!rows.isEmpty()) formFilledFrom_ = rows.last();
+                break;
+            }
+            case OverOtherSave::TakeTheirs:
+                fillOnOpening();
+                return;
+            case OverOtherSave::Cancel:
+                return;
+        }
+    }
 }
 
 void ProfilePanel::runMetrics() {

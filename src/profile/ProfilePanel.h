@@ -100,6 +100,7 @@ private:
     PanelContext context_;
     ProfileWidgets ui_;
     double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
+    UserProfile formFilledFrom_;       // the stored profile the form was filled from or saved as
 };
 
 }  // namespace tarvelo

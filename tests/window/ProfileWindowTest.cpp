@@ -12,6 +12,7 @@
 
 #include "profile/ProfilePanel.h"
 #include "support/TestSupport.h"
+#include "ui/Messages.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -181,6 +182,50 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
                      "SELECT 身高 || '|' || 姓别 || '|' || 年龄 || '|' || 运动 || '|' || 初始体重 "
                      "|| '|' || 目标体重 || '|' || 日期 FROM 用户信息 WHERE 名字 = ?"),
               QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
+}
+
+// Another copy of the program changed the profile after this form was filled: the update
+// asks before it replaces that, and writes nothing when cancelled.
+TEST_F(ProfileWindow, AnUpdateOverAnotherCopysProfileAsksFirst) {
+    f.addUser(UserRow(QStringLiteral("张三")));
+    f.logIn(QStringLiteral("张三"));
+    f.openPanel(Panel::Profile);
+    DatabaseConnection other;
+    ASSERT_TRUE(other.openDatabase(f.databasePath()));
+    ASSERT_TRUE(other.executeStatement("UPDATE 用户信息 SET 目标体重 = '58' WHERE 名字 = ?",
+                                       {QStringLiteral("张三")}));
+    const char* const stored =
+        "SELECT 身高 || '|' || 初始体重 || '|' || 目标体重 FROM 用户信息 WHERE 名字 = ?";
+
+    fillForm(QStringLiteral("张三"), QStringLiteral("175"), QStringLiteral("80"),
+             QStringLiteral("70"));
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("取消"));
+    f.ui().减肥_按钮6->click();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts()[0].startsWith(
+        QStringLiteral("“张三”的个人信息在本窗口读出之后，已被另一个程序")));
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(column(QStringLiteral("张三"), stored), QStringLiteral("170|80|58"));
+
+    answers.answerWith(QStringLiteral("载入对方的"));
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(f.ui().减肥_编辑框2->text(), QStringLiteral("170"));
+    EXPECT_EQ(f.ui().减肥_编辑框4->text(), QStringLiteral("58"));
+    EXPECT_EQ(column(QStringLiteral("张三"), stored), QStringLiteral("170|80|58"));
+
+    // Once the form holds the stored profile, an update is no conflict; a later change
+    // elsewhere is asked about again, and 覆盖 writes the form over it.
+    f.ui().减肥_编辑框2->setText(QStringLiteral("171"));
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("更新成功")});
+    ASSERT_TRUE(other.executeStatement("UPDATE 用户信息 SET 初始体重 = '82' WHERE 名字 = ?",
+                                       {QStringLiteral("张三")}));
+    answers.answerWith(QStringLiteral("覆盖"));
+    f.ui().减肥_按钮6->click();
+    EXPECT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(column(QStringLiteral("张三"), stored), QStringLiteral("171|80|58"));
 }
 
 TEST_F(ProfileWindow, TwoRowsOfOneNameFillTheFormFromTheLast) {
