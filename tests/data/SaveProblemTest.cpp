@@ -2,10 +2,12 @@
 // program stored since, nor into a file that does not know the user.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -68,6 +70,16 @@ const Mishap kMishaps[] = {
              0);
      },
      "原处换成了另一个文件"},
+    {"RestoredElsewhereWithTheFileKeptAside",
+     [](DatabaseConnection&, const QString& path) {
+         // As another copy's restore does it: the file in use keeps a second name, and the
+         // restored file is renamed in. Writes to the old file would be lost behind that name.
+         const QString other = otherDatabase(QFileInfo(path).absolutePath());
+         const QByteArray here = QFile::encodeName(path);
+         ASSERT_EQ(::link(here.constData(), (here + ".before-restore").constData()), 0);
+         ASSERT_EQ(::rename(QFile::encodeName(other).constData(), here.constData()), 0);
+     },
+     "原处换成了另一个文件"},
     {"AnotherFileCopiedOverIt",
      [](DatabaseConnection&, const QString& path) {
          // Copied over the same file: the program reads the other file's pages from now on.
@@ -100,12 +112,13 @@ TEST_P(SaveProblem, EverySaveOfTheDaySaysWhyAndWritesNothing) {
         EXPECT_FALSE(save());
         EXPECT_TRUE(db.writeProblem().contains(reason)) << db.writeProblem().toStdString();
     }
-    // Whatever file now bears the name holds nothing of the saves.
-    if (QFileInfo::exists(path)) {
+    // Whatever file now bears the name, or the name kept aside, holds nothing of the saves.
+    for (const QString& file : {path, path + QStringLiteral(".before-restore")}) {
+        if (!QFileInfo::exists(file)) continue;
         DatabaseConnection reader;
-        ASSERT_TRUE(reader.openDatabase(path));
-        EXPECT_EQ(queryText(reader, "SELECT count(*) FROM 日记"), "0");
-        EXPECT_EQ(queryText(reader, "SELECT count(*) FROM 当前盈亏"), "0");
+        ASSERT_TRUE(reader.openDatabase(file));
+        EXPECT_EQ(queryText(reader, "SELECT count(*) FROM 日记"), "0") << file.toStdString();
+        EXPECT_EQ(queryText(reader, "SELECT count(*) FROM 当前盈亏"), "0") << file.toStdString();
     }
 }
 
