@@ -230,6 +230,8 @@ void ProfilePanel::updateProfile() {
     for (;;) {
         switch (updateUserOver(context_.db, user, formProfile(user), formFilledFrom_)) {
             case SaveOutcome::Saved:
+                // The bar's ends are the stored initial and target weights.
+                showWeightProgress(latestWeight(context_.db, user));
                 showMessage(context_.window, QStringLiteral("更新成功"));
                 return;
             case SaveOutcome::Failed:

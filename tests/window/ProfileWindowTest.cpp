@@ -182,6 +182,9 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
                      "SELECT 身高 || '|' || 姓别 || '|' || 年龄 || '|' || 运动 || '|' || 初始体重 "
                      "|| '|' || 目标体重 || '|' || 日期 FROM 用户信息 WHERE 名字 = ?"),
               QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
+    // The progress bar's ends follow at once.
+    EXPECT_EQ(f.ui().透明标签2->text(), QStringLiteral("85 kg"));
+    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("70 kg"));
 }
 
 // Another copy of the program changed the profile after this form was filled: the update
