@@ -72,6 +72,20 @@ bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& 
     return db.executeStatement(kUpdateRow, params);
 }
 
+SaveOutcome saveOverKnown(DatabaseConnection& db, const std::function<bool()>& unchanged,
+                          const std::function<bool()>& write) {
+    bool changed = false;
+    const bool stored = db.runInTransaction([&] {
+        if (!unchanged()) {
+            changed = true;
+            return false;
+        }
+        return write();
+    });
+    if (changed) return SaveOutcome::ChangedElsewhere;
+    return stored ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
 bool clearDiaryWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {
     return db.executeStatement(kClearWeight, {day, user});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "data/DateKey.h"
@@ -18,6 +19,11 @@ enum class SaveOutcome {
     Failed,            // nothing changed; the connection's writeProblem says why
     ChangedElsewhere,  // another program stored the day since it was read: nothing changed
 };
+
+// A save over what was read, in one transaction that holds the file: unchanged() looks whether
+// what is stored is still what was read, and only then write() writes.
+SaveOutcome saveOverKnown(DatabaseConnection& db, const std::function<bool()>& unchanged,
+                          const std::function<bool()>& write);
 
 // The columns a write sets; a column left out keeps what is stored (NULL in a new row).
 struct DiaryRowValues {

@@ -85,20 +85,13 @@ bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& 
 
 SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, const DateKey& day,
                                const QString& text, QString& known) {
-    bool changed = false;
-    const bool stored = db.runInTransaction([&] {
-        if (loadDiaryDay(db, user, day).value_or(DiaryDay{}).text != known) {
-            changed = true;
-            return false;
-        }
-        DiaryRowValues values;
-        values.text = text;
-        return upsertDiaryRow(db, user, day, values);
-    });
-    if (changed) return SaveOutcome::ChangedElsewhere;
-    if (!stored) return SaveOutcome::Failed;
-    known = text;
-    return SaveOutcome::Saved;
+    DiaryRowValues values;
+    values.text = text;
+    const SaveOutcome outcome = saveOverKnown(
+        db, [&] { return loadDiaryDay(db, user, day).value_or(DiaryDay{}).text == known; },
+        [&] { return upsertDiaryRow(db, user, day, values); });
+    if (outcome == SaveOutcome::Saved) known = text;
+    return outcome;
 }
 
 bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
@@ -113,22 +106,16 @@ SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, cons
                                const QString& typedWeight, QString& known) {
     const bool removal = typedWeight.trimmed().isEmpty();
     if (!removal && weightProblem(typedWeight)) return SaveOutcome::Failed;
-    const QString weight = removal ? QString() : weightText(typedWeight);
-    bool changed = false;
-    const bool stored = db.runInTransaction([&] {
-        if (loadDiaryDay(db, user, day).value_or(DiaryDay{}).weight != known) {
-            changed = true;
-            return false;
-        }
-        if (removal) return clearDiaryWeight(db, user, day);
-        DiaryRowValues values;
-        values.weight = weight;
-        return upsertDiaryRow(db, user, day, values);
-    });
-    if (changed) return SaveOutcome::ChangedElsewhere;
-    if (!stored) return SaveOutcome::Failed;
-    known = weight;
-    return SaveOutcome::Saved;
+    DiaryRowValues values;
+    values.weight = removal ? QString() : weightText(typedWeight);
+    const SaveOutcome outcome = saveOverKnown(
+        db, [&] { return loadDiaryDay(db, user, day).value_or(DiaryDay{}).weight == known; },
+        [&] {
+            return removal ? clearDiaryWeight(db, user, day)
+                           : upsertDiaryRow(db, user, day, values);
+        });
+    if (outcome == SaveOutcome::Saved) known = *values.weight;
+    return outcome;
 }
 
 }  // namespace tarvelo

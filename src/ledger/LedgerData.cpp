@@ -162,23 +162,16 @@ SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const
     const QList<LedgerLine> lines = ledger.lines();
     const LedgerSums sums = sumLedgerLines(lines);
     if (!storableSums(db, sums, basal)) return SaveOutcome::Failed;
-    bool changed = false;
     DayStamp saved;
-    const bool stored = db.runInTransaction([&] {
-        // The transaction holds the file: nobody can store the day between this look and the
-        // writes.
-        if (ledgerDayStamp(db, user, day) != stamp) {
-            changed = true;
-            return false;
-        }
-        if (!writeDayLedger(db, user, day, lines, sums, basal)) return false;
-        saved = ledgerDayStamp(db, user, day);
-        return true;
-    });
-    if (changed) return SaveOutcome::ChangedElsewhere;
-    if (!stored) return SaveOutcome::Failed;
-    stamp = saved;
-    return SaveOutcome::Saved;
+    const SaveOutcome outcome = saveOverKnown(
+        db, [&] { return ledgerDayStamp(db, user, day) == stamp; },
+        [&] {
+            if (!writeDayLedger(db, user, day, lines, sums, basal)) return false;
+            saved = ledgerDayStamp(db, user, day);
+            return true;
+        });
+    if (outcome == SaveOutcome::Saved) stamp = saved;
+    return outcome;
 }
 
 }  // namespace tarvelo

@@ -102,20 +102,16 @@ auto formColumns(Profile& p) {
 
 SaveOutcome updateUserOver(DatabaseConnection& db, const QString& user, const UserProfile& profile,
                            UserProfile& known) {
-    bool changed = false;
-    const bool stored = db.runInTransaction([&] {
-        // The row a form is filled from: the last of an older file's several.
-        const QList<UserProfile> rows = userRows(db, user);
-        if (!rows.isEmpty() && formColumns(rows.last()) != formColumns(known)) {
-            changed = true;
-            return false;
-        }
-        return updateUser(db, user, profile);
-    });
-    if (changed) return SaveOutcome::ChangedElsewhere;
-    if (!stored) return SaveOutcome::Failed;
-    formColumns(known) = formColumns(profile);
-    return SaveOutcome::Saved;
+    const SaveOutcome outcome = saveOverKnown(
+        db,
+        [&] {
+            // The row a form is filled from: the last of an older file's several.
+            const QList<UserProfile> rows = userRows(db, user);
+            return rows.isEmpty() || formColumns(rows.last()) == formColumns(known);
+        },
+        [&] { return updateUser(db, user, profile); });
+    if (outcome == SaveOutcome::Saved) formColumns(known) = formColumns(profile);
+    return outcome;
 }
 
 bool areStorableFigures(const BodyFigures& figures) {
