@@ -133,23 +133,34 @@ OwnNutrientGoals loadOwnNutrientGoals(const DatabaseConnection& db, const QStrin
     return own;
 }
 
-bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
-                          const OwnNutrientGoals& goals) {
-    return db.runInTransaction([&] {
-        if (!createNutrientTables(db) || !db.executeStatement(kDeleteOwnGoals, {user})) {
+namespace {
+// Inside the caller's transaction.
+bool writeOwnGoals(DatabaseConnection& db, const QString& user, const OwnNutrientGoals& goals) {
+    if (!createNutrientTables(db) || !db.executeStatement(kDeleteOwnGoals, {user})) return false;
+    for (Nutrient n : kNutrients) {
+        const std::optional<NutrientRange>& goal = goals[indexOf(n)];
+        if (!goal) continue;
+        if (!db.executeStatement(kInsertOwnGoal, {user, nutrientName(n), storedFigure(goal->low),
+                                                  storedFigure(goal->high)})) {
             return false;
         }
-        for (Nutrient n : kNutrients) {
-            const std::optional<NutrientRange>& goal = goals[indexOf(n)];
-            if (!goal) continue;
-            if (!db.executeStatement(
-                    kInsertOwnGoal,
-                    {user, nutrientName(n), storedFigure(goal->low), storedFigure(goal->high)})) {
-                return false;
-            }
-        }
-        return true;
-    });
+    }
+    return true;
+}
+}  // namespace
+
+bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
+                          const OwnNutrientGoals& goals) {
+    return db.runInTransaction([&] { return writeOwnGoals(db, user, goals); });
+}
+
+SaveOutcome saveOwnNutrientGoalsOver(DatabaseConnection& db, const QString& user,
+                                     const OwnNutrientGoals& goals, OwnNutrientGoals& known) {
+    const SaveOutcome outcome = saveOverKnown(
+        db, [&] { return loadOwnNutrientGoals(db, user) == known; },
+        [&] { return writeOwnGoals(db, user, goals); });
+    if (outcome == SaveOutcome::Saved) known = goals;
+    return outcome;
 }
 
 NutrientGoals effectiveNutrientGoals(const OwnNutrientGoals& own, const NutrientGoals& defaults) {

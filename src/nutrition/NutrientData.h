@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "data/DiaryRow.h"
 #include "nutrition/Nutrients.h"
 
 namespace tarvelo {
@@ -37,6 +38,11 @@ OwnNutrientGoals loadOwnNutrientGoals(const DatabaseConnection& db, const QStrin
 // Replaces the user's goals with these, in one transaction; other users' stay as they are.
 bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
                           const OwnNutrientGoals& goals);
+// The same, but only over the goals known to be stored (as they were read or last saved): when
+// another program stored others since, nothing is written and the outcome says so. On a save
+// known becomes the goals.
+SaveOutcome saveOwnNutrientGoalsOver(DatabaseConnection& db, const QString& user,
+                                     const OwnNutrientGoals& goals, OwnNutrientGoals& known);
 
 // The goals that hold for the user: their own where they set one, the default from their
 // energy need (用户信息.热量需求) elsewhere.

@@ -264,38 +264,43 @@ SaveStep NutrientPanel::storeGoals() {
                                boundText(range.high) == boundText(defaults_[i].high);
         if (!asDefault) own[i] = range;
     }
-    switch (mayReplaceStoredGoals()) {
-        case OverOtherSave::Overwrite:
-            break;
-        case OverOtherSave::TakeTheirs:
-            return SaveStep::TookStored;
-        case OverOtherSave::Cancel:
-            return SaveStep::Cancelled;
-    }
-    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), own)) return SaveStep::Failed;
-    goalsChanged();
-    return SaveStep::Stored;
+    return writeGoals(own);
 }
 
-OverOtherSave NutrientPanel::mayReplaceStoredGoals() {
-    // Another copy of the program may have stored goals since these were shown: replacing
-    // them is the user's choice, never silent.
-    if (loadOwnNutrientGoals(context_.db, goalsUser_) == shownOwn_) return OverOtherSave::Overwrite;
-    const OverOtherSave choice =
-        askOverOtherSave(context_.window, QStringLiteral("“%1”的营养素目标").arg(goalsUser_));
-    if (choice == OverOtherSave::TakeTheirs) goalsChanged();
-    return choice;
+SaveStep NutrientPanel::writeGoals(const OwnNutrientGoals& own) {
+    for (;;) {
+        switch (saveOwnNutrientGoalsOver(context_.db, goalsUser_, own, shownOwn_)) {
+            case SaveOutcome::Saved:
+                goalsChanged();
+                return SaveStep::Stored;
+            case SaveOutcome::Failed:
+                return SaveStep::Failed;
+            case SaveOutcome::ChangedElsewhere:
+                break;
+        }
+        // Another copy of the program stored goals since these were shown: replacing them is
+        // the user's choice, never silent.
+        const OwnNutrientGoals theirs = loadOwnNutrientGoals(context_.db, goalsUser_);
+        switch (
+            askOverOtherSave(context_.window, QStringLiteral("“%1”的营养素目标").arg(goalsUser_))) {
+            case OverOtherSave::Overwrite:
+                shownOwn_ = theirs;  // and again, in case they changed once more meanwhile
+                break;
+            case OverOtherSave::TakeTheirs:
+                goalsChanged();
+                return SaveStep::TookStored;
+            case OverOtherSave::Cancel:
+                return SaveStep::Cancelled;
+        }
+    }
 }
 
 void NutrientPanel::restoreDefaultGoals() {
     if (!context_.session.loggedIn()) return;
-    if (mayReplaceStoredGoals() != OverOtherSave::Overwrite) return;
-    if (!saveOwnNutrientGoals(context_.db, context_.session.user(), {})) {
+    if (writeGoals({}) == SaveStep::Failed) {
         showMessage(context_.window,
                     failedBecause(QStringLiteral("没有恢复默认目标"), context_.db.writeProblem()));
-        return;
     }
-    goalsChanged();
 }
 
 }  // namespace tarvelo

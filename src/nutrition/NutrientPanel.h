@@ -72,9 +72,9 @@ private:
     void showGoals();
     void saveGoals();
     void restoreDefaultGoals();
-    // Whether the goals may be stored over what the file holds: Overwrite when it holds what
-    // the boxes were filled from, else as the user chooses (taking theirs fills the boxes).
-    OverOtherSave mayReplaceStoredGoals();
+    // Stores the goals as the shown user's own over what the boxes were filled from; over
+    // goals another copy stored since, as the user chooses (taking theirs fills the boxes).
+    SaveStep writeGoals(const OwnNutrientGoals& own);
 
     PanelContext context_;
     NutrientWidgets ui_;
