@@ -337,7 +337,16 @@ void MainWindow::settleUnsavedWork() {
     ledger_->settleUnsavedLines();
     diary_->settleUnsavedText();
     diary_->settleUnrecordedWeight();
+    tarvelo::settleUnsavedWork(this, unsavedProfile());
     tarvelo::settleUnsavedWork(this, unsavedGoals());
+}
+
+UnsavedWork MainWindow::unsavedProfile() {
+    return {[this] { return profile_->hasUnsavedProfile(); },
+            [this] { return profile_->unsavedProfileQuestion(); },
+            [this] { return profile_->storeProfile(); },
+            [this] { return profile_->updateFailedMessage(); },
+            [this] { profile_->discardUnsavedProfile(); }};
 }
 
 UnsavedWork MainWindow::unsavedGoals() {
@@ -377,6 +386,7 @@ bool MainWindow::settleBeforeClosing() {
          [this] { return diary_->recordWeight() ? SaveStep::Stored : SaveStep::Cancelled; },
          [] { return QString(); },
          {}},
+        unsavedProfile(),
         unsavedGoals(),
     };
     const QStringList answers = {QStringLiteral("保存"), QStringLiteral("不保存"),

@@ -97,10 +97,12 @@ private:
     void openDatabase(const QString& path);
     // The copy of the day into the backups folder, at the day's first start.
     void makeTodaysBackup();
-    // Asks about the lines, the text and the weight not yet saved (保存 / 不保存), as before
-    // another user's day or another file replaces them.
+    // Asks about the lines, the text, the weight, the profile and the goals not yet saved (保存 /
+    // 不保存), as before another user's day or another file replaces them.
     void settleUnsavedWork();
-    // Nutrient goals typed and not saved, as work a login or the close asks about.
+    // A profile form and nutrient goals typed and not saved, as work a login or the close asks
+    // about.
+    UnsavedWork unsavedProfile();
     UnsavedWork unsavedGoals();
     // After another file took the database's place: the users, the day and the panels are
     // read from it afresh.

@@ -96,7 +96,10 @@ void ProfilePanel::forgetFigures() {
 void ProfilePanel::loadProfile() {
     // An older file may hold several rows of one name: the last one fills the form.
     const QList<UserProfile> rows = userRows(context_.db, context_.session.user());
-    if (rows.isEmpty()) return;
+    if (rows.isEmpty()) {
+        formAsFilled_ = {};
+        return;
+    }
     const UserProfile& profile = rows.last();
     formFilledFrom_ = profile;
     ui_.name->setText(profile.name);
@@ -112,6 +115,7 @@ void ProfilePanel::loadProfile() {
     QRadioButton* off = male ? ui_.female : ui_.male;
     on->setChecked(true);
     off->setChecked(false);
+    formAsFilled_ = formProfile(profile.name);
 }
 
 void ProfilePanel::refreshProfileFigures() {
@@ -215,29 +219,34 @@ void ProfilePanel::registerUser() {
 }
 
 void ProfilePanel::updateProfile() {
+    const SaveStep step = storeProfile();
+    if (step == SaveStep::Stored) showMessage(context_.window, QStringLiteral("更新成功"));
+    if (step == SaveStep::Failed) showMessage(context_.window, updateFailedMessage());
+}
+
+SaveStep ProfilePanel::storeProfile() {
     const QString& user = context_.session.user();
     if (!context_.session.loggedIn()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
-        return;
+        return SaveStep::Cancelled;
     }
     // Only the user's own row, and only under the user's own name: the row is found by the
     // session, so another name in the box would otherwise overwrite this user's profile.
     if (const FormProblem problem = checkProfileUpdate(readForm(ui_), user);
         problem != FormProblem::None) {
         showMessage(context_.window, formProblemMessage(problem));
-        return;
+        return SaveStep::Cancelled;
     }
+    const UserProfile profile = formProfile(user);
     for (;;) {
-        switch (updateUserOver(context_.db, user, formProfile(user), formFilledFrom_)) {
+        switch (updateUserOver(context_.db, user, profile, formFilledFrom_)) {
             case SaveOutcome::Saved:
+                formAsFilled_ = profile;
                 // The bar's ends are the stored initial and target weights.
                 showWeightProgress(latestWeight(context_.db, user));
-                showMessage(context_.window, QStringLiteral("更新成功"));
-                return;
+                return SaveStep::Stored;
             case SaveOutcome::Failed:
-                showMessage(context_.window,
-                            failedBecause(QStringLiteral("更新失败"), context_.db.writeProblem()));
-                return;
+                return SaveStep::Failed;
             case SaveOutcome::ChangedElsewhere:
                 break;
         }
@@ -250,11 +259,32 @@ void ProfilePanel::updateProfile() {
             }
             case OverOtherSave::TakeTheirs:
                 fillOnOpening();
-                return;
+                return SaveStep::TookStored;
             case OverOtherSave::Cancel:
-                return;
+                return SaveStep::Cancelled;
         }
     }
+}
+
+QString ProfilePanel::updateFailedMessage() const {
+    return failedBecause(QStringLiteral("更新失败"), context_.db.writeProblem());
+}
+
+bool ProfilePanel::hasUnsavedProfile() const {
+    // What the user sees: the open panel, with the logged-in user's own name in the form (a
+    // form with another name is a registration being typed).
+    const QString& user = context_.session.user();
+    return context_.views.current() == View::Profile && context_.session.loggedIn() &&
+           formAsFilled_.name == user && ui_.name->text().trimmed() == user &&
+           formProfile(user) != formAsFilled_;
+}
+
+QString ProfilePanel::unsavedProfileQuestion() const {
+    return QStringLiteral("“%1”的个人信息还没有保存，是否先保存？").arg(context_.session.user());
+}
+
+void ProfilePanel::discardUnsavedProfile() {
+    loadProfile();
 }
 
 void ProfilePanel::runMetrics() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "profile/ProfileData.h"
+#include "ui/Messages.h"
 #include "ui/PanelContext.h"
 
 class QComboBox;
@@ -78,6 +79,17 @@ public:
     void computeBasalMetabolicRate(const QString& weight);
     void computeDailyRequirement();
 
+    // Whether the open panel's form holds changes to the logged-in user's profile that
+    // 个人信息更新 has not stored, and the question before they would be dropped.
+    bool hasUnsavedProfile() const;
+    QString unsavedProfileQuestion() const;
+    // Stores the form as the logged-in user's profile, as 个人信息更新 does without its
+    // message of success; a form that cannot be stored was told why (Cancelled).
+    SaveStep storeProfile();
+    QString updateFailedMessage() const;
+    // Fills the form from the stored profile again.
+    void discardUnsavedProfile();
+
 public slots:
     // Drops the figures computed for the previous user (the basal rate and the three figure
     // boxes), so that nothing of them reaches the next user's row.
@@ -101,6 +113,7 @@ private:
     ProfileWidgets ui_;
     double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
     UserProfile formFilledFrom_;       // the stored profile the form was filled from or saved as
+    UserProfile formAsFilled_;         // the form as it read then; empty while it holds no user's
 };
 
 }  // namespace tarvelo

@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "profile/ProfilePanel.h"
 #include "support/TestSupport.h"
@@ -229,6 +230,55 @@ TEST_F(ProfileWindow, AnUpdateOverAnotherCopysProfileAsksFirst) {
     f.ui().减肥_按钮6->click();
     EXPECT_EQ(answers.texts().size(), 3);
     EXPECT_EQ(column(QStringLiteral("张三"), stored), QStringLiteral("171|80|58"));
+}
+
+// A profile typed into the open panel and not stored is asked about before another login
+// and at the close; a form that only shows the stored profile, or a registration being typed
+// under another name, asks nothing.
+TEST_F(ProfileWindow, AProfileTypedAndNotStoredIsAskedAboutBeforeItIsDropped) {
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    f.addUser(UserRow(QStringLiteral("张三")));
+    f.addUser(UserRow(QStringLiteral("李四")));
+    f.logIn(QStringLiteral("张三"));
+    f.openPanel(Panel::Profile);
+    QuestionResponder answers;
+    answers.answerWith(QStringLiteral("保存"));
+    f.logIn(QStringLiteral("李四"));
+    EXPECT_EQ(answers.texts(), QStringList()) << "nothing typed";
+
+    f.ui().减肥_编辑框4->setText(QStringLiteral("62"));
+    f.logIn(QStringLiteral("张三"));
+    EXPECT_EQ(answers.texts(),
+              QStringList{QStringLiteral("“李四”的个人信息还没有保存，是否先保存？")});
+    EXPECT_EQ(column(QStringLiteral("李四"), "SELECT 目标体重 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("62"));
+    EXPECT_EQ(f.ui().减肥_编辑框4->text(), QStringLiteral("60")) << "张三's own";
+
+    // 不保存 lets it go; a form under a new name is a registration, not this user's profile.
+    f.ui().减肥_编辑框4->setText(QStringLiteral("61"));
+    answers.answerWith(QStringLiteral("不保存"));
+    f.logIn(QStringLiteral("李四"));
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(column(QStringLiteral("张三"), "SELECT 目标体重 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("60"));
+    fillForm(QStringLiteral("王五"), QStringLiteral("180"), QStringLiteral("90"),
+             QStringLiteral("75"));
+    f.logIn(QStringLiteral("张三"));
+    EXPECT_EQ(answers.texts().size(), 2);
+
+    // The close asks too, and 取消 keeps the window open with the form as typed.
+    f.ui().减肥_编辑框2->setText(QStringLiteral("171"));
+    answers.answerWith(QStringLiteral("取消"));
+    f.window().close();
+    EXPECT_TRUE(f.window().isVisible());
+    EXPECT_EQ(answers.texts().size(), 3);
+    EXPECT_EQ(f.ui().减肥_编辑框2->text(), QStringLiteral("171"));
+    answers.answerWith(QStringLiteral("保存"));
+    f.window().close();
+    EXPECT_FALSE(f.window().isVisible());
+    EXPECT_EQ(column(QStringLiteral("张三"), "SELECT 身高 FROM 用户信息 WHERE 名字 = ?"),
+              QStringLiteral("171"));
 }
 
 TEST_F(ProfileWindow, TwoRowsOfOneNameFillTheFormFromTheLast) {
