@@ -224,32 +224,19 @@ void DiaryPanel::pickCalendarDay(int row, int column) {
 SaveStep DiaryPanel::storeText() {
     QPlainTextEdit* box = ui_.text;
     if (owner_.isEmpty()) return SaveStep::Failed;
-    for (;;) {
-        switch (
-            storeDiaryTextOver(context_.db, owner_, shownDay_, box->toPlainText(), storedText_)) {
-            case SaveOutcome::Saved:
-                box->document()->setModified(false);
-                return SaveStep::Stored;
-            case SaveOutcome::Failed:
-                return SaveStep::Failed;
-            case SaveOutcome::ChangedElsewhere:
-                break;
-        }
-        const QString theirs =
-            loadDiaryDay(context_.db, owner_, shownDay_).value_or(DiaryDay{}).text;
-        switch (askOverOtherSave(context_.window,
-                                 QStringLiteral("“%1”%2的日记").arg(owner_, shownDay_))) {
-            case OverOtherSave::Overwrite:
-                storedText_ = theirs;  // and again, in case it changed once more meanwhile
-                break;
-            case OverOtherSave::TakeTheirs:
-                discardUnsavedText();
-                showDay();
-                return SaveStep::TookStored;
-            case OverOtherSave::Cancel:
-                return SaveStep::Cancelled;
-        }
-    }
+    const SaveStep step = saveAskingOverOthers(
+        context_.window, QStringLiteral("“%1”%2的日记").arg(owner_, shownDay_), storedText_,
+        [&] {
+            return storeDiaryTextOver(context_.db, owner_, shownDay_, box->toPlainText(),
+                                      storedText_);
+        },
+        [&] { return loadDiaryDay(context_.db, owner_, shownDay_).value_or(DiaryDay{}).text; },
+        [&](const QString&) {
+            discardUnsavedText();
+            showDay();
+        });
+    if (step == SaveStep::Stored) box->document()->setModified(false);
+    return step;
 }
 
 QString DiaryPanel::saveFailedMessage() const {
@@ -321,30 +308,24 @@ bool DiaryPanel::recordWeight() {
         ui_.weightEntry->setFocus();
         return false;
     }
-    for (;;) {
-        const SaveOutcome outcome = storeDayWeightOver(
-            context_.db, user, day, removal ? QString() : typed, weightBoxStored_);
-        if (outcome == SaveOutcome::Saved) break;
-        if (outcome == SaveOutcome::Failed) {
-            showMessage(context_.window,
-                        failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
-            return false;
-        }
-        const QString theirs = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight;
-        switch (askOverOtherSave(context_.window, QStringLiteral("“%1”%2的体重").arg(user, day))) {
-            case OverOtherSave::Overwrite:
-                weightBoxStored_ = theirs;  // and again, in case it changed once more meanwhile
-                continue;
-            case OverOtherSave::TakeTheirs:
-                weightBoxStored_ = theirs;
-                ui_.weightEntry->setText(theirs);
-                ui_.weightEntry->setModified(false);
-                showRecordedWeight(user, date, theirs);
-                return false;
-            case OverOtherSave::Cancel:
-                return false;
-        }
+    const SaveStep step = saveAskingOverOthers(
+        context_.window, QStringLiteral("“%1”%2的体重").arg(user, day), weightBoxStored_,
+        [&] {
+            return storeDayWeightOver(context_.db, user, day, removal ? QString() : typed,
+                                      weightBoxStored_);
+        },
+        [&] { return loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight; },
+        [&](const QString& theirs) {
+            weightBoxStored_ = theirs;
+            ui_.weightEntry->setText(theirs);
+            ui_.weightEntry->setModified(false);
+            showRecordedWeight(user, date, theirs);
+        });
+    if (step == SaveStep::Failed) {
+        showMessage(context_.window,
+                    failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
     }
+    if (step != SaveStep::Stored) return false;
     emit weightRecorded();
     showRecordedWeight(user, date, weightBoxStored_);
     showMessage(context_.window,

@@ -173,34 +173,22 @@ QString LedgerPanel::saveFailedMessage() const {
 
 SaveStep LedgerPanel::saveLedger() {
     if (owner_.isEmpty()) return SaveStep::Failed;
-    for (;;) {
-        switch (
-            saveDayLedgerOver(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_, stamp_)) {
-            case SaveOutcome::Saved:
-                setUnsaved(false);
-                daySaved_ = true;
-                return SaveStep::Stored;
-            case SaveOutcome::Failed:
-                return SaveStep::Failed;
-            case SaveOutcome::ChangedElsewhere:
-                break;
-        }
-        // What the other program stored is what a save over it replaces; should it change
-        // again while the user decides, they are asked again.
-        const DayStamp theirs = ledgerDayStamp(context_.db, owner_, shownDay_);
-        const QString work = QStringLiteral("“%1”%2的%3").arg(owner_, shownDay_, kLedgerWork);
-        switch (askOverOtherSave(context_.window, work)) {
-            case OverOtherSave::Overwrite:
-                stamp_ = theirs;
-                break;
-            case OverOtherSave::TakeTheirs:
-                setUnsaved(false);
-                loadLedger();
-                return SaveStep::TookStored;
-            case OverOtherSave::Cancel:
-                return SaveStep::Cancelled;
-        }
+    const SaveStep step = saveAskingOverOthers(
+        context_.window, QStringLiteral("“%1”%2的%3").arg(owner_, shownDay_, kLedgerWork), stamp_,
+        [&] {
+            return saveDayLedgerOver(context_.db, owner_, shownDay_, lines_->lines(), dayBasal_,
+                                     stamp_);
+        },
+        [&] { return ledgerDayStamp(context_.db, owner_, shownDay_); },
+        [&](const DayStamp&) {
+            setUnsaved(false);
+            loadLedger();
+        });
+    if (step == SaveStep::Stored) {
+        setUnsaved(false);
+        daySaved_ = true;
     }
+    return step;
 }
 
 }  // namespace tarvelo

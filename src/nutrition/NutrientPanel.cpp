@@ -268,31 +268,13 @@ SaveStep NutrientPanel::storeGoals() {
 }
 
 SaveStep NutrientPanel::writeGoals(const OwnNutrientGoals& own) {
-    for (;;) {
-        switch (saveOwnNutrientGoalsOver(context_.db, goalsUser_, own, shownOwn_)) {
-            case SaveOutcome::Saved:
-                goalsChanged();
-                return SaveStep::Stored;
-            case SaveOutcome::Failed:
-                return SaveStep::Failed;
-            case SaveOutcome::ChangedElsewhere:
-                break;
-        }
-        // Another copy of the program stored goals since these were shown: replacing them is
-        // the user's choice, never silent.
-        const OwnNutrientGoals theirs = loadOwnNutrientGoals(context_.db, goalsUser_);
-        switch (
-            askOverOtherSave(context_.window, QStringLiteral("“%1”的营养素目标").arg(goalsUser_))) {
-            case OverOtherSave::Overwrite:
-                shownOwn_ = theirs;  // and again, in case they changed once more meanwhile
-                break;
-            case OverOtherSave::TakeTheirs:
-                goalsChanged();
-                return SaveStep::TookStored;
-            case OverOtherSave::Cancel:
-                return SaveStep::Cancelled;
-        }
-    }
+    const SaveStep step = saveAskingOverOthers(
+        context_.window, QStringLiteral("“%1”的营养素目标").arg(goalsUser_), shownOwn_,
+        [&] { return saveOwnNutrientGoalsOver(context_.db, goalsUser_, own, shownOwn_); },
+        [&] { return loadOwnNutrientGoals(context_.db, goalsUser_); },
+        [&](const OwnNutrientGoals&) { goalsChanged(); });
+    if (step == SaveStep::Stored) goalsChanged();
+    return step;
 }
 
 void NutrientPanel::restoreDefaultGoals() {

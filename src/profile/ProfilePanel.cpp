@@ -238,32 +238,20 @@ SaveStep ProfilePanel::storeProfile() {
         return SaveStep::Cancelled;
     }
     const UserProfile profile = formProfile(user);
-    for (;;) {
-        switch (updateUserOver(context_.db, user, profile, formFilledFrom_)) {
-            case SaveOutcome::Saved:
-                formAsFilled_ = profile;
-                // The bar's ends are the stored initial and target weights.
-                showWeightProgress(latestWeight(context_.db, user));
-                return SaveStep::Stored;
-            case SaveOutcome::Failed:
-                return SaveStep::Failed;
-            case SaveOutcome::ChangedElsewhere:
-                break;
-        }
-        switch (askOverOtherSave(context_.window, QStringLiteral("“%1”的个人信息").arg(user))) {
-            case OverOtherSave::Overwrite: {
-                // And again, in case it changed once more meanwhile.
-                const QList<UserProfile> rows = userRows(context_.db, user);
-                if (!rows.isEmpty()) formFilledFrom_ = rows.last();
-                break;
-            }
-            case OverOtherSave::TakeTheirs:
-                fillOnOpening();
-                return SaveStep::TookStored;
-            case OverOtherSave::Cancel:
-                return SaveStep::Cancelled;
-        }
+    const SaveStep step = saveAskingOverOthers(
+        context_.window, QStringLiteral("“%1”的个人信息").arg(user), formFilledFrom_,
+        [&] { return updateUserOver(context_.db, user, profile, formFilledFrom_); },
+        [&] {
+            const QList<UserProfile> rows = userRows(context_.db, user);
+            return rows.isEmpty() ? formFilledFrom_ : rows.last();
+        },
+        [&](const UserProfile&) { fillOnOpening(); });
+    if (step == SaveStep::Stored) {
+        formAsFilled_ = profile;
+        // The bar's ends are the stored initial and target weights.
+        showWeightProgress(latestWeight(context_.db, user));
     }
+    return step;
 }
 
 QString ProfilePanel::updateFailedMessage() const {

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+#include "data/DiaryRow.h"
 
 class QMessageBox;
 class QWidget;
@@ -69,6 +72,38 @@ void settleUnsavedWork(QWidget* parent, const UnsavedWork& work);
 enum class OverOtherSave { Overwrite, TakeTheirs, Cancel };
 // Asks it (覆盖 / 载入对方的 / 取消), naming the work (“安娜”2026年3月5日的日记).
 OverOtherSave askOverOtherSave(QWidget* parent, const QString& work);
+
+// A save over what the window read (save() saves over known), asking when another program
+// stored the work since: 覆盖 saves again over what is stored now, so that a change while the
+// user decides is asked about again; 载入对方的 hands what is stored to takeTheirs.
+template <typename Known>
+SaveStep saveAskingOverOthers(
+    QWidget* parent, const QString& work, Known& known,
+    const std::type_identity_t<std::function<SaveOutcome()>>& save,
+    const std::type_identity_t<std::function<Known()>>& stored,
+    const std::type_identity_t<std::function<void(const Known&)>>& takeTheirs) {
+    for (;;) {
+        switch (save()) {
+            case SaveOutcome::Saved:
+                return SaveStep::Stored;
+            case SaveOutcome::Failed:
+                return SaveStep::Failed;
+            case SaveOutcome::ChangedElsewhere:
+                break;
+        }
+        const Known theirs = stored();
+        switch (askOverOtherSave(parent, work)) {
+            case OverOtherSave::Overwrite:
+                known = theirs;
+                break;
+            case OverOtherSave::TakeTheirs:
+                takeTheirs(theirs);
+                return SaveStep::TookStored;
+            case OverOtherSave::Cancel:
+                return SaveStep::Cancelled;
+        }
+    }
+}
 
 // The box askQuestion shows, built but not shown.
 std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& text,
