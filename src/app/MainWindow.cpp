@@ -308,7 +308,10 @@ void MainWindow::setUpKeyboard() {
     new FocusMark(this);
     // A new user types their name first; once someone is logged in, what they look for.
     ui.组合框1->setFocus();
-    connect(login_, &Login::loggedIn, this, [this] { ui_->编辑框2->setFocus(); });
+    // Into the search box, where it shows: under another panel it would take the keys unseen.
+    connect(login_, &Login::loggedIn, this, [this] {
+        if (views_->current() == View::Calculator) ui_->编辑框2->setFocus();
+    });
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

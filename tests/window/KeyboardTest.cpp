@@ -69,6 +69,19 @@ protected:
     QuestionResponder questions;
 };
 
+// A login from the profile panel leaves the keys where they were: the search box lies under
+// the panel, and typing into it there would go unseen.
+TEST_F(Keyboard, ALoginOverTheProfilePanelKeepsTheKeysOffTheHiddenSearchBox) {
+    Ui::MainWindow& ui = f.ui();
+    f.openPanel(Panel::Profile);
+    ui.组合框1->setFocus();
+    type(kLin);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    ASSERT_EQ(f.session().user(), kLin);
+    EXPECT_EQ(focused(), ui.按钮6);
+}
+
 // Login, two foods found and added, one removed, saved, and on to the next day.
 TEST_F(Keyboard, AWholeDayIsEnteredWithoutTheMouse) {
     Ui::MainWindow& ui = f.ui();
