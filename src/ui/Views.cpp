@@ -1,5 +1,6 @@
 #include "ui/Views.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace tarvelo {
@@ -10,6 +11,25 @@ void showAt(QWidget* panel, int x, int y) {
     panel->move(x, y);
     panel->show();
     panel->raise();
+}
+
+// The keys go into the panel on top when they were beneath it: the control under a panel
+// cannot be seen, and what is typed would go into it unseen. Controls beside the panel (the
+// name and date boxes above it) keep them.
+void takeFocusInto(QWidget* panel) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || panel->isAncestorOf(focused)) return;
+    QWidget* window = panel->window();
+    if (focused->window() != window) return;
+    const QRect covered(panel->mapTo(window, QPoint()), panel->size());
+    if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+    for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
+        if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -37,6 +57,10 @@ void Views::show(View view) {
             showAt(panels_.charts, 8, 80);
             break;
     }
+    if (view != View::Calculator)
+        takeFocusInto(view == View::Profile ? panels_.profile
+                      : view == View::Diary ? panels_.diary
+                                            : panels_.charts);
     const bool changedView = view != current_;
     current_ = view;
     if (changedView) emit changed(view);

@@ -82,6 +82,23 @@ TEST_F(Keyboard, ALoginOverTheProfilePanelKeepsTheKeysOffTheHiddenSearchBox) {
     EXPECT_EQ(focused(), ui.按钮6);
 }
 
+// A panel opened over the control with the keys takes them, so that nothing typed goes into
+// the hidden catalogue; a control beside the panel, the date box, keeps them.
+TEST_F(Keyboard, APanelOpenedOverTheKeysTakesThemAndTheDateBoxKeepsThem) {
+    Ui::MainWindow& ui = f.ui();
+    f.logIn(kLin);
+    ui.编辑框2->setFocus();
+    ASSERT_EQ(focused(), ui.编辑框2);
+    ui.actionDiary->trigger();
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_TRUE(ui.日记_分组框->isAncestorOf(focused())) << focused()->objectName().toStdString();
+
+    ui.日期框1->setFocus();
+    ui.actionProfile->trigger();
+    EXPECT_TRUE(ui.信息_分组框->isVisible());
+    EXPECT_EQ(focused(), ui.日期框1);
+}
+
 // Login, two foods found and added, one removed, saved, and on to the next day.
 TEST_F(Keyboard, AWholeDayIsEnteredWithoutTheMouse) {
     Ui::MainWindow& ui = f.ui();
