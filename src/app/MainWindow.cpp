@@ -130,6 +130,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
 void MainWindow::createPanels() {
     Ui::MainWindow& ui = *ui_;
     views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
+    // The diary panel opened over the keys hands them to its text.
+    ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
     const PanelContext context{db_, session_, *views_, [this] { return ui_->日期框1->date(); },
                                this};
 

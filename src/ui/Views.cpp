@@ -13,9 +13,9 @@ void showAt(QWidget* panel, int x, int y) {
     panel->raise();
 }
 
-// The keys go into the panel on top when they were beneath it: the control under a panel
-// cannot be seen, and what is typed would go into it unseen. Controls beside the panel (the
-// name and date boxes above it) keep them.
+// The keys go into the panel on top (its focus proxy, or its first control) when they were
+// beneath it: the control under a panel cannot be seen, and what is typed would go into it
+// unseen. Controls beside the panel (the name and date boxes above it) keep them.
 void takeFocusInto(QWidget* panel) {
     const QWidget* focused = QApplication::focusWidget();
     if (!focused || panel->isAncestorOf(focused)) return;
@@ -23,6 +23,10 @@ void takeFocusInto(QWidget* panel) {
     if (focused->window() != window) return;
     const QRect covered(panel->mapTo(window, QPoint()), panel->size());
     if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+    if (panel->focusProxy()) {
+        panel->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
         if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus)) {

@@ -90,8 +90,7 @@ TEST_F(Keyboard, APanelOpenedOverTheKeysTakesThemAndTheDateBoxKeepsThem) {
     ui.编辑框2->setFocus();
     ASSERT_EQ(focused(), ui.编辑框2);
     ui.actionDiary->trigger();
-    ASSERT_NE(focused(), nullptr);
-    EXPECT_TRUE(ui.日记_分组框->isAncestorOf(focused())) << focused()->objectName().toStdString();
+    EXPECT_EQ(focused(), ui.日记_编辑框) << "the diary's text";
 
     ui.日期框1->setFocus();
     ui.actionProfile->trigger();
