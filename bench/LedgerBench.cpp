@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "ledger/Ledger.h"
 #include "ledger/LedgerData.h"
+#include "profile/ProfileData.h"
 #include "ledger/MealClasses.h"
 
 namespace {

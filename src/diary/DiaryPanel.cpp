@@ -20,6 +20,7 @@
 #include "ui/Fonts.h"
 #include "ui/Grid.h"
 #include "ui/Messages.h"
+#include "ui/UnsavedWork.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
@@ -63,6 +64,17 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets)
         if (!ui_.weightBox->isHidden()) ui_.weightBox->raise();
     });
     setupCalendarGrid();
+    unsavedText_ = context_.unsaved.join(
+        {QStringLiteral("日记"), true, [this] { return hasUnsavedText(); },
+         [this] { return unsavedQuestion(); }, [this] { return storeText(); },
+         [this] { return saveFailedMessage(); }, [this] { discardUnsavedText(); }});
+    context_.unsaved.join(
+        {QStringLiteral("体重"), true, [this] { return hasUnrecordedWeight(); },
+         [this] { return unrecordedWeightQuestion(); }, [this] { return storeWeight(); },
+         [this] {
+             return failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem());
+         },
+         [this] { ui_.weightEntry->setModified(false); }});
 }
 
 // ---------------------------------------------------------------- the day shown
@@ -79,17 +91,16 @@ void DiaryPanel::open() {
         return;
     }
     context_.views.show(View::Diary);
-    settleUnsavedText();
+    context_.unsaved.settleOne(unsavedText_);
     showDay();
 }
 
 void DiaryPanel::userChanged() {
     // Whatever is open tells of the new user: nothing of the previous one stays on screen.
-    settleUnrecordedWeight();
+    // What the previous user typed was settled before the login.
     if (!ui_.calendar->isHidden()) showCalendarMonth(context_.currentDay());
     if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
-    settleUnsavedText();
     if (context_.session.loggedIn()) {
         showDay();
     } else {
@@ -111,12 +122,11 @@ void DiaryPanel::showDay() {
 }
 
 void DiaryPanel::dayChanged(const QDate& date) {
-    // A hidden calendar is filled when it is shown.
-    settleUnrecordedWeight();
+    // A hidden calendar is filled when it is shown. What was typed for the day before was
+    // settled before the day changed.
     if (!ui_.calendar->isHidden()) showCalendarMonth(date);
     if (!ui_.weightBox->isHidden()) fillWeightBox();
     if (!isOpen()) return;
-    settleUnsavedText();
     showDay();
 }
 
@@ -130,13 +140,6 @@ QString DiaryPanel::unsavedQuestion() const {
 
 void DiaryPanel::discardUnsavedText() {
     ui_.text->document()->setModified(false);
-}
-
-void DiaryPanel::settleUnsavedText() {
-    settleUnsavedWork(context_.window,
-                      {[this] { return hasUnsavedText(); }, [this] { return unsavedQuestion(); },
-                       [this] { return storeText(); }, [this] { return saveFailedMessage(); },
-                       [this] { discardUnsavedText(); }});
 }
 
 // ---------------------------------------------------------------- the calendar
@@ -213,7 +216,7 @@ void DiaryPanel::pickCalendarDay(int row, int column) {
     if (*day != current) {
         emit dayPicked(*day);  // the change of the current day shows the day
     } else {
-        settleUnsavedText();
+        context_.unsaved.settleOne(unsavedText_);
         showDay();
     }
     ui_.text->setFocus();
@@ -266,12 +269,6 @@ QString DiaryPanel::unrecordedWeightQuestion() const {
         .arg(weightBoxUser_, toDateKey(weightBoxDay_));
 }
 
-void DiaryPanel::settleUnrecordedWeight() {
-    if (!hasUnrecordedWeight()) return;
-    if (askSaveFirst(context_.window, unrecordedWeightQuestion())) recordWeight();
-    ui_.weightEntry->setModified(false);
-}
-
 void DiaryPanel::fillWeightBox() {
     const QDate day = context_.currentDay();
     weightBoxUser_ = context_.session.loggedIn() ? context_.session.user() : QString();
@@ -288,9 +285,25 @@ void DiaryPanel::fillWeightBox() {
 }
 
 bool DiaryPanel::recordWeight() {
+    const bool removal = ui_.weightEntry->text().trimmed().isEmpty();
+    const QDate date = weightBoxDay_;
+    const SaveStep step = storeWeight();
+    if (step == SaveStep::Failed) {
+        showMessage(context_.window,
+                    failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
+    }
+    if (step != SaveStep::Stored) return false;
+    showMessage(context_.window, removal
+                                     ? QStringLiteral("已删除%1的体重").arg(toDateKey(date))
+                                     : QStringLiteral("记录成功"));
+    ui_.weightBox->hide();
+    return true;
+}
+
+SaveStep DiaryPanel::storeWeight() {
     if (!context_.session.loggedIn() || weightBoxUser_.isEmpty()) {
         showMessage(context_.window, QStringLiteral("请先登陆"));
-        return false;
+        return SaveStep::Cancelled;
     }
     // The box's own user and day: the day may just be changing.
     const QString user = weightBoxUser_;
@@ -302,11 +315,11 @@ bool DiaryPanel::recordWeight() {
         const QString question =
             QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, weightBoxStored_);
         const QStringList answers = {QStringLiteral("删除"), QStringLiteral("取消")};
-        if (askQuestion(context_.window, question, answers) != 0) return false;
+        if (askQuestion(context_.window, question, answers) != 0) return SaveStep::Cancelled;
     } else if (const std::optional<QString> problem = weightProblem(typed)) {
         showMessage(context_.window, *problem);
         ui_.weightEntry->setFocus();
-        return false;
+        return SaveStep::Cancelled;
     }
     const SaveStep step = saveAskingOverOthers(
         context_.window, QStringLiteral("“%1”%2的体重").arg(user, day), weightBoxStored_,
@@ -321,17 +334,11 @@ bool DiaryPanel::recordWeight() {
             ui_.weightEntry->setModified(false);
             showRecordedWeight(user, date, theirs);
         });
-    if (step == SaveStep::Failed) {
-        showMessage(context_.window,
-                    failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
-    }
-    if (step != SaveStep::Stored) return false;
-    emit weightRecorded();
+    if (step != SaveStep::Stored) return step;
+    ui_.weightEntry->setModified(false);
+    emit weightRecorded(user);
     showRecordedWeight(user, date, weightBoxStored_);
-    showMessage(context_.window,
-                removal ? QStringLiteral("已删除%1的体重").arg(day) : QStringLiteral("记录成功"));
-    ui_.weightBox->hide();
-    return true;
+    return step;
 }
 
 void DiaryPanel::showRecordedWeight(const QString& user, const QDate& date, const QString& weight) {

@@ -71,15 +71,17 @@ public:
     void saveDiaryText();
     // Opens the weight box on the current day, with the weight stored for it to correct.
     void openWeightBox();
-    // Records the weight box's weight as the weight of the day the box shows; an emptied box
-    // takes a stored weight away, after a question. False when nothing was recorded (the
-    // user was told why).
+    // Records the weight box's weight as the weight of the day the box shows, and says how
+    // that went; an emptied box takes a stored weight away, after a question. False when
+    // nothing was recorded (the user was told why).
     bool recordWeight();
-    // Whether the open weight box holds a weight typed and not yet recorded, the question
-    // before it would be dropped, and that question asked (保存 records it).
+    // The same without the word of success: Cancelled when the weight cannot be recorded as
+    // typed (the user was told why) or the user put it off.
+    SaveStep storeWeight();
+    // Whether the open weight box holds a weight typed and not yet recorded, and the question
+    // before it would be dropped.
     bool hasUnrecordedWeight() const;
     QString unrecordedWeightQuestion() const;
-    void settleUnrecordedWeight();
     void copyDiary();
     // Adds a day summary to the end of the diary text, after a line break.
     void appendToDiary(const QString& summary);
@@ -94,16 +96,13 @@ signals:
     void dayPicked(const QDate& date);
     // A day's weight was stored or removed: the figures that depend on the latest weight are
     // due.
-    void weightRecorded();
+    void weightRecorded(const QString& user);
 
 public:
     // Whether the text box holds text typed since it was loaded or saved.
     bool hasUnsavedText() const;
     // The question before that text would be dropped, naming its user and day.
     QString unsavedQuestion() const;
-    // Asks whether that text is to be saved (保存) or dropped (不保存); a failed save is told
-    // and asked again.
-    void settleUnsavedText();
     // Stores the text under its user and day. When another program stored another text for
     // that day since it was read, the user chooses: store over it, take the stored text
     // instead, or store nothing yet.
@@ -133,6 +132,7 @@ private:
     QString weightBoxUser_;
     QDate weightBoxDay_;
     QString weightBoxStored_;  // the weight stored for them as the box read it or last recorded
+    int unsavedText_ = -1;     // the text's place in the register of unsaved work
 };
 
 }  // namespace tarvelo

@@ -25,7 +25,6 @@ constexpr const char* kDayLines =
     "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 "
     "WHERE 名字 = ? AND 日期 = ? AND 盈亏类 IN (?, ?, ?, ?, ?) ORDER BY 盈亏类, rowid";
 
-constexpr const char* kUserFigures = "SELECT 基础热量, 热量需求 FROM 用户信息 WHERE 名字 = ?";
 // Of two rows of one day the one created first counts, as the diary reads it.
 constexpr const char* kDayBasal =
     "SELECT 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
@@ -70,14 +69,6 @@ DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const
     }
     stored.closeRecordSet();
     return DayLedger(std::move(rows));
-}
-
-double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure) {
-    RecordSet row = db.runQuery(kUserFigures, {user});
-    row.moveFirst();
-    const double value = row.number(figure == BasalFigure::BasalMetabolicRate ? 1 : 2);
-    row.closeRecordSet();
-    return value;
 }
 
 std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,

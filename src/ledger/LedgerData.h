@@ -25,14 +25,6 @@ std::optional<CatalogueItem> findLedgerItem(const DatabaseConnection& db, MealKi
 // name of its stored code; lines with any other code are not part of the ledger.
 DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const DateKey& day);
 
-// Which of the user's stored figures stands for the day's basal consumption.
-enum class BasalFigure {
-    BasalMetabolicRate,  // 用户信息.基础热量
-    EnergyRequirement,   // 用户信息.热量需求
-};
-// The figure as a number; 0 when the user has no row or the column is empty.
-double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure);
-
 // The basal figure the user's day was saved with (its 日记 row's 基础热量); none when the day
 // was never saved by the ledger. A day keeps that figure when it is loaded again, so that its
 // stored balance does not move with the user's later figures.

@@ -8,9 +8,11 @@
 #include "data/WriteFailure.h"
 #include "ledger/LedgerTableModel.h"
 #include "ledger/MealClasses.h"
+#include "profile/UserFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/ModelGrid.h"
+#include "ui/UnsavedWork.h"
 
 namespace tarvelo {
 
@@ -24,10 +26,12 @@ const QString kUnsavedTip = QStringLiteral("这一天的饮食和运动记录有
 
 }  // namespace
 
-LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets)
+LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets,
+                         UserFigures& figures)
     : QObject(context.window),
       context_(context),
       ui_(widgets),
+      figures_(figures),
       lines_(new LedgerTableModel(true, this)) {
     setFormFont({ui_.intake, ui_.exercise, ui_.basal, ui_.balance}, formFace("SimSun", 14));
     showLedgerModel(ui_.grid, lines_, kColumnWidths);
@@ -41,6 +45,12 @@ LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widge
     connect(lines_, &LedgerTableModel::editRefused, this,
             [this](const QString& message) { showMessage(context_.window, message); });
     connect(ui_.save, &QPushButton::clicked, this, &LedgerPanel::saveCommand);
+    // Lines made while nobody was logged in belong to no one's day: there is nowhere to store
+    // them, and hasUnsavedChanges says there are none.
+    context_.unsaved.join({kLedgerWork, true, [this] { return hasUnsavedChanges(); },
+                           [this] { return unsavedQuestion(); }, [this] { return saveLedger(); },
+                           [this] { return saveFailedMessage(); },
+                           [this] { discardUnsavedChanges(); }});
 }
 
 // ---------------------------------------------------------------- loading
@@ -50,7 +60,6 @@ QString LedgerPanel::loadUser() const {
 }
 
 void LedgerPanel::loadLedger() {
-    settleUnsavedLines();
     const QString user = loadUser();
     const DateKey day = toDateKey(context_.currentDay());
     // Nobody's lines are asked for while nobody is logged in.
@@ -62,10 +71,7 @@ void LedgerPanel::loadLedger() {
     const std::optional<double> saved =
         user.isEmpty() ? std::nullopt : storedDayBasal(context_.db, user, day);
     daySaved_ = saved.has_value();
-    dayBasal_ = saved ? *saved
-                : user.isEmpty()
-                    ? 0.0
-                    : loadBasalFigure(context_.db, user, BasalFigure::EnergyRequirement);
+    dayBasal_ = saved ? *saved : figures_.energyNeed(user);
     refreshLedgerTotals();
 }
 
@@ -75,15 +81,6 @@ const DayLedger& LedgerPanel::lines() const {
 
 QString LedgerPanel::unsavedQuestion() const {
     return QStringLiteral("“%1”%2的饮食和运动记录还没有保存，是否先保存？").arg(owner_, shownDay_);
-}
-
-void LedgerPanel::settleUnsavedLines() {
-    // Lines made while nobody was logged in belong to no one's day: there is nowhere to
-    // store them, and hasUnsavedChanges says there are none.
-    settleUnsavedWork(context_.window,
-                      {[this] { return hasUnsavedChanges(); }, [this] { return unsavedQuestion(); },
-                       [this] { return saveLedger(); }, [this] { return saveFailedMessage(); },
-                       [this] { discardUnsavedChanges(); }});
 }
 
 // ---------------------------------------------------------------- changing the lines
@@ -139,9 +136,9 @@ void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity
 
 // ---------------------------------------------------------------- totals
 
-void LedgerPanel::figuresChanged() {
-    if (!daySaved_ && !owner_.isEmpty())
-        dayBasal_ = loadBasalFigure(context_.db, owner_, BasalFigure::EnergyRequirement);
+void LedgerPanel::figuresChanged(const QString& user) {
+    if (user != owner_ || owner_.isEmpty()) return;
+    if (!daySaved_) dayBasal_ = figures_.energyNeed(owner_);
     refreshLedgerTotals();
 }
 

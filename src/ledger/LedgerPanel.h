@@ -16,6 +16,7 @@ namespace tarvelo {
 
 class LedgerTableModel;
 class ModelGrid;
+class UserFigures;
 
 // The ledger's own controls on the window.
 struct LedgerWidgets {
@@ -34,11 +35,13 @@ class LedgerPanel : public QObject {
     Q_OBJECT
 
 public:
-    LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets);
+    // A day never saved takes the user's energy need from figures, and follows its changes.
+    LedgerPanel(const PanelContext& context, const LedgerWidgets& widgets, UserFigures& figures);
 
     // Shows the stored lines of the logged-in user's current day and its totals. The day's
     // basal figure is the one it was saved with, or for a day never saved the user's daily
-    // energy requirement. Lines not yet saved are offered for saving first.
+    // energy requirement. Lines not yet saved were settled before (the register of unsaved
+    // work); any still here are let go.
     void loadLedger();
 
     // One serving of a catalogue item (食物, or 运动 for an exercise) under the meal class:
@@ -51,9 +54,9 @@ public:
 
     // Sums the lines and rewrites the four labels with the day's basal figure.
     void refreshLedgerTotals();
-    // The user's figures were stored anew (a weight was recorded): a day never saved takes
-    // the new energy requirement; its lines stay, saved or not.
-    void figuresChanged();
+    // The user's figures were stored anew: a day of theirs never saved takes the new energy
+    // need; its lines stay, saved or not.
+    void figuresChanged(const QString& user);
 
     // Stores the lines under the day they were loaded for, with their sums and the basal
     // figure shown. When another program stored that day since it was loaded, the user
@@ -68,9 +71,6 @@ public:
     bool hasUnsavedChanges() const { return unsaved_ && !owner_.isEmpty(); }
     // The question before unsaved lines would be dropped, naming their user and day.
     QString unsavedQuestion() const;
-    // Asks whether lines not yet saved are to be saved (保存) or dropped (不保存); a failed
-    // save is told and asked again.
-    void settleUnsavedLines();
     // The lines shown are let go without a save: they are no longer unsaved.
     void discardUnsavedChanges() { setUnsaved(false); }
 
@@ -88,6 +88,7 @@ private:
 
     PanelContext context_;
     LedgerWidgets ui_;
+    UserFigures& figures_;
     LedgerTableModel* lines_ = nullptr;  // owned as a QObject child
     DayTotals totals_;
     double dayBasal_ = 0.0;  // the day's basal figure, kilocalories

@@ -1,5 +1,7 @@
 #include "nutrition/NutrientData.h"
 
+#include "profile/ProfileData.h"
+
 #include <QSet>
 #include <QVariantList>
 

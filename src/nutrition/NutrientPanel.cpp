@@ -12,9 +12,10 @@
 #include "data/Session.h"
 #include "data/WriteFailure.h"
 #include "ledger/Ledger.h"
-#include "ledger/LedgerData.h"
+#include "profile/UserFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/UnsavedWork.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
@@ -50,8 +51,9 @@ QString boundText(const std::optional<double>& bound) {
 
 }  // namespace
 
-NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets)
-    : QObject(context.window), context_(context), ui_(widgets) {
+NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets,
+                             UserFigures& figures)
+    : QObject(context.window), context_(context), figures_(figures), ui_(widgets) {
     connect(ui_.open, &QPushButton::clicked, this, &NutrientPanel::toggle);
     connect(ui_.close, &QPushButton::clicked, this, &NutrientPanel::close);
     connect(ui_.saveGoals, &QPushButton::clicked, this, &NutrientPanel::saveGoals);
@@ -63,6 +65,10 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
     // lines and shows with them, never half covered beneath a panel.
     connect(&context_.views, &Views::changed, this,
             [this](View now) { ui_.strip->setVisible(now == View::Calculator); });
+    context_.unsaved.join({QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
+                           [this] { return unsavedGoalsQuestion(); },
+                           [this] { return storeGoals(); }, [this] { return saveFailedMessage(); },
+                           [this] { discardUnsavedGoals(); }});
     refresh();
 }
 
@@ -113,8 +119,7 @@ void NutrientPanel::goalsChanged() {
 void NutrientPanel::loadGoals() {
     const bool loggedIn = context_.session.loggedIn();
     goalsUser_ = context_.session.user();
-    const double need =
-        loggedIn ? loadBasalFigure(context_.db, goalsUser_, BasalFigure::EnergyRequirement) : 0.0;
+    const double need = loggedIn ? figures_.energyNeed(goalsUser_) : 0.0;
     defaults_ = defaultNutrientGoals(need);
     own_ = loggedIn ? loadOwnNutrientGoals(context_.db, goalsUser_) : OwnNutrientGoals{};
     goals_ = effectiveNutrientGoals(own_, defaults_);

@@ -17,6 +17,7 @@ class QPushButton;
 namespace tarvelo {
 
 class DayLedger;
+class UserFigures;
 
 // The nutrients' own controls on the window.
 struct NutrientWidgets {
@@ -42,7 +43,9 @@ class NutrientPanel : public QObject {
     Q_OBJECT
 
 public:
-    NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets);
+    // The default goals follow the energy need that figures owns.
+    NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets,
+                  UserFigures& figures);
 
     // The ledger's lines changed, saved or not (or another day or user was loaded).
     void showDay(const DayLedger& lines);
@@ -77,6 +80,7 @@ private:
     SaveStep writeGoals(const OwnNutrientGoals& own);
 
     PanelContext context_;
+    UserFigures& figures_;
     NutrientWidgets ui_;
     DayNutrients day_;
     NutrientGoals goals_{};

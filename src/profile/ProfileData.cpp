@@ -130,6 +130,14 @@ bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFig
            db.executeStatement(kStoreFigures, {figures.basalRate, figures.requirement, user});
 }
 
+double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure) {
+    RecordSet row = db.runQuery("SELECT 基础热量, 热量需求 FROM 用户信息 WHERE 名字 = ?", {user});
+    row.moveFirst();
+    const double value = row.number(figure == BasalFigure::BasalMetabolicRate ? 1 : 2);
+    row.closeRecordSet();
+    return value;
+}
+
 QString storedRequirement(const DatabaseConnection& db, const QString& user) {
     const std::optional<UserProfile> profile = findUser(db, user);
     return profile ? profile->requirement : QString();

@@ -77,6 +77,15 @@ bool areStorableFigures(const BodyFigures& figures);
 // be stored.
 bool storeBodyFigures(DatabaseConnection& db, const QString& user, const BodyFigures& figures);
 
+// Which of the user's stored figures.
+enum class BasalFigure {
+    BasalMetabolicRate,  // 用户信息.基础热量
+    EnergyRequirement,   // 用户信息.热量需求
+};
+// The figure as a number; 0 when the user has no row or the column is empty. The program
+// reads it through UserFigures, which owns the figures.
+double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure);
+
 // The stored 热量需求 of the user as text; empty when none is stored or there is no row.
 QString storedRequirement(const DatabaseConnection& db, const QString& user);
 

@@ -16,9 +16,11 @@
 #include "data/WriteFailure.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
+#include "profile/UserFigures.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/UnsavedWork.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
@@ -44,8 +46,9 @@ void showInList(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets)
-    : QObject(context.window), context_(context), ui_(widgets) {
+ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets,
+                           UserFigures& figures)
+    : QObject(context.window), context_(context), ui_(widgets), figures_(figures) {
     setFormFont({ui_.plan}, formFace("SimSun", 16));
     setFormFont({ui_.initialCaption, ui_.targetCaption, ui_.markerCaption},
                 formFace("SimSun", 16, true));
@@ -60,6 +63,14 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
     connect(ui_.updateButton, &QPushButton::clicked, this, &ProfilePanel::updateProfile);
     connect(ui_.computeButton, &QPushButton::clicked, this, &ProfilePanel::runMetrics);
     connect(ui_.storeButton, &QPushButton::clicked, this, &ProfilePanel::storeFigures);
+    connect(&figures_, &UserFigures::changed, this, [this](const QString& user) {
+        if (context_.session.loggedIn() && user == context_.session.user()) showPlan();
+    });
+    context_.unsaved.join({QStringLiteral("个人信息"), false, [this] { return hasUnsavedProfile(); },
+                           [this] { return unsavedProfileQuestion(); },
+                           [this] { return storeProfile(); },
+                           [this] { return updateFailedMessage(); },
+                           [this] { discardUnsavedProfile(); }});
 }
 
 void ProfilePanel::toggle() {
@@ -118,7 +129,7 @@ void ProfilePanel::loadProfile() {
     formAsFilled_ = formProfile(profile.name);
 }
 
-void ProfilePanel::refreshProfileFigures() {
+void ProfilePanel::showUserProfile() {
     DatabaseConnection& db = context_.db;
     const QString& user = context_.session.user();
 
@@ -128,14 +139,12 @@ void ProfilePanel::refreshProfileFigures() {
     showStandardWeight(weight);
     computeBasalMetabolicRate(weight);
     computeDailyRequirement();
-    // Not checked: a failed store leaves the plan of the requirement stored before.
-    if (storeBodyFigures(db, user, shownFigures())) emit figuresStored();
-    showPlan(storedRequirement(db, user));
+    showPlan();
     showWeightProgress(latest);
 }
 
-void ProfilePanel::showPlan(const QString& requirement) {
-    ui_.plan->setText(planCaption(dailyPlan(textToNumber(requirement))));
+void ProfilePanel::showPlan() {
+    ui_.plan->setText(planCaption(dailyPlan(figures_.energyNeed(context_.session.user()))));
 }
 
 BodyFigures ProfilePanel::shownFigures() const {
@@ -298,8 +307,7 @@ void ProfilePanel::storeFigures() {
                 .arg(numberToText(kDailyEnergyRange.low), numberToText(kDailyEnergyRange.high)));
         return;
     }
-    const bool stored = storeBodyFigures(context_.db, user, shownFigures());
-    if (stored) emit figuresStored();
+    const bool stored = figures_.store(user, shownFigures());
     showMessage(context_.window,
                 stored ? QStringLiteral("保存成功")
                        : failedBecause(QStringLiteral("失败"), context_.db.writeProblem()));

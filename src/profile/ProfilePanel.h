@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace tarvelo {
 
+class UserFigures;
+
 // The profile panel's own controls, and the day's plan banner of the main window.
 struct ProfileWidgets {
     QLineEdit* name = nullptr;              // 减肥_编辑框1
@@ -54,12 +56,10 @@ struct ProfileWidgets {
 class ProfilePanel : public QObject {
     Q_OBJECT
 
-signals:
-    // The user's basal rate and energy need were stored anew.
-    void figuresStored();
-
 public:
-    ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets);
+    // The panel shows the figures that figures owns, and stores the ones its 保存 is pressed for
+    // through it; the plan banner follows every change of them.
+    ProfilePanel(const PanelContext& context, const ProfileWidgets& widgets, UserFigures& figures);
 
     // Opens the panel over the calculator view, or closes it when it is open.
     void toggle();
@@ -94,9 +94,10 @@ public slots:
     // Drops the figures computed for the previous user (the basal rate and the three figure
     // boxes), so that nothing of them reaches the next user's row.
     void forgetFigures();
-    // Reloads the form, recomputes and stores the body metrics, rewrites the day's plan
-    // and the progress bar. Called after a login and after a weight has been recorded.
-    void refreshProfileFigures();
+    // Reloads the form from the logged-in user's stored profile and shows the body metrics it
+    // gives, the day's plan and the progress bar; stores nothing. Called after a login and after
+    // a weight has been recorded, once the figures were computed afresh.
+    void showUserProfile();
 
 private:
     void registerUser();
@@ -107,10 +108,12 @@ private:
     UserProfile formProfile(const QString& name) const;
     // The figures shown in the two figure boxes.
     BodyFigures shownFigures() const;
-    void showPlan(const QString& requirement);
+    // The plan banner, from the logged-in user's stored energy need.
+    void showPlan();
 
     PanelContext context_;
     ProfileWidgets ui_;
+    UserFigures& figures_;
     double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
     UserProfile formFilledFrom_;       // the stored profile the form was filled from or saved as
     UserProfile formAsFilled_;         // the form as it read then; empty while it holds no user's

@@ -47,10 +47,6 @@ QuestionResponder::~QuestionResponder() {
     responder = previous_;
 }
 
-bool askSaveFirst(QWidget* parent, const QString& question) {
-    return askQuestion(parent, question, {QStringLiteral("保存"), QStringLiteral("不保存")}) == 0;
-}
-
 void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed) {
     switch (step) {
         case SaveStep::Stored:
@@ -62,25 +58,6 @@ void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>
         case SaveStep::TookStored:
         case SaveStep::Cancelled:
             break;
-    }
-}
-
-void settleUnsavedWork(QWidget* parent, const UnsavedWork& work) {
-    while (work.there()) {
-        if (!askSaveFirst(parent, work.question())) {
-            work.letGo();
-            return;
-        }
-        switch (work.save()) {
-            case SaveStep::Stored:
-            case SaveStep::TookStored:
-                return;
-            case SaveStep::Failed:
-                showMessage(parent, work.failed());
-                break;
-            case SaveStep::Cancelled:
-                break;
-        }
     }
 }
 
@@ -107,9 +84,29 @@ OverOtherSave askOverOtherSave(QWidget* parent, const QString& work) {
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers) {
     if (responder) {
         responder->texts_.append(text);
-        const QString answer =
-            responder->answers_.isEmpty() ? QString() : responder->answers_.takeFirst();
-        return std::max<int>(0, static_cast<int>(answers.indexOf(answer)));
+        responder->offered_.append(answers);
+        if (responder->answers_.isEmpty()) {
+            // A question asked this often with nothing queued is a loop: the last answer (取消
+            // or 不保存 where offered) ends it, and the test is told.
+            if (++responder->unqueuedInARow_ >= 50) {
+                responder->unqueuedInARow_ = 0;
+                if (QuestionResponder::faultHook)
+                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") + text);
+                return static_cast<int>(answers.size()) - 1;
+            }
+            return 0;
+        }
+        responder->unqueuedInARow_ = 0;
+        const QString answer = responder->answers_.takeFirst();
+        const qsizetype index = answers.indexOf(answer);
+        if (index < 0) {
+            if (QuestionResponder::faultHook) {
+                QuestionResponder::faultHook(QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
+                                                 .arg(answer, answers.join(u'/'), text));
+            }
+            return 0;
+        }
+        return static_cast<int>(index);
     }
     const std::unique_ptr<QMessageBox> box = buildQuestionBox(parent, text, answers);
     box->exec();

@@ -39,10 +39,6 @@ private:
 // returns the index of the answer chosen. The box has no way out but an answer.
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers);
 
-// Asks whether changes not yet saved are to be saved before they would be dropped: true
-// for 保存, false for 不保存.
-bool askSaveFirst(QWidget* parent, const QString& question);
-
 // How a save of work shown in the window ended.
 enum class SaveStep {
     Stored,      // the work is in the file
@@ -51,21 +47,9 @@ enum class SaveStep {
     Cancelled,   // the user chose to store nothing yet; the work stays in the window
 };
 
-// Work shown in the window that may not be stored yet, and how to store it.
-struct UnsavedWork {
-    std::function<bool()> there;        // whether there is any
-    std::function<QString()> question;  // the question before it would be dropped
-    std::function<SaveStep()> save;
-    std::function<QString()> failed;  // what to tell after a failed save
-    std::function<void()> letGo;      // drops it without a save
-};
 // Tells how a save the user pressed for ended: 保存成功, or the failure; nothing when the user
 // has just chosen to take the stored work or to store nothing yet.
 void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed);
-
-// Asks whether the work is to be saved (保存) or dropped (不保存) until it is stored, taken
-// from elsewhere, or let go: a failed save is told and asked again, so nothing goes unnoticed.
-void settleUnsavedWork(QWidget* parent, const UnsavedWork& work);
 
 // What the user wants done when the day they save was stored by another program (another
 // copy of this one) since the window read it.
@@ -110,7 +94,9 @@ std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& te
                                               const QStringList& answers);
 
 // While one of these lives, questions are recorded and answered from its queue instead of
-// shown (for tests). A question with no answer queued gets the first answer.
+// shown (for tests). A question with no answer queued gets the first answer. A queued answer
+// that the question does not offer is a fault of the test or of the question: it is told to
+// the fault hook (the test programs fail the test there) and the first answer is given.
 class QuestionResponder {
 public:
     QuestionResponder();
@@ -120,12 +106,23 @@ public:
     // The caption of the answer to give to the next question not yet answered.
     void answerWith(const QString& answer) { answers_.append(answer); }
     const QStringList& texts() const { return texts_; }
-    void clear() { texts_.clear(); }
+    // The buttons each question offered, in the order asked.
+    const QList<QStringList>& offered() const { return offered_; }
+    void clear() {
+        texts_.clear();
+        offered_.clear();
+    }
+
+    // Told of a queued answer a question did not offer, and of a question asked again and
+    // again with nothing queued (a loop that would never end in a test).
+    static inline std::function<void(const QString&)> faultHook;
 
 private:
     friend int askQuestion(QWidget*, const QString&, const QStringList&);
     QStringList texts_;
+    QList<QStringList> offered_;
     QStringList answers_;
+    int unqueuedInARow_ = 0;
     QuestionResponder* previous_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "data/Database.h"
 #include "ledger/LedgerData.h"
+#include "profile/ProfileData.h"
 #include "support/DataFixture.h"
 
 namespace tarvelo {

@@ -4,6 +4,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Language.h"
+#include "ui/Messages.h"
 
 int main(int argc, char** argv) {
     // Tests never need a display; the offscreen platform also serves test discovery.
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
     tarvelo::registerFontSubstitutions();
     tarvelo::applyDefaultFont(app);
     ::testing::InitGoogleTest(&argc, argv);
+    // A queued answer the question does not offer fails the test that queued it.
+    tarvelo::QuestionResponder::faultHook = [](const QString& fault) {
+        ADD_FAILURE() << fault.toStdString();
+    };
     return RUN_ALL_TESTS();
 }

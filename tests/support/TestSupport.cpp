@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "data/Clock.h"
 #include "ui/PopupComboBox.h"
@@ -41,6 +46,24 @@ WindowFixture::~WindowFixture() {
     setWebOpener({});
     setProgramEnder({});
     clock::useSystemClock();
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void commitTyped(QWidget* box, const QString& text) {
+    if (text.isEmpty()) return;
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(box, &typed);
+}
+
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->clear();
+    commitTyped(box, text);
 }
 
 void WindowFixture::logIn(const QString& name) {

@@ -99,6 +99,16 @@ private:
     std::unique_ptr<MainWindow> window_;
 };
 
+// ---- what a user does, shared by the window tests
+
+// A whole click over the middle of the widget: a press and a release.
+void click(QWidget* widget);
+// Text as an input method hands it over once the user has chosen the characters (Chinese
+// cannot come as key presses), into what the box already holds.
+void commitTyped(QWidget* box, const QString& text);
+// The box takes the keys and is emptied, then the text comes as commitTyped brings it.
+void typeInto(QWidget* box, const QString& text);
+
 // The rest of a record set, a line per record: its first `columns` fields joined by "|", a NULL
 // shown as "∅" so that it stands apart from an empty text.
 QStringList rowsAsText(RecordSet& rows, int columns);

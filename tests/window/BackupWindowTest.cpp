@@ -25,6 +25,9 @@
 namespace tarvelo {
 namespace {
 
+using test::click;
+using test::typeInto;
+
 const QString kAnna = QStringLiteral("安娜");
 const QString kBo = QStringLiteral("博");
 const QString kToday = QStringLiteral("2026年3月5日");  // the window fixture's today
@@ -50,17 +53,6 @@ test::WindowSetup seeded() {
     return setup;
 }
 
-void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-// The text as an input method hands it over.
-void typeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QApplication::sendEvent(box, &typed);
-}
 
 class BackupWindow : public ::testing::Test {
 protected:
@@ -170,13 +162,14 @@ TEST_F(BackupWindow, UnsavedTextIsAskedAboutBeforeARestoreAndAUserNotInTheCopyIs
     f.openPanel(test::Panel::Diary);
     typeDiary(QStringLiteral("还没保存"));
 
+    // Asked once the user chose to restore: a restore not gone through leaves the text as it is.
     files.answerWith(backup);
-    questions.answerWith(QStringLiteral("保存"));
     questions.answerWith(QStringLiteral("恢复"));
+    questions.answerWith(QStringLiteral("保存"));
     restore();
     ASSERT_EQ(questions.texts().size(), 2);
-    EXPECT_TRUE(questions.texts()[0].contains(QStringLiteral("还没有保存")))
-        << questions.texts()[0].toStdString();
+    EXPECT_TRUE(questions.texts()[1].contains(QStringLiteral("还没有保存")))
+        << questions.texts()[1].toStdString();
     const QStringList safety = beside(QStringLiteral("mcm.db.before-restore-*"));
     ASSERT_EQ(safety.size(), 1);
     EXPECT_TRUE(test::fileRows(QDir(folder()).filePath(safety[0]))

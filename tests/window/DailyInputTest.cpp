@@ -37,9 +37,6 @@ const QString kWeightRange = QStringLiteral("体重须在20～300公斤之间");
 const QString kQuantityRange = QStringLiteral("数量须大于0且不超过5000克");
 const QString kEnergyRange = QStringLiteral("总热量须大于0且不超过20000大卡");
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Replaces what a box holds the way a user does: select all, delete, then the text as an input
 // method hands it over once the characters are chosen (Chinese cannot come as key presses).

@@ -124,16 +124,6 @@ QSet<QString> rowsOf(DatabaseConnection& db) {
     return rows;
 }
 
-// Text as an input method hands it to the focused box, the way typed Chinese arrives; the
-// box applies its own length limit and validator.
-void typeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->clear();
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QApplication::sendEvent(box, &typed);
-}
 
 QString boxText(QWidget* box) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
@@ -163,9 +153,6 @@ struct Field {
     }
 };
 
-void click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 const QString kSaved = QStringLiteral("保存成功");
 const QString kNoControlCharacters = QStringLiteral("名字中不能有换行符等控制字符，请重新填写");

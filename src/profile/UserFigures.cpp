@@ -1,0 +1,50 @@
+#include "profile/UserFigures.h"
+
+#include "data/Database.h"
+#include "data/Numbers.h"
+#include "profile/BodyMetrics.h"
+
+namespace tarvelo {
+
+namespace {
+
+// The activity levels in the order the form lists them: a woman's level is known by its place.
+const QStringList kActivityLevels = {QStringLiteral("轻量"), QStringLiteral("中量"),
+                                     QStringLiteral("大量")};
+
+}  // namespace
+
+BodyFigures figuresFromProfile(const UserProfile& profile, const QString& weight) {
+    // As the form reads a stored profile: anything but 男 is a woman.
+    const Sex sex = profile.sex == QStringLiteral("男") ? Sex::Male : Sex::Female;
+    const double rate = basalMetabolicRate(sex, profile.ageBracket, weight).value_or(0.0);
+    const int level = static_cast<int>(kActivityLevels.indexOf(profile.activity));
+    const DailyRequirement need =
+        dailyRequirement(rate, sex, level >= 0 ? profile.activity : QString(), level, QString());
+    return {numberToText(rate), need.requirement.value_or(QString())};
+}
+
+UserFigures::UserFigures(DatabaseConnection& db, QObject* parent) : QObject(parent), db_(db) {}
+
+double UserFigures::energyNeed(const QString& user) const {
+    return user.isEmpty() ? 0.0 : loadBasalFigure(db_, user, BasalFigure::EnergyRequirement);
+}
+
+double UserFigures::basalRate(const QString& user) const {
+    return user.isEmpty() ? 0.0 : loadBasalFigure(db_, user, BasalFigure::BasalMetabolicRate);
+}
+
+bool UserFigures::store(const QString& user, const BodyFigures& figures) {
+    if (!storeBodyFigures(db_, user, figures)) return false;
+    emit changed(user);
+    return true;
+}
+
+bool UserFigures::recomputeFromProfile(const QString& user) {
+    const QList<UserProfile> rows = userRows(db_, user);
+    if (rows.isEmpty()) return false;
+    // An older file may hold several rows of one name: the last one is the profile shown.
+    return store(user, figuresFromProfile(rows.last(), figuresWeight(db_, user)));
+}
+
+}  // namespace tarvelo

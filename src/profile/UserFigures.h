@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "profile/ProfileData.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The figures a stored profile gives at a weight (the latest recorded, or the initial one): the
+// basal metabolic rate from the equation of the profile's sex and age bracket (0 where none
+// fits) and the energy need from the activity; the need stays empty where no sex is known.
+BodyFigures figuresFromProfile(const UserProfile& profile, const QString& weight);
+
+// The one owner of a user's figures, the basal metabolic rate and the day's energy need: it
+// reads and writes them, and announces every change. The ledger (the need of a day never
+// saved), the nutrient goals and the plan banner follow it; nobody else reads or writes the
+// two columns.
+class UserFigures : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UserFigures(DatabaseConnection& db, QObject* parent = nullptr);
+
+    // As stored; 0 when the user has none.
+    double energyNeed(const QString& user) const;
+    double basalRate(const QString& user) const;
+
+    // Stores the figures as the user's and announces them. False when they are not storable or
+    // could not be stored (the database's write problem says why).
+    bool store(const QString& user, const BodyFigures& figures);
+    // Computes the user's figures afresh from the stored profile and weight and stores them:
+    // at each login, and after a weight is recorded or removed.
+    bool recomputeFromProfile(const QString& user);
+
+signals:
+    // The user's stored figures changed.
+    void changed(const QString& user);
+
+private:
+    DatabaseConnection& db_;
+};
+
+}  // namespace tarvelo
