@@ -81,7 +81,7 @@ signals:
     // The slots are about to list other items: what lies over them closes.
     void listingStarted();
     // A slot's add button was pressed: its item, the highlighted meal class and whether the
-    // exercise catalogue is listed.
+    // exercise catalogue is chosen.
     void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
 
 protected:
@@ -92,11 +92,16 @@ private:
     void pressExerciseTab();
     void chooseCategory(QListWidgetItem* item);
     void chooseSubCategory(QListWidgetItem* item);
-    // Lists and counts with no column and the given value (empty: the whole catalogue of
-    // the mode, or the search results).
-    void listAndCount(const QString& value);
+    // A category chosen lists the catalogue again in place of the personal list; a search
+    // goes on.
+    void leaveMyFoodList();
+    bool exercisesChosen() const;
+    // Lists and counts without a filter: the whole chosen catalogue, the personal list or
+    // the search results, as the listing is.
+    void listAndCount();
     // Counts, stores and lists a category or sub-category choice.
     void applyFilter(CatalogueState::FilterColumn column, const QString& value);
+    // The personal list from its first page; a search goes on instead.
     void showMyFoodList();
     void search();
     void turnPage(int step);
