@@ -155,8 +155,12 @@ void MainWindow::createPanels() {
     login_ = new Login(context, {ui.组合框1, ui.按钮6, ui.标签15, ui.标题签});
 
     CatalogueWidgets catalogue;
-    catalogue.foodTabs = {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4};
-    catalogue.exerciseTab = ui.超级按钮5;
+    // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
+    catalogue.classTabs = {{{ui.超级按钮1, 1},
+                            {ui.超级按钮2, 2},
+                            {ui.超级按钮3, 3},
+                            {ui.超级按钮4, 4},
+                            {ui.超级按钮5, 5}}};
     catalogue.myFoodList = ui.超级按钮6;
     catalogue.searchButton = ui.超级按钮7;
     catalogue.searchBox = ui.编辑框2;
@@ -224,8 +228,8 @@ void MainWindow::createPanels() {
     nutrients.note = ui.营养_说明签;
     nutrients_ = new NutrientPanel(context, nutrients);
 
-    customFood_ = new CustomFoodPanel(context, customFood,
-                                      [this] { return catalogue_->state().currentMealClass; });
+    customFood_ =
+        new CustomFoodPanel(context, customFood, [this] { return catalogue_->state().mealClass; });
 }
 
 void MainWindow::connectPanels() {

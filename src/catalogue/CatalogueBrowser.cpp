@@ -13,7 +13,6 @@
 #include "data/WriteFailure.h"
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
-#include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -23,8 +22,7 @@ namespace tarvelo {
 namespace {
 const QString kTabOn = QStringLiteral(":/art/tab_on.svg");
 const QString kTabOff = QStringLiteral(":/art/tab_off.svg");
-constexpr int kFirstTabTag = 21;  // 超级按钮1..5 carry the tags 21..25
-constexpr int kLastTabTag = 25;
+constexpr int kBreakfast = 1;                    // 早餐 in mealClasses()
 const QString kFirstPage = QStringLiteral("1");  // the page box's text on the first page
 
 // What a screen reader says for a slot's buttons: what the button does, and to which item.
@@ -37,15 +35,13 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     : QObject(context.window), context_(context), ui_(widgets) {
     setFormFont({ui_.categories}, formFace("SimSun", 16));
     setFormFont({ui_.subCategories}, formFace("SimSun", 14));
-    for (ImageButton* b : ui_.foodTabs) b->setStateColours(windowColour());
-    for (ImageButton* b : {ui_.exerciseTab, ui_.myFoodList, ui_.searchButton})
-        b->setStateColours(windowColour());
+    for (const ClassTab& tab : ui_.classTabs) tab.button->setStateColours(windowColour());
+    for (ImageButton* b : {ui_.myFoodList, ui_.searchButton}) b->setStateColours(windowColour());
 
     slots_ = new ItemSlots(ui_.slotTemplates, this);
-    for (ImageButton* tab : ui_.foodTabs) {
-        connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
+    for (const ClassTab& tab : ui_.classTabs) {
+        connect(tab.button, &QAbstractButton::clicked, this, [this, tab] { pressTab(tab); });
     }
-    connect(ui_.exerciseTab, &QAbstractButton::clicked, this, &CatalogueBrowser::pressExerciseTab);
     connect(ui_.myFoodList, &QAbstractButton::clicked, this, &CatalogueBrowser::showMyFoodList);
     connect(ui_.searchButton, &QAbstractButton::clicked, this, &CatalogueBrowser::search);
     connect(ui_.previousPage, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
@@ -69,7 +65,7 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     tip_ = new BalloonTip(context_.window);
     connect(slots_, &ItemSlots::nameClicked, this, &CatalogueBrowser::showItemTip);
     connect(slots_, &ItemSlots::addPressed, this, [this](int n) {
-        emit addToLedgerRequested(itemSlot(n).name->text(), state_.currentMealClass,
+        emit addToLedgerRequested(itemSlot(n).name->text(), mealClassName(state_.mealClass),
                                   exercisesChosen());
     });
     connect(slots_, &ItemSlots::listPressed, this, &CatalogueBrowser::toggleMyFood);
@@ -78,7 +74,12 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
 }
 
 void CatalogueBrowser::pressBreakfastTab() {
-    pressFoodTab(ui_.foodTabs[0]);
+    for (const ClassTab& tab : ui_.classTabs) {
+        if (tab.mealClass == kBreakfast) {
+            pressTab(tab);
+            return;
+        }
+    }
 }
 
 void CatalogueBrowser::readNamesSoon() {
@@ -119,7 +120,6 @@ void CatalogueBrowser::pressExerciseTab() {
     ui_.categories->addItems(exerciseCategories(context_.db));
 
     listAndCount();
-    highlightTab(ui_.exerciseTab->text());
 }
 
 bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
@@ -239,31 +239,33 @@ void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QSt
     ui_.recordCount->setText(recordCountCaption(countRecords(context_.db, source, &searchMemo_)));
 }
 
-void CatalogueBrowser::highlightTab(const QString& caption) {
-    for (int tag = kFirstTabTag; tag <= kLastTabTag; ++tag) {
-        auto* tab = findByTag<ImageButton>(context_.window, tag);
-        if (!tab) continue;
-        if (tab->text() == caption) {
-            tab->setFirstPicture(kTabOn);
-            tab->setSecondPicture(kTabOn);
-            state_.currentMealClass = tab->text();
-        } else {
-            tab->setFirstPicture(kTabOff);
-            tab->setSecondPicture(kTabOn);
-        }
+void CatalogueBrowser::highlightTab(int mealClass) {
+    for (const ClassTab& tab : ui_.classTabs) {
+        const bool on = tab.mealClass == mealClass;
+        tab.button->setFirstPicture(on ? kTabOn : kTabOff);
+        tab.button->setSecondPicture(kTabOn);
+        if (on) state_.mealClass = mealClass;
     }
 }
 
 // ---------------------------------------------------------------- tabs, list, search
 
-void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
+void CatalogueBrowser::pressTab(const ClassTab& tab) {
+    if (mealClassKind(tab.mealClass) == MealKind::Exercise) {
+        pressExerciseTab();
+    } else {
+        pressFoodTab();
+    }
+    highlightTab(tab.mealClass);
+}
+
+void CatalogueBrowser::pressFoodTab() {
     state_.catalogue = CatalogueState::Catalogue::Foods;
     state_.listing = CatalogueState::Listing::Catalogue;
     emit listingStarted();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
     fillFoodCategories();
-    highlightTab(tab->text());
 }
 
 bool CatalogueBrowser::exercisesChosen() const {

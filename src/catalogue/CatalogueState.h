@@ -28,7 +28,9 @@ struct CatalogueState {
     int pageOffset = 0;  // rows skipped before the first item slot
     FilterColumn filterColumn = FilterColumn::None;
     QString filterValue;  // the chosen category or sub-category
-    QString currentMealClass;  // caption of the highlighted class tab
+    // The code (mealClasses()) of the meal class of the highlighted class tab; 0, no class,
+    // until a tab is pressed.
+    int mealClass = 0;
 };
 
 }  // namespace tarvelo

@@ -848,12 +848,13 @@ TEST(CatalogueWindow, HighlightedTabShowsTheOnPictureTwice) {
             EXPECT_EQ(tabs[t - 1]->firstPicture(), t == pressed ? on : off);
             EXPECT_EQ(tabs[t - 1]->secondPicture(), on);
         }
+        EXPECT_EQ(w.state().mealClass, pressed) << "tab n stands for the class of code n";
     }
 
-    // A caption that no tab has: every tab plain, the meal class as it was.
-    w.browser().highlightTab("夜宵");
+    // A meal class that no tab stands for: every tab plain, the meal class as it was.
+    w.browser().highlightTab(0);
     for (ImageButton* t : tabs) EXPECT_EQ(t->firstPicture(), off);
-    EXPECT_EQ(w.state().currentMealClass, "运动");
+    EXPECT_EQ(w.state().mealClass, 5);
 }
 
 TEST(CatalogueWindow, EveryListingClosesTheCustomFoodPanel) {
