@@ -179,8 +179,12 @@ void MainWindow::createPanels() {
                                  .title = ui.标题签});
 
     CatalogueWidgets catalogue;
-    catalogue.foodTabs = {ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4};
-    catalogue.exerciseTab = ui.超级按钮5;
+    // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
+    catalogue.classTabs = {{{ui.超级按钮1, 1},
+                            {ui.超级按钮2, 2},
+                            {ui.超级按钮3, 3},
+                            {ui.超级按钮4, 4},
+                            {ui.超级按钮5, 5}}};
     catalogue.myFoodList = ui.超级按钮6;
     catalogue.searchButton = ui.超级按钮7;
     catalogue.searchBox = ui.编辑框2;
@@ -256,7 +260,7 @@ void MainWindow::createPanels() {
                       ui.自定义_膳食纤维签, ui.自定义_钠签},
          .nutrients = {ui.自定义_蛋白质框, ui.自定义_脂肪框, ui.自定义_碳水化合物框,
                        ui.自定义_膳食纤维框, ui.自定义_钠框}},
-        [this] { return catalogue_->state().currentMealClass; });
+        [this] { return catalogue_->state().mealClass; });
 }
 
 void MainWindow::connectPanels() {

@@ -13,7 +13,6 @@
 #include "data/WriteFailure.h"
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
-#include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -23,8 +22,7 @@ namespace tarvelo {
 namespace {
 const QString kTabOn = QStringLiteral(":/art/tab_on.svg");
 const QString kTabOff = QStringLiteral(":/art/tab_off.svg");
-constexpr int kFirstTabTag = 21;  // 超级按钮1..5 carry the tags 21..25
-constexpr int kLastTabTag = 25;
+constexpr int kBreakfast = 1;                    // 早餐 in mealClasses()
 const QString kFirstPage = QStringLiteral("1");  // the page box's text on the first page
 
 // What a screen reader says for a slot's buttons: what the button does, and to which item.
@@ -37,15 +35,13 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     : QObject(context.window), context_(context), ui_(widgets) {
     setFormFont({ui_.categories}, formFace("SimSun", 16));
     setFormFont({ui_.subCategories}, formFace("SimSun", 14));
-    for (ImageButton* b : ui_.foodTabs) b->setStateColours(windowColour());
-    for (ImageButton* b : {ui_.exerciseTab, ui_.myFoodList, ui_.searchButton})
-        b->setStateColours(windowColour());
+    for (const ClassTab& tab : ui_.classTabs) tab.button->setStateColours(windowColour());
+    for (ImageButton* b : {ui_.myFoodList, ui_.searchButton}) b->setStateColours(windowColour());
 
     slots_ = new ItemSlots(ui_.slotTemplates, this);
-    for (ImageButton* tab : ui_.foodTabs) {
-        connect(tab, &QAbstractButton::clicked, this, [this, tab] { pressFoodTab(tab); });
+    for (const ClassTab& tab : ui_.classTabs) {
+        connect(tab.button, &QAbstractButton::clicked, this, [this, tab] { pressTab(tab); });
     }
-    connect(ui_.exerciseTab, &QAbstractButton::clicked, this, &CatalogueBrowser::pressExerciseTab);
     connect(ui_.myFoodList, &QAbstractButton::clicked, this, &CatalogueBrowser::showMyFoodList);
     connect(ui_.searchButton, &QAbstractButton::clicked, this, &CatalogueBrowser::search);
     connect(ui_.previousPage, &QAbstractButton::clicked, this, [this] { turnPage(-1); });
@@ -69,8 +65,8 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     tip_ = new BalloonTip(context_.window);
     connect(slots_, &ItemSlots::nameClicked, this, &CatalogueBrowser::showItemTip);
     connect(slots_, &ItemSlots::addPressed, this, [this](int n) {
-        emit addToLedgerRequested(itemSlot(n).name->text(), state_.currentMealClass,
-                                  state_.exerciseMode);
+        emit addToLedgerRequested(itemSlot(n).name->text(), mealClassName(state_.mealClass),
+                                  exercisesChosen());
     });
     connect(slots_, &ItemSlots::listPressed, this, &CatalogueBrowser::toggleMyFood);
 
@@ -78,7 +74,12 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
 }
 
 void CatalogueBrowser::pressBreakfastTab() {
-    pressFoodTab(ui_.foodTabs[0]);
+    for (const ClassTab& tab : ui_.classTabs) {
+        if (tab.mealClass == kBreakfast) {
+            pressTab(tab);
+            return;
+        }
+    }
 }
 
 void CatalogueBrowser::readNamesSoon() {
@@ -99,8 +100,8 @@ void CatalogueBrowser::fillFoodCategories() {
     list->addItem(kAllItems);
     list->addItems(categories);
 
-    // Callers have switched search and exercise mode off: all foods from pageOffset.
-    listAndCount({});
+    // Callers have chosen the food catalogue and ended a search: all foods from pageOffset.
+    listAndCount();
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {
@@ -108,19 +109,17 @@ void CatalogueBrowser::fillSubCategories(const QString& category) {
 }
 
 void CatalogueBrowser::pressExerciseTab() {
-    state_.myFoodListMode = false;
+    state_.catalogue = CatalogueState::Catalogue::Exercises;
+    state_.listing = CatalogueState::Listing::Catalogue;
     emit listingStarted();
-    state_.searchMode = false;
     ui_.categories->clear();
     ui_.subCategories->clear();  // the foods' subcategories say nothing of exercises
-    state_.exerciseMode = true;
     startAtFirstPage();
 
     ui_.categories->addItem(kAllItems);
     ui_.categories->addItems(exerciseCategories(context_.db));
 
-    listAndCount({});
-    highlightTab(ui_.exerciseTab->text());
+    listAndCount();
 }
 
 bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
@@ -156,31 +155,36 @@ bool CatalogueBrowser::chooseByKey(QListWidget* list, QEvent* keyPress) {
 void CatalogueBrowser::chooseCategory(QListWidgetItem* item) {
     if (!item) return;
     const QString text = item->text();
-    state_.myFoodListMode = false;
+    leaveMyFoodList();
     ui_.subCategories->clear();
     startAtFirstPage();
 
     // Exercises have no subcategories; the foods' are not theirs to show.
-    if (!state_.exerciseMode) fillSubCategories(text);
+    if (!exercisesChosen()) fillSubCategories(text);
     applyFilter(CatalogueState::FilterColumn::MainCategory, text);
 }
 
 void CatalogueBrowser::chooseSubCategory(QListWidgetItem* item) {
     if (!item) return;
     const QString text = item->text();
-    state_.myFoodListMode = false;
+    leaveMyFoodList();
     startAtFirstPage();
     applyFilter(CatalogueState::FilterColumn::SubCategory, text);
 }
 
-void CatalogueBrowser::listAndCount(const QString& value) {
-    // Fresh texts for each call: the "全部" rule may empty them, and nothing stored changes.
+void CatalogueBrowser::leaveMyFoodList() {
+    // A search goes on: only a class tab ends it.
+    if (state_.listing == CatalogueState::Listing::MyFoods) {
+        state_.listing = CatalogueState::Listing::Catalogue;
+    }
+}
+
+void CatalogueBrowser::listAndCount() {
+    // A filter of its own, so that the stored one stays as it is.
     auto column = CatalogueState::FilterColumn::None;
-    QString listValue = value;
-    fillItemSlots(column, listValue);
-    auto countColumn = CatalogueState::FilterColumn::None;
-    QString countValue = value;
-    showRecordCount(countColumn, countValue);
+    QString value;
+    fillItemSlots(column, value);
+    showRecordCount(column, value);
 }
 
 void CatalogueBrowser::applyFilter(CatalogueState::FilterColumn column, const QString& value) {
@@ -201,14 +205,14 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
 
     // The search text is read afresh: what the box holds now, not what was searched for.
     const ListingSource source =
-        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui_.searchBox->text());
-    state_.slotsShowMyFoodList = source.kind == ListingSource::Kind::MyFoodList;
+        chooseListing(state_.catalogue, state_.listing, column, value, ui_.searchBox->text());
 
     const CataloguePage page = listPage(context_.db, source, state_.pageOffset, &searchMemo_);
     ui_.previousPage->setEnabled(page.previousEnabled);
     // The list button takes an item off the personal list while that list is shown.
-    const QString listAction = state_.listShowsCatalogue() ? QStringLiteral("加入我的食物库")
-                                                           : QStringLiteral("移出我的食物库");
+    const QString listAction = state_.listing == CatalogueState::Listing::MyFoods
+                                   ? QStringLiteral("移出我的食物库")
+                                   : QStringLiteral("加入我的食物库");
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         const ItemSlot& slot = itemSlot(n);
         if (n <= page.items.size()) {
@@ -231,51 +235,59 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
 
 void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
     const ListingSource source =
-        chooseListing(state_.searchMode, state_.exerciseMode, column, value, ui_.searchBox->text());
+        chooseListing(state_.catalogue, state_.listing, column, value, ui_.searchBox->text());
     ui_.recordCount->setText(recordCountCaption(countRecords(context_.db, source, &searchMemo_)));
 }
 
-void CatalogueBrowser::highlightTab(const QString& caption) {
-    for (int tag = kFirstTabTag; tag <= kLastTabTag; ++tag) {
-        auto* tab = findByTag<ImageButton>(context_.window, tag);
-        if (!tab) continue;
-        if (tab->text() == caption) {
-            tab->setFirstPicture(kTabOn);
-            tab->setSecondPicture(kTabOn);
-            state_.currentMealClass = tab->text();
-        } else {
-            tab->setFirstPicture(kTabOff);
-            tab->setSecondPicture(kTabOn);
-        }
+void CatalogueBrowser::highlightTab(int mealClass) {
+    for (const ClassTab& tab : ui_.classTabs) {
+        const bool on = tab.mealClass == mealClass;
+        tab.button->setFirstPicture(on ? kTabOn : kTabOff);
+        tab.button->setSecondPicture(kTabOn);
+        if (on) state_.mealClass = mealClass;
     }
 }
 
 // ---------------------------------------------------------------- tabs, list, search
 
-void CatalogueBrowser::pressFoodTab(ImageButton* tab) {
-    state_.myFoodListMode = false;
-    state_.exerciseMode = false;
-    state_.searchMode = false;
+void CatalogueBrowser::pressTab(const ClassTab& tab) {
+    if (mealClassKind(tab.mealClass) == MealKind::Exercise) {
+        pressExerciseTab();
+    } else {
+        pressFoodTab();
+    }
+    highlightTab(tab.mealClass);
+}
+
+void CatalogueBrowser::pressFoodTab() {
+    state_.catalogue = CatalogueState::Catalogue::Foods;
+    state_.listing = CatalogueState::Listing::Catalogue;
     emit listingStarted();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
     fillFoodCategories();
-    highlightTab(tab->text());
+}
+
+bool CatalogueBrowser::exercisesChosen() const {
+    return state_.catalogue == CatalogueState::Catalogue::Exercises;
 }
 
 void CatalogueBrowser::showMyFoodList() {
-    state_.myFoodListMode = true;
+    // A search goes on over the personal list: only a class tab ends it.
+    if (state_.listing != CatalogueState::Listing::Search) {
+        state_.listing = CatalogueState::Listing::MyFoods;
+    }
     // The page the slots were on belongs to another listing: the list may have no such page.
     startAtFirstPage();
-    listAndCount(kMyFoodList);
+    listAndCount();
 }
 
 void CatalogueBrowser::toggleMyFood(int n) {
     DatabaseConnection& db = context_.db;
-    state_.myFoodListMode = true;
     // Always a food: an exercise's name finds none, so nothing is added.
     const QString name = itemSlot(n).name->text();
-    if (state_.listShowsCatalogue()) {
+    // What the slots show decides: while they show the personal list, the item comes off it.
+    if (state_.listing != CatalogueState::Listing::MyFoods) {
         if (addToMyFoodList(db, name) == MyFoodOutcome::Failed) {
             showMessage(context_.window,
                         failedBecause(QStringLiteral("添加失败"), db.writeProblem()));
@@ -285,14 +297,13 @@ void CatalogueBrowser::toggleMyFood(int n) {
     }
     // The list shows from its first page and is counted afresh: it is another listing than
     // the one pressed in, or the same one with an entry more or less.
-    startAtFirstPage();
-    listAndCount(kMyFoodList);
+    showMyFoodList();
 }
 
 void CatalogueBrowser::search() {
-    state_.searchMode = true;
+    state_.listing = CatalogueState::Listing::Search;
     startAtFirstPage();
-    listAndCount({});
+    listAndCount();
 }
 
 // ---------------------------------------------------------------- paging
@@ -315,13 +326,8 @@ void CatalogueBrowser::startAtFirstPage() {
 }
 
 void CatalogueBrowser::listForPaging() {
-    if (state_.myFoodListMode) {
-        auto column = CatalogueState::FilterColumn::None;
-        QString value = kMyFoodList;
-        fillItemSlots(column, value);
-    } else {
-        fillItemSlots(state_.filterColumn, state_.filterValue);
-    }
+    // The personal list and a search leave the stored filter as it is.
+    fillItemSlots(state_.filterColumn, state_.filterValue);
 }
 
 // ---------------------------------------------------------------- details tip
@@ -329,7 +335,7 @@ void CatalogueBrowser::listForPaging() {
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > ItemSlots::kCount) return;
     QLabel* label = itemSlot(n).name;
-    tip_->popUp(globalPos, itemTipText(context_.db, state_.exerciseMode, label->text()), label);
+    tip_->popUp(globalPos, itemTipText(context_.db, exercisesChosen(), label->text()), label);
 }
 
 }  // namespace tarvelo

@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueQueries.h"
 #include "catalogue/CatalogueState.h"
 #include "catalogue/ItemSlots.h"
+#include "ledger/MealClasses.h"
 #include "ui/PanelContext.h"
 
 class QLabel;
@@ -21,21 +22,27 @@ namespace tarvelo {
 class ImageButton;
 class BalloonTip;
 
+// A class tab and the meal class it stands for, whatever its caption says.
+struct ClassTab {
+    ImageButton* button = nullptr;
+    int mealClass = 0;  // a code of mealClasses(); the exercise class's tab lists exercises
+};
+
 // The catalogue's own controls.
 struct CatalogueWidgets {
-    std::array<ImageButton*, 4> foodTabs{};  // 超级按钮1 … 4: 早餐, 中餐, 晚餐, 加餐
-    ImageButton* exerciseTab = nullptr;      // 超级按钮5
-    ImageButton* myFoodList = nullptr;       // 超级按钮6
-    ImageButton* searchButton = nullptr;     // 超级按钮7
-    QLineEdit* searchBox = nullptr;          // 编辑框2
-    QListWidget* categories = nullptr;       // 列表框1
-    QListWidget* subCategories = nullptr;    // 列表框2
-    QPushButton* previousPage = nullptr;     // 按钮2
-    QPushButton* nextPage = nullptr;         // 按钮3
-    QPushButton* jump = nullptr;             // 按钮4
-    QLineEdit* pageBox = nullptr;            // 编辑框1
-    QLabel* recordCount = nullptr;           // 标签2
-    ItemSlot slotTemplates;                  // the hidden templates of the item slots
+    // 超级按钮1 … 5, the tabs of 早餐, 午餐, 晚餐, 点心 and 运动
+    std::array<ClassTab, kMealClassCount> classTabs{};
+    ImageButton* myFoodList = nullptr;     // 超级按钮6
+    ImageButton* searchButton = nullptr;   // 超级按钮7
+    QLineEdit* searchBox = nullptr;        // 编辑框2
+    QListWidget* categories = nullptr;     // 列表框1
+    QListWidget* subCategories = nullptr;  // 列表框2
+    QPushButton* previousPage = nullptr;   // 按钮2
+    QPushButton* nextPage = nullptr;       // 按钮3
+    QPushButton* jump = nullptr;           // 按钮4
+    QLineEdit* pageBox = nullptr;          // 编辑框1
+    QLabel* recordCount = nullptr;         // 标签2
+    ItemSlot slotTemplates;                // the hidden templates of the item slots
 };
 
 // The catalogue browser: class tabs, categories, listing into the item slots, search,
@@ -57,8 +64,10 @@ public:
     void fillItemSlots(CatalogueState::FilterColumn& column, QString& value);
     // Writes the count label; the same arguments and the same "全部" rule.
     void showRecordCount(CatalogueState::FilterColumn& column, QString& value);
-    // Highlights the class tab with this caption and makes it the current meal class.
-    void highlightTab(const QString& caption);
+    // Highlights the class tab that stands for this meal class (a code of mealClasses())
+    // and makes it the current meal class; with no such tab, no tab is highlighted and the
+    // current meal class stays.
+    void highlightTab(int mealClass);
 
     // The tip of slot n's item beside the pointer at globalPos.
     void showItemTip(int n, const QPoint& globalPos);
@@ -71,7 +80,7 @@ public:
     void toggleMyFood(int n);
 
 public slots:
-    // The catalogue starts on the breakfast tab, as if the user had pressed it.
+    // The catalogue starts on the breakfast tab (早餐), as if the user had pressed it.
     void pressBreakfastTab();
     // Reads the catalogue names for the search once the window has shown itself, so that
     // neither the start nor the first search waits for them.
@@ -80,23 +89,30 @@ public slots:
 signals:
     // The slots are about to list other items: what lies over them closes.
     void listingStarted();
-    // A slot's add button was pressed: its item, the highlighted meal class and whether the
-    // exercise catalogue is listed.
+    // A slot's add button was pressed: its item, the name of the highlighted meal class
+    // (empty before a tab is pressed) and whether the exercise catalogue is chosen.
     void addToLedgerRequested(const QString& itemName, const QString& mealClass, bool exercise);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void pressFoodTab(ImageButton* tab);
+    // Lists the catalogue of the tab's meal class and highlights the tab.
+    void pressTab(const ClassTab& tab);
+    void pressFoodTab();
     void pressExerciseTab();
     void chooseCategory(QListWidgetItem* item);
     void chooseSubCategory(QListWidgetItem* item);
-    // Lists and counts with no column and the given value (empty: the whole catalogue of
-    // the mode, or the search results).
-    void listAndCount(const QString& value);
+    // A category chosen lists the catalogue again in place of the personal list; a search
+    // goes on.
+    void leaveMyFoodList();
+    bool exercisesChosen() const;
+    // Lists and counts without a filter: the whole chosen catalogue, the personal list or
+    // the search results, as the listing is.
+    void listAndCount();
     // Counts, stores and lists a category or sub-category choice.
     void applyFilter(CatalogueState::FilterColumn column, const QString& value);
+    // The personal list from its first page; a search goes on instead.
     void showMyFoodList();
     void search();
     void turnPage(int step);

@@ -219,20 +219,28 @@ bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 r
 
 // ---------------------------------------------------------------- choosing the rows
 
-ListingSource chooseListing(bool searchMode, bool exerciseMode,
+ListingSource chooseListing(CatalogueState::Catalogue catalogue, CatalogueState::Listing listing,
                             CatalogueState::FilterColumn& column, QString& value,
                             const QString& searchText) {
     using Kind = ListingSource::Kind;
     using Column = CatalogueState::FilterColumn;
-    if (searchMode) return {exerciseMode ? Kind::ExerciseSearch : Kind::FoodSearch, searchText};
-    if (value == kMyFoodList) return {Kind::MyFoodList, {}};
+    using Listing = CatalogueState::Listing;
+    const bool exercises = catalogue == CatalogueState::Catalogue::Exercises;
+    switch (listing) {
+        case Listing::Search:
+            return {exercises ? Kind::ExerciseSearch : Kind::FoodSearch, searchText};
+        case Listing::MyFoods:
+            return {Kind::MyFoodList, {}};
+        case Listing::Catalogue:
+            break;
+    }
 
     if (value == kAllItems) {
         column = Column::None;
         value.clear();
     }
     const bool all = column == Column::None && value.isEmpty();
-    if (exerciseMode) {
+    if (exercises) {
         // Exercises have one category column, whatever column the filter names.
         return all ? ListingSource{Kind::AllExercises, {}}
                    : ListingSource{Kind::ExerciseCategory, value};

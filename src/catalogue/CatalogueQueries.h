@@ -16,8 +16,7 @@ class DatabaseConnection;
 // Every statement of the browser lives in CatalogueQueries.cpp.
 
 inline constexpr int kPageSize = 10;
-inline const QString kAllItems = QStringLiteral("全部");      // the "no filter" category
-inline const QString kMyFoodList = QStringLiteral("食物库");  // filter value of the personal list
+inline const QString kAllItems = QStringLiteral("全部");  // the "no filter" category
 
 // The rows a listing or a count covers.
 struct ListingSource {
@@ -38,11 +37,11 @@ struct ListingSource {
     bool operator==(const ListingSource&) const = default;
 };
 
-// Decides the rows from the catalogue state; the first case that applies wins: a search,
-// the personal list (value "食物库"), the exercise catalogue, the food catalogue. In the
-// last two cases a value of "全部" clears both column and value, which is how a caller
-// passing the stored filter itself gets it cleared.
-ListingSource chooseListing(bool searchMode, bool exerciseMode,
+// Decides the rows from the catalogue state: a search of the chosen catalogue, the personal
+// list, or the chosen catalogue under the filter column and value. Only in the last case is
+// the filter read, and there a value of "全部" clears both column and value, which is how a
+// caller passing the stored filter itself gets it cleared.
+ListingSource chooseListing(CatalogueState::Catalogue catalogue, CatalogueState::Listing listing,
                             CatalogueState::FilterColumn& column, QString& value,
                             const QString& searchText);
 

@@ -7,22 +7,30 @@ namespace tarvelo {
 // What the catalogue browser is showing and how its next listing is chosen. Owned by the
 // browser; nothing else writes it.
 struct CatalogueState {
+    // The catalogue the class tabs chose: a meal's tab the foods, the exercise tab the
+    // exercises. The categories, a search, the add button and the details tip work on it,
+    // whatever the slots list.
+    enum class Catalogue { Foods, Exercises };
+
+    // What the item slots list. The personal list holds foods under either catalogue; a
+    // search lasts until a class tab is pressed, whatever else is chosen meanwhile.
+    enum class Listing {
+        Catalogue,  // the chosen catalogue under the stored filter
+        MyFoods,    // the personal food list: its list buttons take items off it
+        Search,     // the chosen catalogue's items whose names match the search box
+    };
+
     // The column a stored category filter applies to.
     enum class FilterColumn { None, MainCategory, SubCategory };
 
-    bool exerciseMode = false;    // exercises are listed, not foods
-    bool myFoodListMode = false;  // paging works on the personal food list
-    bool searchMode = false;      // every listing shows search results
-    int pageOffset = 0;           // rows skipped before the first item slot
+    Catalogue catalogue = Catalogue::Foods;
+    Listing listing = Listing::Catalogue;
+    int pageOffset = 0;  // rows skipped before the first item slot
     FilterColumn filterColumn = FilterColumn::None;
-    QString filterValue;       // the chosen category or sub-category
-    QString currentMealClass;  // caption of the highlighted class tab
-
-    // Whether the slots show catalogue rows; false while they show the personal list.
-    bool listShowsCatalogue() const { return !slotsShowMyFoodList; }
-
-    // Set by each listing from the rows it listed (a search wins over the personal list).
-    bool slotsShowMyFoodList = false;
+    QString filterValue;  // the chosen category or sub-category
+    // The code (mealClasses()) of the meal class of the highlighted class tab; 0, no class,
+    // until a tab is pressed.
+    int mealClass = 0;
 };
 
 }  // namespace tarvelo

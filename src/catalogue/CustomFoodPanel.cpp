@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "catalogue/CustomFood.h"
+#include "ledger/MealClasses.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -15,7 +16,7 @@
 namespace tarvelo {
 
 CustomFoodPanel::CustomFoodPanel(const PanelContext& context, const CustomFoodWidgets& widgets,
-                                 std::function<QString()> currentMealClass)
+                                 std::function<int()> currentMealClass)
     : QObject(context.window),
       context_(context),
       ui_(widgets),
@@ -60,7 +61,7 @@ void CustomFoodPanel::addCustomFood() {
         showMessage(context_.window, result.message);
         return;
     }
-    emit customFoodAdded(food.name, food.quantity, food.energy, currentMealClass_());
+    emit customFoodAdded(food.name, food.quantity, food.energy, mealClassName(currentMealClass_()));
 }
 
 }  // namespace tarvelo

@@ -33,9 +33,10 @@ class CustomFoodPanel : public QObject {
     Q_OBJECT
 
 public:
-    // currentMealClass names the highlighted class tab, under which a new food is eaten.
+    // currentMealClass gives the code (mealClasses()) of the meal class of the highlighted
+    // class tab, under which a new food is eaten.
     CustomFoodPanel(const PanelContext& context, const CustomFoodWidgets& widgets,
-                    std::function<QString()> currentMealClass);
+                    std::function<int()> currentMealClass);
 
     void toggleCustomFoodPanel();
     // The catalogue lists other items: the panel over them closes.
@@ -46,7 +47,8 @@ public:
 signals:
     // The panel came up over the item slots.
     void opened();
-    // The food was stored and listed; it goes on the day's ledger as typed.
+    // The food was stored and listed; it goes on the day's ledger as typed, under the name
+    // of the highlighted meal class (empty before a tab is pressed).
     void customFoodAdded(const QString& name, const QString& quantity, const QString& energy,
                          const QString& mealClass);
 
@@ -56,7 +58,7 @@ protected:
 private:
     PanelContext context_;
     CustomFoodWidgets ui_;
-    std::function<QString()> currentMealClass_;
+    std::function<int()> currentMealClass_;
 };
 
 }  // namespace tarvelo

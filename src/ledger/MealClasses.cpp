@@ -27,6 +27,13 @@ QString mealClassName(int code) {
     return {};
 }
 
+std::optional<MealKind> mealClassKind(int code) {
+    for (const MealClass& meal : mealClasses()) {
+        if (meal.code == code) return meal.kind;
+    }
+    return std::nullopt;
+}
+
 QString mealClassCodeText(int code) {
     return QString::number(code);
 }

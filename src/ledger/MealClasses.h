@@ -26,6 +26,8 @@ const std::array<MealClass, kMealClassCount>& mealClasses();
 std::optional<int> mealClassCode(QStringView name);
 // The name of a code; empty for a code outside 1 to 5.
 QString mealClassName(int code);
+// Whether a code is a food or the exercise class; none for a code outside 1 to 5.
+std::optional<MealKind> mealClassKind(int code);
 // How the code is stored in 盈亏类.
 QString mealClassCodeText(int code);
 

@@ -24,12 +24,13 @@ namespace {
 
 using Kind = ListingSource::Kind;
 
-TEST(ChooseListing, FirstApplicableCaseDecidesAndAllClearsTheFilter) {
+TEST(ChooseListing, TheListingDecidesAndAllClearsTheFilter) {
     using Column = CatalogueState::FilterColumn;
+    using Listing = CatalogueState::Listing;
     struct Case {
         const char* name;
-        bool searchMode;
-        bool exerciseMode;
+        CatalogueState::Catalogue catalogue;
+        Listing listing;
         Column column;
         QString value;
         Kind kind;
@@ -37,36 +38,44 @@ TEST(ChooseListing, FirstApplicableCaseDecidesAndAllClearsTheFilter) {
         Column columnAfter;
         QString valueAfter;
     };
+    const auto foods = CatalogueState::Catalogue::Foods;
+    const auto exercises = CatalogueState::Catalogue::Exercises;
     const Column none = Column::None;
     const Column main = Column::MainCategory;
     const Column sub = Column::SubCategory;
     const Case cases[] = {
-        {"a search wins over a filter", true, false, main, "水果", Kind::FoodSearch, "奶", main,
-         "水果"},
-        {"a search wins over the personal list", true, true, none, "食物库", Kind::ExerciseSearch,
-         "奶", none, "食物库"},
-        {"a search leaves 全部 alone", true, false, main, "全部", Kind::FoodSearch, "奶", main,
-         "全部"},
-        {"the personal list wins over the exercise catalogue", false, true, none, "食物库",
-         Kind::MyFoodList, "", none, "食物库"},
-        {"全部 among exercises", false, true, sub, "全部", Kind::AllExercises, "", none, ""},
-        {"exercises ignore the column", false, true, sub, "米饭", Kind::ExerciseCategory, "米饭",
-         sub, "米饭"},
-        {"an empty value is still a filter", false, true, main, "", Kind::ExerciseCategory, "",
-         main, ""},
-        {"no filter", false, false, none, "", Kind::AllFoods, "", none, ""},
-        {"全部 among foods", false, false, main, "全部", Kind::AllFoods, "", none, ""},
-        {"main category", false, false, main, "水果", Kind::FoodMainCategory, "水果", main, "水果"},
-        {"empty sub-category", false, false, sub, "", Kind::FoodSubCategory, "", sub, ""},
-        {"a value without a column selects nothing", false, false, none, "米饭", Kind::Nothing,
-         "米饭", none, "米饭"},
+        {"a search ignores the filter", foods, Listing::Search, main, "水果", Kind::FoodSearch,
+         "奶", main, "水果"},
+        {"a search of the exercises", exercises, Listing::Search, sub, "米饭", Kind::ExerciseSearch,
+         "奶", sub, "米饭"},
+        {"a search leaves 全部 alone", foods, Listing::Search, main, "全部", Kind::FoodSearch, "奶",
+         main, "全部"},
+        {"the personal list under the exercise tab, 全部 left alone", exercises, Listing::MyFoods,
+         main, "全部", Kind::MyFoodList, "", main, "全部"},
+        {"the personal list ignores the filter", foods, Listing::MyFoods, sub, "米饭",
+         Kind::MyFoodList, "", sub, "米饭"},
+        {"全部 among exercises", exercises, Listing::Catalogue, sub, "全部", Kind::AllExercises, "",
+         none, ""},
+        {"exercises ignore the column", exercises, Listing::Catalogue, sub, "米饭",
+         Kind::ExerciseCategory, "米饭", sub, "米饭"},
+        {"an empty value is still a filter", exercises, Listing::Catalogue, main, "",
+         Kind::ExerciseCategory, "", main, ""},
+        {"no filter", foods, Listing::Catalogue, none, "", Kind::AllFoods, "", none, ""},
+        {"全部 among foods", foods, Listing::Catalogue, main, "全部", Kind::AllFoods, "", none, ""},
+        {"main category", foods, Listing::Catalogue, main, "水果", Kind::FoodMainCategory, "水果",
+         main, "水果"},
+        {"a category named like the personal list is a category", foods, Listing::Catalogue, main,
+         "食物库", Kind::FoodMainCategory, "食物库", main, "食物库"},
+        {"empty sub-category", foods, Listing::Catalogue, sub, "", Kind::FoodSubCategory, "", sub,
+         ""},
+        {"a value without a column selects nothing", foods, Listing::Catalogue, none, "米饭",
+         Kind::Nothing, "米饭", none, "米饭"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Column column = c.column;
         QString value = c.value;
-        const ListingSource source =
-            chooseListing(c.searchMode, c.exerciseMode, column, value, "奶");
+        const ListingSource source = chooseListing(c.catalogue, c.listing, column, value, "奶");
         EXPECT_EQ(source.kind, c.kind);
         EXPECT_EQ(source.text, c.text);
         EXPECT_EQ(column, c.columnAfter);

@@ -34,11 +34,14 @@ TEST(MealClassTable, NamesAndCodesGoBothWays) {
         EXPECT_EQ(meal.name, names[code - 1]);
         EXPECT_EQ(meal.kind, code == 5 ? MealKind::Exercise : MealKind::Food);
         EXPECT_EQ(mealClassName(code), names[code - 1]);
+        EXPECT_EQ(mealClassKind(code), meal.kind);
         EXPECT_EQ(mealClassCode(names[code - 1]), code);
         EXPECT_EQ(mealClassCodeText(code), QString::number(code));
     }
     EXPECT_EQ(mealClassName(0), QString());
     EXPECT_EQ(mealClassName(6), QString());
+    EXPECT_EQ(mealClassKind(0), std::nullopt);
+    EXPECT_EQ(mealClassKind(6), std::nullopt);
     EXPECT_EQ(mealClassCode(u""), std::nullopt);
     EXPECT_EQ(mealClassCode(u"早餐 "), std::nullopt) << "names are exact texts";
     EXPECT_EQ(exerciseClassName(), kExercise);

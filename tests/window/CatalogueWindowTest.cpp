@@ -322,9 +322,8 @@ QStringList allFoods() {
 
 // What decides the next listing, and what the list buttons and the tabs show of it.
 struct ExpectedState {
-    bool exerciseMode;
-    bool searchMode;
-    bool myFoodListMode;
+    CatalogueState::Catalogue catalogue;
+    CatalogueState::Listing listing;
     CatalogueState::FilterColumn filterColumn;
     QString filterValue;
     bool listButtonAdds;
@@ -353,6 +352,11 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
     const auto none = CatalogueState::FilterColumn::None;
     const auto big = CatalogueState::FilterColumn::MainCategory;
     const auto small = CatalogueState::FilterColumn::SubCategory;
+    const auto foodsChosen = CatalogueState::Catalogue::Foods;
+    const auto exercisesChosen = CatalogueState::Catalogue::Exercises;
+    const auto listed = CatalogueState::Listing::Catalogue;
+    const auto myFoods = CatalogueState::Listing::MyFoods;
+    const auto searched = CatalogueState::Listing::Search;
     const QString c18 = QStringLiteral("共有18条记录");
     const QStringList foods = allFoods();
     const QStringList balls = seq(QStringLiteral("篮球"), 1, 11);
@@ -361,119 +365,129 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
     const ActionRow rows[] = {
         // name, before, action,
         // slots, count caption, 按钮2, 按钮3,
-        // {exerciseMode, searchMode, myFoodListMode, filterColumn, filterValue,
+        // {catalogue, listing, filterColumn, filterValue,
         //  list buttons add, highlighted tab}, page box
         {"start-up lists all foods", nothing, nothing,
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, none, {}, true, {}}, "1"},
+         {foodsChosen, listed, none, {}, true, {}}, "1"},
         {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, none, {}, true, "早餐"}, "1"},
+         {foodsChosen, listed, none, {}, true, "早餐"}, "1"},
         {"a second activation does nothing",
          [&](W& w) { w.activate(); w.category(fruit); },
          [](W& w) { w.activate(); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, big, fruit, true, "早餐"}, "1"},
+         {foodsChosen, listed, big, fruit, true, "早餐"}, "1"},
         {"food tab starts at the first page and keeps the stored filter",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.tab(2); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, big, main, true, "午餐"}, "1"},
+         {foodsChosen, listed, big, main, true, "午餐"}, "1"},
         {"food tab ends a search",
          [](W& w) { w.tab(5); w.search("01"); },
          [](W& w) { w.tab(3); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, none, {}, true, "晚餐"}, "1"},
+         {foodsChosen, listed, none, {}, true, "晚餐"}, "1"},
         {"exercise tab",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {true, false, false, big, fruit, true, "运动"}, "1"},
+         {exercisesChosen, listed, big, fruit, true, "运动"}, "1"},
         {"exercise tab starts at the first page",
          [](W& w) { w.next(); },
          [](W& w) { w.tab(5); },
          balls.mid(0, 10), "共有12条记录", false, true,
-         {true, false, false, none, {}, true, "运动"}, "1"},
+         {exercisesChosen, listed, none, {}, true, "运动"}, "1"},
         {"category chosen starts at its first page",
          [](W& w) { w.next(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, big, fruit, true, {}}, "1"},
+         {foodsChosen, listed, big, fruit, true, {}}, "1"},
         {"category chosen leaves the personal list",
          [](W& w) { w.myFoodList(); },
          [&](W& w) { w.category(fruit); },
          seq("苹果", 1, 4), "共有4条记录", false, false,
-         {false, false, false, big, fruit, true, {}}, "1"},
+         {foodsChosen, listed, big, fruit, true, {}}, "1"},
         {"全部 chosen empties the stored filter",
          [&](W& w) { w.category(fruit); },
          [](W& w) { w.category("全部"); },
          foods.mid(0, 10), c18, false, true,
-         {false, false, false, none, {}, true, {}}, "1"},
+         {foodsChosen, listed, none, {}, true, {}}, "1"},
         {"sub-category chosen",
          [&](W& w) { w.category(main); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {false, false, false, small, noodles, true, {}}, "1"},
+         {foodsChosen, listed, small, noodles, true, {}}, "1"},
         {"sub-category chosen starts at its first page",
          [&](W& w) { w.category(main); w.next(); },
          [&](W& w) { w.subCategory(noodles); },
          seq("面条", 1, 6), "共有6条记录", false, false,
-         {false, false, false, small, noodles, true, {}}, "1"},
+         {foodsChosen, listed, small, noodles, true, {}}, "1"},
         {"category chosen during a search still shows the search",
          [](W& w) { w.search("01"); },
          [&](W& w) { w.category(fruit); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {false, true, false, big, fruit, true, {}}, "1"},
+         {foodsChosen, searched, big, fruit, true, {}}, "1"},
         {"personal list",
          nothing,
          [](W& w) { w.myFoodList(); },
          {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
-         {false, false, true, none, {}, false, {}}, "1"},
+         {foodsChosen, myFoods, none, {}, false, {}}, "1"},
+        {"personal list under the exercise tab",
+         [](W& w) { w.tab(5); },
+         [](W& w) { w.myFoodList(); },
+         {"米饭03", "苹果01", kGone}, "共有3条记录", false, false,
+         {exercisesChosen, myFoods, none, {}, false, "运动"}, "1"},
+        {"category chosen from the personal list under the exercise tab",
+         [](W& w) { w.tab(5); w.myFoodList(); },
+         [](W& w) { w.category("跑步"); },
+         {"慢跑"}, "共有1条记录", false, false,
+         {exercisesChosen, listed, big, "跑步", true, "运动"}, "1"},
         {"personal list during a search still shows the search",
          [](W& w) { w.search("01"); },
          [](W& w) { w.myFoodList(); },
          {"米饭01", "面条01", "苹果01"}, "共有3条记录", false, false,
-         {false, true, true, none, {}, true, {}}, "1"},
+         {foodsChosen, searched, none, {}, true, {}}, "1"},
         {"search starts at the first page",
          [](W& w) { w.jump("2"); },
          [](W& w) { w.search("0"); },
          foods.mid(0, 10), c18, false, true,
-         {false, true, false, none, {}, true, {}}, "1"},
+         {foodsChosen, searched, none, {}, true, {}}, "1"},
         {"search covers the exercise catalogue",
          [](W& w) { w.tab(5); },
          [](W& w) { w.search("篮球"); },
          balls.mid(0, 10), "共有11条记录", false, true,
-         {true, true, false, none, {}, true, "运动"}, "1"},
+         {exercisesChosen, searched, none, {}, true, "运动"}, "1"},
         {"paging during a search reads the search box afresh",
          [](W& w) { w.search("0"); w.next(); w.ui().编辑框2->setText("米饭"); },
          [](W& w) { w.previous(); },
          seq("米饭", 1, 8), c18, false, false,
-         {false, true, false, none, {}, true, {}}, "1"},
+         {foodsChosen, searched, none, {}, true, {}}, "1"},
         {"next after a tab press pages the stored filter",
          [&](W& w) { w.category(main); w.tab(1); },
          [](W& w) { w.next(); },
          seq("面条", 3, 6), c18, true, false,
-         {false, false, false, big, main, true, "早餐"}, "2"},
+         {foodsChosen, listed, big, main, true, "早餐"}, "2"},
         {"previous",
          [&](W& w) { w.category(main); w.next(); },
          [](W& w) { w.previous(); },
          foods.mid(0, 10), "共有14条记录", false, true,
-         {false, false, false, big, main, true, {}}, "1"},
+         {foodsChosen, listed, big, main, true, {}}, "1"},
         {"next during a search",
          [](W& w) { w.tab(5); w.search("篮球"); },
          [](W& w) { w.next(); },
          {"篮球11"}, "共有11条记录", true, false,
-         {true, true, false, none, {}, true, "运动"}, "2"},
+         {exercisesChosen, searched, none, {}, true, "运动"}, "2"},
         {"jump",
          [&](W& w) { w.category(main); },
          [](W& w) { w.jump("2"); },
          seq("面条", 3, 6), "共有14条记录", true, false,
-         {false, false, false, big, main, true, {}}, "2"},
+         {foodsChosen, listed, big, main, true, {}}, "2"},
         {"jump in personal-list mode pages the personal list",
          [](W& w) { w.myFoodList(); },
          [](W& w) { w.jump("2"); },
          {}, "共有3条记录", true, false,
-         {false, false, true, none, {}, false, {}}, "2"},
+         {foodsChosen, myFoods, none, {}, false, {}}, "2"},
     };
     // clang-format on
 
@@ -506,9 +520,8 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         EXPECT_EQ(w.highlightedTabs(), row.state.highlightedTab);
         // Not on screen: what the next listing will be made of.
         const CatalogueState& s = w.state();
-        EXPECT_EQ(s.exerciseMode, row.state.exerciseMode);
-        EXPECT_EQ(s.searchMode, row.state.searchMode);
-        EXPECT_EQ(s.myFoodListMode, row.state.myFoodListMode);
+        EXPECT_EQ(s.catalogue, row.state.catalogue);
+        EXPECT_EQ(s.listing, row.state.listing);
         EXPECT_EQ(s.filterColumn, row.state.filterColumn);
         EXPECT_EQ(s.filterValue, row.state.filterValue);
         EXPECT_TRUE(w.messages().isEmpty());
@@ -783,7 +796,7 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
     w.tab(1);
     w.category("主食");
     EXPECT_EQ(w.listItems(subCategories).size(), 3);
-    EXPECT_FALSE(w.state().exerciseMode);
+    EXPECT_EQ(w.state().catalogue, CatalogueState::Catalogue::Foods);
 }
 
 TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
@@ -835,12 +848,13 @@ TEST(CatalogueWindow, HighlightedTabShowsTheOnPictureTwice) {
             EXPECT_EQ(tabs[t - 1]->firstPicture(), t == pressed ? on : off);
             EXPECT_EQ(tabs[t - 1]->secondPicture(), on);
         }
+        EXPECT_EQ(w.state().mealClass, pressed) << "tab n stands for the class of code n";
     }
 
-    // A caption that no tab has: every tab plain, the meal class as it was.
-    w.browser().highlightTab("夜宵");
+    // A meal class that no tab stands for: every tab plain, the meal class as it was.
+    w.browser().highlightTab(0);
     for (ImageButton* t : tabs) EXPECT_EQ(t->firstPicture(), off);
-    EXPECT_EQ(w.state().currentMealClass, "运动");
+    EXPECT_EQ(w.state().mealClass, 5);
 }
 
 TEST(CatalogueWindow, EveryListingClosesTheCustomFoodPanel) {

@@ -541,7 +541,7 @@ TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents) {
             << "toolbar button " << i << " has no picture";
     }
 
-    // The class tabs are found by their tags when a meal class is chosen.
+    // The class tabs, with their captions and tags.
     const std::pair<ImageButton*, const char*> tabs[] = {{form.ui.超级按钮1, "早餐"},
                                                          {form.ui.超级按钮2, "午餐"},
                                                          {form.ui.超级按钮3, "晚餐"},

@@ -707,6 +707,49 @@ TEST_F(LedgerWindow, TheQuestionHasTwoAnswersAndNoWayAround) {
     EXPECT_FALSE(box->isVisible());
 }
 
+// ------------------------------------------------------------------ class tabs
+
+// The class tabs stand for their meal classes; the captions are only shown. Each caption here
+// names another class, the last one none at all.
+TEST_F(LedgerWindow, EachClassTabAddsToItsOwnMealClassWhateverItsCaption) {
+    const Item noodles{"测试面", "200", "220"};
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 食物 (编号, 名字, 热量, 份量, 大类) VALUES (900010, ?, ?, ?, '测试类')",
+        {noodles.name, noodles.energy, noodles.portion}));
+    struct Case {
+        ImageButton* classTab;
+        const char* caption;
+        Item item;
+        bool custom;  // typed into the custom-food panel rather than added from a slot
+        QString line;
+    };
+    const Case cases[] = {
+        {f.ui().超级按钮1, "午餐", kBiscuit, false, "早餐|测试饼|40|200|×"},
+        {f.ui().超级按钮2, "晚餐", kRice, false, "午餐|测试饭|150|174|×"},
+        {f.ui().超级按钮3, "点心", {"自制粥", "200", "92"}, true, "晚餐|自制粥|200|92|×"},
+        {f.ui().超级按钮4, "运动", noodles, false, "点心|测试面|200|220|×"},
+        {f.ui().超级按钮5, "夜宵", kRun, false, "运动|测试跑|30|150|×"},
+    };
+    for (const Case& c : cases) c.classTab->setText(QString::fromUtf8(c.caption));
+    QStringList expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        tab(c.classTab);
+        if (c.custom) {
+            QTest::mouseClick(f.ui().标签4, Qt::LeftButton);
+            f.ui().编辑框3->setText(QString::fromUtf8(c.item.name));
+            f.ui().编辑框4->setText(QString::fromUtf8(c.item.portion));
+            f.ui().编辑框6->setText(QString::fromUtf8(c.item.energy));
+            click(f.ui().按钮5);
+        } else {
+            add(c.item);
+        }
+        expected.append(c.line);
+        EXPECT_EQ(shownLines(), expected);
+    }
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+}
+
 // ------------------------------------------------------------------ custom foods
 
 TEST_F(LedgerWindow, CustomFoodIsStoredListedAndPutOnTheLedger) {
