@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 
 #include "data/Database.h"
-#include "ledger/Ledger.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
 #include "profile/ProfileData.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"

@@ -21,8 +21,8 @@
 #include "data/DateKey.h"
 #include "data/Numbers.h"
 #include "diary/DiaryDay.h"
-#include "ledger/Ledger.h"
-#include "ledger/MealClasses.h"
+#include "day/DayLedger.h"
+#include "day/MealClasses.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"
 
@@ -621,7 +621,8 @@ private:
         for (int d = 0; d < plan_.days; ++d) {
             const DateKey day = toDateKey(firstDay_.addDays(d));
             for (const User& user : users_) {
-                const QList<LedgerLine> lines = dayLedger(user).lines();
+                const DayLedger ledger = dayLedger(user);
+                const QList<LedgerLine> lines = ledger.lines();
                 for (const LedgerLine& line : lines) {
                     if (!insertLine.run({mealClassCodeText(*mealClassCode(line.mealClass)), foodId,
                                          line.itemName, line.quantity, unit, line.energy, day,
@@ -630,7 +631,7 @@ private:
                     }
                 }
                 counts.ledgerLines += lines.size();
-                const LedgerSums sums = sumLedgerLines(lines);
+                const LedgerSums sums = sumLedgerLines(ledger);
                 const QString& weight = user.weights[static_cast<std::size_t>(d)];
                 const QVariant text =
                     random_.chance(1.0 / 3.0) ? QVariant(diaryText(d)) : QVariant();

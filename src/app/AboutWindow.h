@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 
 namespace Ui {
 class AboutWindow;

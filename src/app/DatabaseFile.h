@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "data/Database.h"
 
 class QWidget;

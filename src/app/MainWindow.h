@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "data/Database.h"
 #include "data/Session.h"
 

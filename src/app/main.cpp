@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/MainWindow.h"
-#include "app/Places.h"
-#include "app/Settings.h"
+#include "data/Places.h"
+#include "data/Settings.h"
 #include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Fonts.h"

@@ -10,7 +10,7 @@
 #include "data/DateKey.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 
 namespace tarvelo {
 

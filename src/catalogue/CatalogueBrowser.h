@@ -8,7 +8,7 @@
 #include "catalogue/CatalogueQueries.h"
 #include "catalogue/CatalogueState.h"
 #include "catalogue/ItemSlots.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 #include "ui/PanelContext.h"
 
 class QLabel;

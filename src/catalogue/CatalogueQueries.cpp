@@ -8,7 +8,7 @@
 
 #include "data/Database.h"
 #include "data/Numbers.h"
-#include "nutrition/NutrientData.h"
+#include "day/NutrientData.h"
 
 namespace tarvelo {
 

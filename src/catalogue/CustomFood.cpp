@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/WriteFailure.h"
-#include "nutrition/NutrientData.h"
+#include "day/NutrientData.h"
 
 namespace tarvelo {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "nutrition/Nutrients.h"
+#include "day/Nutrients.h"
 
 namespace tarvelo {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "catalogue/CustomFood.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"

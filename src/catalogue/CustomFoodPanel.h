@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "nutrition/Nutrients.h"
+#include "day/Nutrients.h"
 #include "ui/PanelContext.h"
 
 class QGroupBox;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "data/Session.h"
-#include "ui/CurveChart.h"
-#include "ui/StackedBarChart.h"
+#include "charts/CurveChart.h"
+#include "charts/StackedBarChart.h"
 #include "ui/Views.h"
 
 namespace tarvelo {

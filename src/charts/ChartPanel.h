@@ -3,7 +3,7 @@
 #include <QObject>
 
 #include "charts/ChartPoints.h"
-#include "nutrition/EnergySplitDays.h"
+#include "charts/EnergySplitDays.h"
 #include "ui/PanelContext.h"
 
 class QLabel;

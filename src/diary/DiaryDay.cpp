@@ -1,7 +1,7 @@
 #include "diary/DiaryDay.h"
 
 #include "data/Numbers.h"
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 
 namespace tarvelo {
 

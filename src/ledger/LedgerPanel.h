@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "data/DateKey.h"
-#include "ledger/Ledger.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 

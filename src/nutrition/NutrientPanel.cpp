@@ -11,7 +11,7 @@
 #include "data/Numbers.h"
 #include "data/Session.h"
 #include "data/WriteFailure.h"
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 #include "profile/UserFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"

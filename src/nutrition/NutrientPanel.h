@@ -4,8 +4,8 @@
 #include <QString>
 #include <array>
 
-#include "nutrition/NutrientData.h"
-#include "nutrition/Nutrients.h"
+#include "day/NutrientData.h"
+#include "day/Nutrients.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 

@@ -10,7 +10,7 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "diary/DiaryData.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedgerData.h"
 #include "makedb/LargeDatabase.h"
 #include "profile/BodyMetrics.h"
 #include "profile/ProfileData.h"

@@ -24,7 +24,7 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "driver/CrashLog.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo::test {

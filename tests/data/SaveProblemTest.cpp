@@ -14,7 +14,7 @@
 #include "data/Database.h"
 #include "data/DiaryRow.h"
 #include "diary/DiaryData.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedgerData.h"
 #include "profile/ProfileData.h"
 #include "support/DataFixture.h"
 

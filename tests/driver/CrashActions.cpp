@@ -19,7 +19,7 @@
 
 #include "CrashLog.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"

@@ -22,7 +22,7 @@
 
 #include "CrashActions.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "data/Database.h"
 #include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"

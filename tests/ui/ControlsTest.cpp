@@ -16,7 +16,7 @@
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
-#include "ui/CurveChart.h"
+#include "charts/CurveChart.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"

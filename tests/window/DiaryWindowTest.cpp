@@ -25,10 +25,10 @@
 #include "diary/DiaryPanel.h"
 #include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
-#include "ui/CurveChart.h"
+#include "charts/CurveChart.h"
 #include "ui/Grid.h"
 #include "ui/ModelGrid.h"
-#include "ui/StackedBarChart.h"
+#include "charts/StackedBarChart.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {

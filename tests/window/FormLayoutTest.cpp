@@ -21,7 +21,7 @@
 #include <ostream>
 #include <string>
 
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 #include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
 #include "ui/Fonts.h"

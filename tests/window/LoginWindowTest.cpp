@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/Login.h"
+#include "profile/Login.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/PopupComboBox.h"

@@ -3,9 +3,9 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
-#include "ledger/Ledger.h"
-#include "nutrition/NutrientData.h"
-#include "nutrition/Nutrients.h"
+#include "day/DayLedger.h"
+#include "day/NutrientData.h"
+#include "day/Nutrients.h"
 #include "support/DataFixture.h"
 
 namespace tarvelo {

@@ -6,8 +6,8 @@
 
 #include "data/DateKey.h"
 #include "data/DiaryRow.h"
-#include "ledger/Ledger.h"
-#include "ledger/MealClasses.h"
+#include "day/DayLedger.h"
+#include "day/MealClasses.h"
 
 namespace tarvelo {
 

@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "ledger/Ledger.h"
-#include "ledger/MealClasses.h"
+#include "day/DayLedger.h"
+#include "day/MealClasses.h"
 
 namespace tarvelo {
 
@@ -155,7 +155,9 @@ TEST(SumLedgerLines, ExerciseIsTheExerciseClassOrAnEmptyClassEverythingElseIsInt
          0},
         {"exercise", {{"运动", "慢跑", "30", "150"}, {"早餐", "a", "", "116"}}, 116, 150},
         {"an empty class cell counts as exercise", {{"", "x", "", "40"}}, 0, 40},
-        {"a free row with a typed energy counts too", {{}, {"", "", "", "25"}}, 0, 25},
+        // A row without an item is not stored: counting it showed one figure in the labels and
+        // stored another.
+        {"a row without an item counts nothing", {{}, {"", "", "", "25"}, {"早餐", "a", "", "5"}}, 5, 0},
         {"any other class text is intake",
          {{"早餐 ", "a", "", "10"}, {"夜宵", "b", "", "5"}},
          15,

@@ -1,4 +1,4 @@
-#include "nutrition/NutrientData.h"
+#include "day/NutrientData.h"
 
 #include "profile/ProfileData.h"
 
@@ -8,8 +8,8 @@
 #include "data/Database.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
-#include "ledger/Ledger.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
 
 namespace tarvelo {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Places.h"
+#include "data/Places.h"
 
 namespace tarvelo {
 namespace {

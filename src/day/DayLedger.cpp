@@ -1,7 +1,7 @@
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 
 #include "data/Numbers.h"
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 
 namespace tarvelo {
 
@@ -99,16 +99,12 @@ bool isIntakeLine(const LedgerLine& row) {
     return !row.mealClass.isEmpty() && row.mealClass != exerciseClassName();
 }
 
-LedgerSums sumLedgerLines(const QList<LedgerLine>& rows) {
+LedgerSums sumLedgerLines(const DayLedger& day) {
     LedgerSums sums;
-    for (const LedgerLine& row : rows) {
-        (isIntakeLine(row) ? sums.intake : sums.exercise) += textToNumber(row.energy);
+    for (const LedgerLine& line : day.lines()) {
+        (isIntakeLine(line) ? sums.intake : sums.exercise) += textToNumber(line.energy);
     }
     return sums;
-}
-
-LedgerSums sumLedgerLines(const DayLedger& day) {
-    return sumLedgerLines(day.rows());
 }
 
 // ---------------------------------------------------------------- captions and summary

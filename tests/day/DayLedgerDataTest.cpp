@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "data/Database.h"
-#include "ledger/LedgerData.h"
+#include "day/DayLedgerData.h"
 #include "profile/ProfileData.h"
 #include "support/DataFixture.h"
 

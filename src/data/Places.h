@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 
 namespace tarvelo {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/Database.h"
-#include "nutrition/EnergySplitDays.h"
-#include "nutrition/NutrientData.h"
+#include "charts/EnergySplitDays.h"
+#include "day/NutrientData.h"
 #include "support/DataFixture.h"
 
 namespace tarvelo {

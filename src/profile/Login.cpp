@@ -1,4 +1,4 @@
-#include "app/Login.h"
+#include "profile/Login.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The promises kept in one place, through the real window: the register of unsaved work asks
-// about everything typed on every way out of it, and the user's figures have one owner that
-// every part showing them follows.
+// about everything typed on every way out of it, the user's figures have one owner that every
+// part showing them follows, and a day's energy has one sum.
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -151,6 +151,26 @@ TEST_F(UserFiguresWindow, TheProfilesSaveReachesTheLedgerAndTheBannerAtOnce) {
     ASSERT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
     EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 日记 WHERE 名字 = '张三'"),
               QStringLiteral("3387.34"));
+}
+
+// A stored row without an item (a hand-edited file) is no line: the labels count what the save
+// stores, so the screen and the file agree (they showed 404 and stored 364).
+TEST_F(UserFiguresWindow, TheLabelsCountWhatTheSaveStores) {
+    storeLedgerLine(f.db(), QStringLiteral("张三"), kToday, QStringLiteral("1"), QStringLiteral("馒头"),
+                    QStringLiteral("100"), QStringLiteral("364"));
+    storeLedgerLine(f.db(), QStringLiteral("张三"), kToday, QStringLiteral("1"), QString(),
+                    QStringLiteral("10"), QStringLiteral("40"));
+    f.logIn(QStringLiteral("张三"));
+    EXPECT_EQ(f.ui().标签6->text(), QStringLiteral("共摄入：364大卡"));
+    typeInto(f.ui().编辑框2, QStringLiteral("鸡蛋"));
+    click(f.ui().超级按钮7);
+    const QString egg = f.window().catalogue().itemSlot(1).name->text();
+    click(f.window().catalogue().itemSlot(1).add);
+    click(f.ui().按钮1);
+    const QString shown = f.ui().标签6->text();
+    EXPECT_EQ(shown, QStringLiteral("共摄入：%1大卡")
+                         .arg(queryText(f.db(), "SELECT 总摄入 FROM 日记 WHERE 名字 = '张三'")))
+        << egg.toStdString();
 }
 
 }  // namespace

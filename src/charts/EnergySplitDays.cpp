@@ -1,4 +1,4 @@
-#include "nutrition/EnergySplitDays.h"
+#include "charts/EnergySplitDays.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 
 #include "charts/ChartPoints.h"
 #include "data/DateKey.h"
-#include "ledger/Ledger.h"
-#include "ledger/LedgerData.h"
-#include "nutrition/NutrientData.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
+#include "day/NutrientData.h"
 
 namespace tarvelo {
 

@@ -1,4 +1,4 @@
-#include "app/Places.h"
+#include "data/Places.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
-#include "ledger/DaySummaryPanel.h"
+#include "diary/DaySummaryPanel.h"
 
 #include <QPushButton>
 
 #include "data/Session.h"
-#include "ledger/LedgerTableModel.h"
-#include "nutrition/NutrientData.h"
+#include "day/LedgerTableModel.h"
+#include "day/NutrientData.h"
 #include "ui/ModelGrid.h"
 
 namespace tarvelo {

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QPixmap>
 
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 
 namespace tarvelo {
 

@@ -1,9 +1,9 @@
-#include "ledger/LedgerTableModel.h"
+#include "day/LedgerTableModel.h"
 
 #include <array>
 
 #include "data/Numbers.h"
-#include "ledger/LedgerCellDelegate.h"
+#include "day/LedgerCellDelegate.h"
 #include "ui/ModelGrid.h"
 
 namespace tarvelo {

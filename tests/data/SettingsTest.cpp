@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo {

@@ -1,4 +1,4 @@
-#include "ledger/LedgerData.h"
+#include "day/DayLedgerData.h"
 
 #include <QCryptographicHash>
 #include <QVariantList>
@@ -142,8 +142,8 @@ DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const
 bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
                    const DayLedger& ledger, double basal) {
     const QList<LedgerLine> lines = ledger.lines();
-    // The totals stored are those of the lines stored, whatever the labels showed last.
-    const LedgerSums sums = sumLedgerLines(lines);
+    // The totals stored are the day's one sum, of the lines stored.
+    const LedgerSums sums = sumLedgerLines(ledger);
     if (!storableSums(db, sums, basal)) return false;
     return db.runInTransaction([&] { return writeDayLedger(db, user, day, lines, sums, basal); });
 }
@@ -151,7 +151,7 @@ bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& d
 SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const DateKey& day,
                               const DayLedger& ledger, double basal, DayStamp& stamp) {
     const QList<LedgerLine> lines = ledger.lines();
-    const LedgerSums sums = sumLedgerLines(lines);
+    const LedgerSums sums = sumLedgerLines(ledger);
     if (!storableSums(db, sums, basal)) return SaveOutcome::Failed;
     DayStamp saved;
     const SaveOutcome outcome = saveOverKnown(

@@ -1,4 +1,4 @@
-#include "ledger/MealClasses.h"
+#include "day/MealClasses.h"
 
 namespace tarvelo {
 

@@ -1,4 +1,4 @@
-#include "ui/CurveChart.h"
+#include "charts/CurveChart.h"
 
 #include <QCategoryAxis>
 #include <QChart>

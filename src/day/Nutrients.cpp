@@ -1,7 +1,7 @@
-#include "nutrition/Nutrients.h"
+#include "day/Nutrients.h"
 
 #include "data/Numbers.h"
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 
 namespace tarvelo {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "nutrition/Nutrients.h"
+#include "day/Nutrients.h"
 
 namespace tarvelo {
 

@@ -1,4 +1,4 @@
-#include "ui/StackedBarChart.h"
+#include "charts/StackedBarChart.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -11,7 +11,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "ui/CurveChart.h"
+#include "charts/CurveChart.h"
 
 namespace tarvelo {
 

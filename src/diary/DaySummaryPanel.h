@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ledger/Ledger.h"
+#include "day/DayLedger.h"
 #include "ui/PanelContext.h"
 
 class QPushButton;

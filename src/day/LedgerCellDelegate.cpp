@@ -1,4 +1,4 @@
-#include "ledger/LedgerCellDelegate.h"
+#include "day/LedgerCellDelegate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "data/Numbers.h"
-#include "ledger/LedgerTableModel.h"
+#include "day/LedgerTableModel.h"
 
 namespace tarvelo {
 

@@ -84,8 +84,10 @@ LedgerLine withQuantity(const LedgerLine& line, const QString& quantity);
 std::optional<QString> quantityProblem(QStringView text);
 std::optional<QString> energyProblem(QStringView text);
 
-// Energy sums of the rows, free rows included (a typed energy counts wherever it stands).
-// A row whose class cell is 运动 or empty is exercise, every other row intake.
+// The one sum of a day's energy, which the labels, the save (and so the calendar and the
+// export, which read what it stored), the summary and the nutrients all use: the lines that
+// hold an item, as the save stores them; a row without an item is no line and counts nothing.
+// A line whose class cell is 运动 or empty is exercise, every other line intake.
 struct LedgerSums {
     double intake = 0.0;
     double exercise = 0.0;
@@ -95,7 +97,6 @@ struct LedgerSums {
 LedgerSums sumLedgerLines(const DayLedger& day);
 // Whether a row counts as eaten (intake) rather than exercise, as the sums count it.
 bool isIntakeLine(const LedgerLine& row);
-LedgerSums sumLedgerLines(const QList<LedgerLine>& rows);
 
 // The three day totals, kilocalories.
 struct DayTotals {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "data/DiaryRow.h"
-#include "nutrition/Nutrients.h"
+#include "day/Nutrients.h"
 
 namespace tarvelo {
 
