@@ -23,7 +23,6 @@
 #include "data/Numbers.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryPanel.h"
-#include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
 #include "charts/CurveChart.h"
 #include "ui/Grid.h"
@@ -462,10 +461,10 @@ TEST_F(DiaryWindow, WeightGoesToTheShownDayCanBeCorrectedAndRemoved) {
         << "today's weight stays";
     EXPECT_EQ(f.ui().体重_编辑框->text(), QStringLiteral("65.5"));
 
-    // Today's weight is the latest: the figures follow it (安娜: 165 cm, 女, >18-30, 轻量).
-    EXPECT_EQ(
-        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
-        *basalMetabolicRate(Sex::Female, u">18-30", u"71.5"));
+    // Today's weight is the latest: the figures follow it (安娜: 165 cm, 女, >18-30, 轻量; by
+    // hand, a woman of that age burns 14.7 kcal a kilogram and 496 besides).
+    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna}),
+              QStringLiteral("1547.05"));  // 71.5 × 14.7 + 496
 
     // Back on today: the box shows today's weight to correct.
     f.ui().日期框1->setDate(kToday);
@@ -476,9 +475,8 @@ TEST_F(DiaryWindow, WeightGoesToTheShownDayCanBeCorrectedAndRemoved) {
     recordWeight(QStringLiteral("72.3"));
     EXPECT_EQ(diaryRows(kAnna, kTodayKey),
               QStringList{QStringLiteral("2026年3月5日|安娜||72.3|||")});
-    EXPECT_EQ(
-        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
-        *basalMetabolicRate(Sex::Female, u">18-30", u"72.3"));
+    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna}),
+              QStringLiteral("1558.81"));  // 72.3 × 14.7 + 496
 
     // An emptied box takes the weight away once the user says so.
     QuestionResponder answers;
@@ -495,9 +493,8 @@ TEST_F(DiaryWindow, WeightGoesToTheShownDayCanBeCorrectedAndRemoved) {
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("已删除2026年3月5日的体重")});
     EXPECT_EQ(f.ui().体重_编辑框->text(), QString());
     // The latest weight is now 3月2日's.
-    EXPECT_EQ(
-        textToNumber(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna})),
-        *basalMetabolicRate(Sex::Female, u">18-30", u"65.5"));
+    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 FROM 用户信息 WHERE 名字 = ?", {kAnna}),
+              QStringLiteral("1458.85"));  // 65.5 × 14.7 + 496
 }
 
 TEST_F(DiaryWindow, AWeightThatIsNoPositiveNumberIsRefusedWithTheBoxOpen) {
