@@ -212,7 +212,8 @@ void MainWindow::createPanels() {
                                       .weightEntry = ui.编辑框7,
                                       .weightBoxUnit = ui.体重_标签1,
                                       .recordWeight = ui.按钮13,
-                                      .closeWeightBox = ui.按钮14});
+                                      .closeWeightBox = ui.按钮14},
+                            *figures_);
     summary_ = new DaySummaryPanel(context, {.grid = ui.日记_高级表格, .summary = ui.按钮9});
     charts_ = new ChartPanel(context, {.weight = ui.曲线图控件1,
                                        .energy = ui.曲线图控件2,
@@ -291,11 +292,14 @@ void MainWindow::connectPanels() {
             [this](bool shown) { summary_->setGridVisible(!shown); });
     connect(diary_, &DiaryPanel::dayPicked, ui_->日期框1, &QDateEdit::setDate);
     connect(summary_, &DaySummaryPanel::daySummaryMade, diary_, &DiaryPanel::appendToDiary);
-    // A new weight changes the figures built on the latest weight.
-    connect(diary_, &DiaryPanel::weightRecorded, this, [this](const QString& user) {
-        figures_->recomputeFromProfile(user);
-        profile_->showUserProfile();
-    });
+    // A new weight changes the figure of a saved day it was recorded for (stored with it), and
+    // those built on the latest weight.
+    connect(diary_, &DiaryPanel::weightRecorded, this,
+            [this](const QString& user, const DateKey& day) {
+                ledger_->dayFigureChanged(user, day);
+                figures_->recomputeFromProfile(user);
+                profile_->showUserProfile();
+            });
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::readNamesSoon);

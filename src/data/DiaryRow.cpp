@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "data/Database.h"
+#include "data/Numbers.h"
 
 namespace tarvelo {
 
@@ -88,6 +89,18 @@ SaveOutcome saveOverKnown(DatabaseConnection& db, const std::function<bool()>& u
 
 bool clearDiaryWeight(DatabaseConnection& db, const QString& user, const DateKey& day) {
     return db.executeStatement(kClearWeight, {day, user});
+}
+
+std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,
+                                     const DateKey& day) {
+    // Of two rows of one day the one created first counts, as the diary reads it.
+    RecordSet row = db.runQuery(
+        "SELECT 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1", {day, user});
+    row.moveFirst();
+    const QString stored = row.isPastEnd() ? QString() : row.text(1);
+    row.closeRecordSet();
+    if (stored.isEmpty()) return std::nullopt;
+    return textToNumber(stored);
 }
 
 }  // namespace tarvelo

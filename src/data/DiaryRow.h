@@ -47,6 +47,12 @@ bool requireRegisteredUser(DatabaseConnection& db, const QString& user);
 bool upsertDiaryRow(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const DiaryRowValues& values);
 
+// The basal figure the user's day was saved with (its 日记 row's 基础热量); none when the day
+// was never saved by the ledger. A day keeps that figure when it is loaded again, so that its
+// stored balance does not move with the user's later figures.
+std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,
+                                     const DateKey& day);
+
 // Takes the weight off the user's row of the day (最新体重 becomes NULL); the rest of the row
 // stays. False when it could not be written.
 bool clearDiaryWeight(DatabaseConnection& db, const QString& user, const DateKey& day);

@@ -25,10 +25,6 @@ constexpr const char* kDayLines =
     "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 "
     "WHERE 名字 = ? AND 日期 = ? AND 盈亏类 IN (?, ?, ?, ?, ?) ORDER BY 盈亏类, rowid";
 
-// Of two rows of one day the one created first counts, as the diary reads it.
-constexpr const char* kDayBasal =
-    "SELECT 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
-
 constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 = ? AND 名字 = ?";
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
@@ -39,7 +35,9 @@ constexpr const char* kStampLines =
     "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ? AND 日期 = ? "
     "ORDER BY 盈亏类, 名称, 数量, 总热";
 constexpr const char* kStampTotals =
-    "SELECT 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? ORDER BY 编号 LIMIT 1";
+    "SELECT 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 日期 = ? AND 名字 = ? "
+    "AND (IFNULL(总摄入, '') <> '' OR IFNULL(运动消耗, '') <> '' OR IFNULL(基础热量, '') <> '') "
+    "ORDER BY 编号 LIMIT 1";
 
 // Fixed texts of every stored line: nothing reads them back.
 const QString kLineFoodId = QStringLiteral("mm");
@@ -69,16 +67,6 @@ DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const
     }
     stored.closeRecordSet();
     return DayLedger(std::move(rows));
-}
-
-std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,
-                                     const DateKey& day) {
-    RecordSet row = db.runQuery(kDayBasal, {day, user});
-    row.moveFirst();
-    const QString stored = row.isPastEnd() ? QString() : row.text(1);
-    row.closeRecordSet();
-    if (stored.isEmpty()) return std::nullopt;
-    return textToNumber(stored);
 }
 
 namespace {
@@ -135,6 +123,8 @@ bool storableSums(DatabaseConnection& db, const LedgerSums& sums, double basal) 
 DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const DateKey& day) {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     addRows(digest, db.runQuery(kStampLines, {user, day}), 4);
+    // A day row that a weight or a diary text made holds no totals: no save of the lines
+    // stored it, so it stamps as no row at all.
     addRows(digest, db.runQuery(kStampTotals, {day, user}), 3);
     return digest.result();
 }

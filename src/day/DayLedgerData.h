@@ -25,12 +25,6 @@ std::optional<CatalogueItem> findLedgerItem(const DatabaseConnection& db, MealKi
 // name of its stored code; lines with any other code are not part of the ledger.
 DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const DateKey& day);
 
-// The basal figure the user's day was saved with (its 日记 row's 基础热量); none when the day
-// was never saved by the ledger. A day keeps that figure when it is loaded again, so that its
-// stored balance does not move with the user's later figures.
-std::optional<double> storedDayBasal(const DatabaseConnection& db, const QString& user,
-                                     const DateKey& day);
-
 // Replaces the user's stored lines of the day with the lines of the ledger (free rows are
 // skipped) and writes the totals of those lines, with the given basal figure, into the
 // user's 日记 row of the day, creating it when there is none. All of it or nothing: on any

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "data/Database.h"
+#include "data/Numbers.h"
 #include "data/DiaryRow.h"
 
 namespace tarvelo {
@@ -102,8 +103,9 @@ bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& 
     return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
-SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, const DateKey& day,
-                               const QString& typedWeight, QString& known) {
+SaveOutcome storeDayWeightOver(
+    DatabaseConnection& db, const QString& user, const DateKey& day, const QString& typedWeight,
+    QString& known, const std::function<std::optional<double>(const QString& weight)>& dayFigure) {
     const bool removal = typedWeight.trimmed().isEmpty();
     if (!removal && weightProblem(typedWeight)) return SaveOutcome::Failed;
     DiaryRowValues values;
@@ -111,8 +113,13 @@ SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, cons
     const SaveOutcome outcome = saveOverKnown(
         db, [&] { return loadDiaryDay(db, user, day).value_or(DiaryDay{}).weight == known; },
         [&] {
-            return removal ? clearDiaryWeight(db, user, day)
-                           : upsertDiaryRow(db, user, day, values);
+            if (removal) return clearDiaryWeight(db, user, day);
+            // Read inside the transaction: the day's figure as it stands when the weight lands.
+            if (dayFigure) {
+                if (const std::optional<double> basal = dayFigure(*values.weight))
+                    values.basal = numberToText(*basal);
+            }
+            return upsertDiaryRow(db, user, day, values);
         });
     if (outcome == SaveOutcome::Saved) known = *values.weight;
     return outcome;

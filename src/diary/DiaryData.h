@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QString>
 #include <optional>
 
@@ -45,8 +48,12 @@ bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& 
 // As storeDayWeight, an empty text removing the weight, but only over the weight known to be
 // stored (as it was read or last recorded; empty for none): when another program stored or
 // removed a weight of the day since, nothing is written and the outcome says so. On a save
-// known becomes the weight now stored.
-SaveOutcome storeDayWeightOver(DatabaseConnection& db, const QString& user, const DateKey& day,
-                               const QString& typedWeight, QString& known);
+// known becomes the weight now stored. dayFigure gives, for the weight to be stored, the basal
+// figure the day is to keep from now on (none: it keeps its own), stored in the same
+// transaction as the weight.
+SaveOutcome storeDayWeightOver(
+    DatabaseConnection& db, const QString& user, const DateKey& day, const QString& typedWeight,
+    QString& known,
+    const std::function<std::optional<double>(const QString& weight)>& dayFigure = {});
 
 }  // namespace tarvelo

@@ -14,6 +14,7 @@
 #include "diary/Calendar.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryDay.h"
+#include "profile/UserFigures.h"
 #include "ui/Clipboard.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -39,8 +40,9 @@ const QColor kFutureContentText(0xc0, 0x00, 0x00);
 
 }  // namespace
 
-DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets)
-    : QObject(context.window), context_(context), ui_(widgets) {
+DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
+                       const UserFigures& figures)
+    : QObject(context.window), context_(context), ui_(widgets), figures_(figures) {
     setFormFont({ui_.textCaption}, formFace("SimSun", 16));
     setFormFont({ui_.weightCaption, ui_.weightBoxCaption, ui_.weightBoxUnit},
                 formFace("SimSun", 14));
@@ -324,8 +326,9 @@ SaveStep DiaryPanel::storeWeight() {
     const SaveStep step = saveAskingOverOthers(
         context_.window, QStringLiteral("“%1”%2的体重").arg(user, day), weightBoxStored_,
         [&] {
-            return storeDayWeightOver(context_.db, user, day, removal ? QString() : typed,
-                                      weightBoxStored_);
+            return storeDayWeightOver(
+                context_.db, user, day, removal ? QString() : typed, weightBoxStored_,
+                [&](const QString& weight) { return figures_.dayFigureAt(user, day, weight); });
         },
         [&] { return loadDiaryDay(context_.db, user, day).value_or(DiaryDay{}).weight; },
         [&](const QString& theirs) {
@@ -336,7 +339,7 @@ SaveStep DiaryPanel::storeWeight() {
         });
     if (step != SaveStep::Stored) return step;
     ui_.weightEntry->setModified(false);
-    emit weightRecorded(user);
+    emit weightRecorded(user, day);
     showRecordedWeight(user, date, weightBoxStored_);
     return step;
 }

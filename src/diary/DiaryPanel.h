@@ -17,6 +17,7 @@ class QPushButton;
 namespace tarvelo {
 
 class Grid;
+class UserFigures;
 
 // The diary's own controls: those of the diary panel and the weight box of the main window.
 struct DiaryWidgets {
@@ -48,7 +49,9 @@ class DiaryPanel : public QObject {
     Q_OBJECT
 
 public:
-    DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets);
+    // A weight recorded for a saved day carries the day's basal figure, which figures gives.
+    DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
+               const UserFigures& figures);
 
     // Opens the panel on the current day, read afresh; an edited text is offered for saving
     // first. Needs a logged-in user.
@@ -96,7 +99,7 @@ signals:
     void dayPicked(const QDate& date);
     // A day's weight was stored or removed: the figures that depend on the latest weight are
     // due.
-    void weightRecorded(const QString& user);
+    void weightRecorded(const QString& user, const DateKey& day);
 
 public:
     // Whether the text box holds text typed since it was loaded or saved.
@@ -125,6 +128,7 @@ private:
 
     PanelContext context_;
     DiaryWidgets ui_;
+    const UserFigures& figures_;
     QString owner_;       // whose day the text box holds
     DateKey shownDay_;    // and which day
     QString storedText_;  // the day's text as read or last saved

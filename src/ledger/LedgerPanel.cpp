@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "data/Database.h"
+#include "data/DiaryRow.h"
 #include "data/Session.h"
 #include "data/WriteFailure.h"
 #include "day/LedgerTableModel.h"
@@ -139,6 +140,14 @@ void LedgerPanel::addCustomFoodLine(const QString& name, const QString& quantity
 void LedgerPanel::figuresChanged(const QString& user) {
     if (user != owner_ || owner_.isEmpty()) return;
     if (!daySaved_) dayBasal_ = figures_.energyNeed(owner_);
+    refreshLedgerTotals();
+}
+
+void LedgerPanel::dayFigureChanged(const QString& user, const DateKey& day) {
+    if (user != owner_ || day != shownDay_ || !daySaved_) return;
+    dayBasal_ = storedDayBasal(context_.db, owner_, shownDay_).value_or(dayBasal_);
+    // This window wrote the figure: it is no other copy's save of the day.
+    stamp_ = ledgerDayStamp(context_.db, owner_, shownDay_);
     refreshLedgerTotals();
 }
 

@@ -57,6 +57,9 @@ public:
     // The user's figures were stored anew: a day of theirs never saved takes the new energy
     // need; its lines stay, saved or not.
     void figuresChanged(const QString& user);
+    // The basal figure a saved day keeps changed (its weight was corrected): the day shown
+    // takes it.
+    void dayFigureChanged(const QString& user, const DateKey& day);
 
     // Stores the lines under the day they were loaded for, with their sums and the basal
     // figure shown. When another program stored that day since it was loaded, the user

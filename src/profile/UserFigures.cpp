@@ -1,6 +1,7 @@
 #include "profile/UserFigures.h"
 
 #include "data/Database.h"
+#include "data/DiaryRow.h"
 #include "data/Numbers.h"
 #include "profile/BodyMetrics.h"
 
@@ -45,6 +46,16 @@ bool UserFigures::recomputeFromProfile(const QString& user) {
     if (rows.isEmpty()) return false;
     // An older file may hold several rows of one name: the last one is the profile shown.
     return store(user, figuresFromProfile(rows.last(), figuresWeight(db_, user)));
+}
+
+std::optional<double> UserFigures::dayFigureAt(const QString& user, const DateKey& day,
+                                               const QString& weight) const {
+    if (weight.isEmpty() || !storedDayBasal(db_, user, day)) return std::nullopt;
+    const QList<UserProfile> rows = userRows(db_, user);
+    if (rows.isEmpty()) return std::nullopt;
+    const BodyFigures figures = figuresFromProfile(rows.last(), weight);
+    if (!areStorableFigures(figures)) return std::nullopt;
+    return textToNumber(figures.requirement);
 }
 
 }  // namespace tarvelo

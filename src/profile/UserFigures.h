@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+#include "data/DateKey.h"
 #include "profile/ProfileData.h"
 
 namespace tarvelo {
@@ -34,10 +36,16 @@ public:
     // Computes the user's figures afresh from the stored profile and weight and stores them:
     // at each login, and after a weight is recorded or removed.
     bool recomputeFromProfile(const QString& user);
+    // The basal figure a saved day takes when the weight is recorded for it: the need the
+    // profile gives at that weight, since the day's balance is a function of its weight. None
+    // for a day never saved (it shows the user's need) or a profile no figures fit.
+    std::optional<double> dayFigureAt(const QString& user, const DateKey& day,
+                                      const QString& weight) const;
 
 signals:
     // The user's stored figures changed.
     void changed(const QString& user);
+
 
 private:
     DatabaseConnection& db_;

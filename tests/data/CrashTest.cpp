@@ -25,6 +25,7 @@
 #include "data/Numbers.h"
 #include "driver/CrashLog.h"
 #include "day/MealClasses.h"
+#include "profile/UserFigures.h"
 #include "support/TestSupport.h"
 
 namespace tarvelo::test {
@@ -161,6 +162,22 @@ Model applied(Model model, const QStringList& fields) {
         ensureDiaryRow(model, args[0], args[1]);
         model[diaryKey(args[0], args[1])][0] = args[2];
     } else if (action == kWeight) {
+        // A day saved with a basal figure takes, with its weight, the need its weight gives.
+        QStringList& day = model[dayKey(args[0], args[1])];
+        const QStringList profile =
+            model.value(QStringLiteral("用户:") + args[0]).value(0).split(u'|');
+        if (!day.isEmpty() && day.last().startsWith(kTotals) && profile.size() >= 4) {
+            QStringList totals = day.last().mid(kTotals.size()).split(u'|');
+            UserProfile row;
+            row.sex = profile[1];
+            row.ageBracket = profile[2];
+            row.activity = profile[3];
+            const BodyFigures figures = figuresFromProfile(row, args[2]);
+            if (!totals[2].isEmpty() && areStorableFigures(figures)) {
+                totals[2] = numberToText(textToNumber(figures.requirement));
+                day.last() = kTotals + totals.join(u'|');
+            }
+        }
         ensureDiaryRow(model, args[0], args[1]);
         model[diaryKey(args[0], args[1])][1] = args[2];
     } else if (action == kCustomFood) {

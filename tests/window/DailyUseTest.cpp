@@ -125,6 +125,69 @@ TEST_F(DailyUse, ClosingAsksAboutUnsavedWorkFirst) {
     EXPECT_TRUE(questions.texts().isEmpty());
 }
 
+// A morning as most begin: the weight first (or the diary's text), then breakfast. The day's
+// row the weight made holds no totals of another copy: the save of the lines asks nothing.
+TEST_F(DailyUse, AWeightOrATextSavedFirstIsNoOtherCopysSaveOfTheLines) {
+    for (const bool weightFirst : {true, false}) {
+        SCOPED_TRACE(weightFirst ? "the weight first" : "the text first");
+        const QString user = weightFirst ? kLin : kZhou;
+        logIn(user);
+        if (weightFirst) {
+            click(f.ui().按钮15);
+            typeInto(f.ui().编辑框7, QStringLiteral("66"));
+            click(f.ui().按钮13);
+        } else {
+            f.ui().actionDiary->trigger();
+            typeDiary(QStringLiteral("早上跑了步"));
+            click(f.ui().按钮7);
+            f.ui().actionCalculator->trigger();
+        }
+        addBiscuit();
+        f.clearMessages();
+        click(f.ui().按钮1);
+        EXPECT_EQ(questions.texts(), QStringList());
+        EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+        EXPECT_EQ(storedLines(user, kToday), QStringLiteral("测试饼|40|200"));
+    }
+}
+
+// A weight corrected days later: the day's balance follows the weight it stands beside. 小林
+// (男, >18-30, 轻量) saved 1 March at 80.4 kg; by hand, at 80.2 kg the need is
+// (80.2 × 15.3 + 679) × 1.55 = 2954.393.
+TEST_F(DailyUse, ACorrectedWeightCarriesTheDaysBasalFigureWithIt) {
+    const DateKey first = QStringLiteral("2026年3月1日");
+    storeLedgerLine(f.db(), kLin, first, QStringLiteral("1"), QStringLiteral("测试饼"),
+                    QStringLiteral("40"), QStringLiteral("200"));
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入, 运动消耗, 基础热量) "
+        "VALUES (?, ?, '80.4', '200', '0', '2958.1355')",
+        {first, kLin}));
+    logIn(kLin);
+    f.ui().日期框1->setDate(QDate(2026, 3, 1));
+    ASSERT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:2958.1 大卡"));
+    click(f.ui().按钮15);
+    typeInto(f.ui().编辑框7, QStringLiteral("80.2"));
+    click(f.ui().按钮13);
+    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 || '|' || 最新体重 FROM 日记 WHERE 日期 = ?",
+                        {first}),
+              QStringLiteral("2954.393|80.2"));
+    EXPECT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:2954.4 大卡"));
+    // The figure was this window's own write: a save of the day asks nothing.
+    f.clearMessages();
+    addBiscuit();
+    click(f.ui().按钮1);
+    EXPECT_EQ(questions.texts(), QStringList());
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+
+    // A day never saved keeps the need it shows.
+    f.ui().日期框1->setDate(QDate(2026, 3, 2));
+    click(f.ui().按钮15);
+    typeInto(f.ui().编辑框7, QStringLiteral("79"));
+    click(f.ui().按钮13);
+    EXPECT_EQ(queryText(f.db(), "SELECT IFNULL(基础热量, '∅') FROM 日记 WHERE 日期 = '2026年3月2日'"),
+              QStringLiteral("∅"));
+}
+
 // The window manager's close (Alt+F4) asks the same; 取消 leaves the window open.
 TEST_F(DailyUse, TheWindowManagersCloseAsksTooAndCanBeCancelled) {
     logIn(kLin);
