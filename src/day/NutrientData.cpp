@@ -1,6 +1,5 @@
 #include "day/NutrientData.h"
 
-#include "profile/ProfileData.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -173,9 +172,8 @@ NutrientGoals effectiveNutrientGoals(const OwnNutrientGoals& own, const Nutrient
     return goals;
 }
 
-NutrientGoals loadNutrientGoals(const DatabaseConnection& db, const QString& user) {
-    const double need = loadBasalFigure(db, user, BasalFigure::EnergyRequirement);
-    return effectiveNutrientGoals(loadOwnNutrientGoals(db, user), defaultNutrientGoals(need));
+NutrientGoals dayNutrientGoals(const DatabaseConnection& db, const QString& user, double dayNeed) {
+    return effectiveNutrientGoals(loadOwnNutrientGoals(db, user), defaultNutrientGoals(dayNeed));
 }
 
 }  // namespace tarvelo

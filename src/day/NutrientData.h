@@ -44,9 +44,11 @@ bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
 SaveOutcome saveOwnNutrientGoalsOver(DatabaseConnection& db, const QString& user,
                                      const OwnNutrientGoals& goals, OwnNutrientGoals& known);
 
-// The goals that hold for the user: their own where they set one, the default from their
-// energy need (用户信息.热量需求) elsewhere.
+// The goals that hold for the user: their own where they set one, the default from an energy
+// need elsewhere.
 NutrientGoals effectiveNutrientGoals(const OwnNutrientGoals& own, const NutrientGoals& defaults);
-NutrientGoals loadNutrientGoals(const DatabaseConnection& db, const QString& user);
+// The goals of a day of the user's: the defaults follow that day's need (its basal figure, the
+// one its balance is computed with), not the need the user has today.
+NutrientGoals dayNutrientGoals(const DatabaseConnection& db, const QString& user, double dayNeed);
 
 }  // namespace tarvelo

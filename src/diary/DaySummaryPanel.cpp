@@ -41,9 +41,11 @@ void DaySummaryPanel::removeLine(int row, int column) {
 void DaySummaryPanel::buildDaySummary() {
     const bool loggedIn = context_.session.loggedIn();
     const double basal = loggedIn ? basal_ : 0.0;
-    // After the energy, the day's nutrients against the user's goals.
-    const NutrientGoals goals = loggedIn ? loadNutrientGoals(context_.db, context_.session.user())
-                                         : defaultNutrientGoals(0);
+    // After the energy, the day's nutrients against the user's goals for that day: the
+    // defaults follow the day's own need.
+    const NutrientGoals goals = loggedIn
+                                    ? dayNutrientGoals(context_.db, context_.session.user(), basal)
+                                    : defaultNutrientGoals(0);
     emit daySummaryMade(composeDaySummary(lines_->lines(), basal).text +
                         nutrientSummaryLine(loadDayNutrients(context_.db, lines_->lines()), goals));
 }

@@ -98,24 +98,24 @@ TEST_F(NutrientFile, EachProfileHasTheGuidelineGoalsOfItsNeedUntilItSetsItsOwn) 
     bo.requirement = "2400";
     test::addUser(db, anna);
     test::addUser(db, bo);
-    const NutrientGoals annas = loadNutrientGoals(db, test::kAnna);
+    const NutrientGoals annas = dayNutrientGoals(db, test::kAnna, 2000);
     EXPECT_EQ(nutrientGoalText(Nutrient::Protein, annas[0]), "50～75克");  // 10–15 % at 4 kcal/g
     EXPECT_EQ(nutrientGoalText(Nutrient::Fat, annas[1]), "44.4～66.7克");  // 20–30 % at 9
     EXPECT_EQ(nutrientGoalText(Nutrient::Carbohydrate, annas[2]), "250～325克");
     EXPECT_EQ(nutrientGoalText(Nutrient::Fibre, annas[3]), "25～30克");
     EXPECT_EQ(nutrientGoalText(Nutrient::Sodium, annas[4]), "≤2000毫克");
-    EXPECT_EQ(nutrientGoalText(Nutrient::Protein, loadNutrientGoals(db, test::kBo)[0]), "60～90克");
+    EXPECT_EQ(nutrientGoalText(Nutrient::Protein, dayNutrientGoals(db, test::kBo, 2400)[0]), "60～90克");
 
     OwnNutrientGoals own;
     own[indexOf(Nutrient::Sodium)] = NutrientRange{std::nullopt, 1500.0};
     own[indexOf(Nutrient::Protein)] = NutrientRange{80.0, 120.0};
     ASSERT_TRUE(saveOwnNutrientGoals(db, test::kBo, own));
     EXPECT_EQ(loadOwnNutrientGoals(db, test::kBo), own);
-    const NutrientGoals bos = loadNutrientGoals(db, test::kBo);
+    const NutrientGoals bos = dayNutrientGoals(db, test::kBo, 2400);
     EXPECT_EQ(nutrientGoalText(Nutrient::Protein, bos[0]), "80～120克");
     EXPECT_EQ(nutrientGoalText(Nutrient::Fat, bos[1]), "53.3～80克");  // still the default
     EXPECT_EQ(nutrientGoalText(Nutrient::Sodium, bos[4]), "≤1500毫克");
-    EXPECT_EQ(loadNutrientGoals(db, test::kAnna), annas);  // the other profile keeps its own
+    EXPECT_EQ(dayNutrientGoals(db, test::kAnna, 2000), annas);  // the other profile keeps its own
 
     // Saving again replaces; back to the defaults is saving none.
     ASSERT_TRUE(saveOwnNutrientGoals(db, test::kBo, {}));
@@ -161,7 +161,7 @@ TEST(OlderNutrientFile, ReadsAsUnknownThenGetsTheShippedFiguresOfItsOwnFoods) {
     NutrientsByName foods = loadFoodNutrients(db, names);
     ASSERT_TRUE(foods.contains("鸡蛋"));
     EXPECT_EQ(texts(foods["鸡蛋"].figures), QStringList(5, QString()));
-    EXPECT_EQ(loadNutrientGoals(db, "nobody")[4], (NutrientRange{std::nullopt, 2000.0}));
+    EXPECT_EQ(dayNutrientGoals(db, "nobody", 0)[4], (NutrientRange{std::nullopt, 2000.0}));
 
     ASSERT_TRUE(addMissingIndexes(db));
     foods = loadFoodNutrients(db, names);

@@ -554,7 +554,10 @@ TEST_F(DiaryWindow, CopyPutsTheDayOnItsOwnLineThenTheText) {
 }
 
 // One breakfast line of 100 g and 116 kcal, one exercise line of 30 minutes and 150 kcal,
-// on a day saved with a basal figure of 1400: the summary's balance is the ledger's.
+// on a day saved with a basal figure of 1400: the summary's balance is the ledger's, and its
+// nutrient goals are those of that day's need, not of the need the user has now (by hand:
+// protein 10–15 % of 1400 kcal at 4 kcal/g, 35～52.5 g; fat 20–30 % at 9, 31.1～46.7 g;
+// carbohydrate 50–65 % at 4, 175～227.5 g).
 TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
     ASSERT_TRUE(f.db().executeStatement(
         "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
@@ -572,8 +575,8 @@ TEST_F(DiaryWindow, DaySummaryReportsTheDiaryGridsLinesAndTotals) {
         "共摄入：116大卡\n"
         "额外运动消耗:150大卡\n"
         "今日实际热量平衡为:-1434大卡\n"
-        "营养素：蛋白质12.7克，低于目标65.2～97.8克；脂肪8.9克，低于目标58～86.9克；碳水化合物"
-        "1.6克，低于目标326～423.9克；膳食纤维0克，低于目标25～30克；钠138毫克\n");
+        "营养素：蛋白质12.7克，低于目标35～52.5克；脂肪8.9克，低于目标31.1～46.7克；碳水化合物"
+        "1.6克，低于目标175～227.5克；膳食纤维0克，低于目标25～30克；钠138毫克\n");
     click(f.ui().按钮9);
     click(f.ui().按钮9);
     EXPECT_EQ(diaryText(), QStringLiteral("早上\n") + report + QStringLiteral("\n") + report);
