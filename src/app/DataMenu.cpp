@@ -26,7 +26,9 @@ QString documentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-const QString kDatabaseFilter = QStringLiteral("纤程簿数据库 (*.db);;所有文件 (*)");
+// The copies a restore takes: backups, and the file kept aside before an earlier restore.
+const QString kDatabaseFilter =
+    QStringLiteral("纤程簿数据库 (*.db *.db.before-restore-*);;所有文件 (*)");
 
 // A user's name as a part of a file name: without the characters file systems refuse.
 QString fileNamePart(QString name) {
@@ -108,12 +110,15 @@ void DataMenu::restore() {
                                  .arg(chosen, candidate.problem));
         return;
     }
+    // What the user would stop seeing, said before they choose.
+    const QString loss =
+        describeLoss(whatRestoreLoses(file_.connection().handle(), candidate.staged));
     const QString question =
         QStringLiteral(
-            "所选的备份“%1”检查完好，其中有：%2。\n\n"
+            "所选的备份“%1”检查完好，其中有：%2。\n\n%4\n\n"
             "恢复后，程序使用的将是这个备份中的内容；当前的数据库文件会原样另存为"
             "“%3.before-restore-日期时间”，放在它旁边。\n\n现在恢复吗？")
-            .arg(chosen, describeContents(candidate.contents), QFileInfo(path).fileName());
+            .arg(chosen, describeContents(candidate.contents), QFileInfo(path).fileName(), loss);
     // What the window holds is stored or let go only now, once the user has chosen to restore
     // (as before another login); 取消 there, like a closed file dialog, leaves it all as it was.
     if (askQuestion(window_, question, {QStringLiteral("取消"), QStringLiteral("恢复")}) != 1 ||

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QPair>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -96,7 +98,141 @@ bool holdsMore(const FileContents& older, const FileContents& newer) {
     return older.users.size() > newer.users.size() || older.days > newer.days;
 }
 
+// Every row of a query, each field as text (NULL as empty); nothing when the query fails (a
+// table an older file lacks).
+QList<QStringList> textRows(sqlite3* handle, const char* sql) {
+    QList<QStringList> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                row << QString::fromUtf8(bytes, sqlite3_column_bytes(statement, c));
+            }
+            rows << row;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// What a file holds of each user's days and goals, keyed by user and by day, each as a text
+// that is equal where the content is.
+struct Holdings {
+    QStringList users;
+    QMap<QString, QMap<QString, QPair<QString, int>>> lines;  // user → day → (lines, count)
+    QMap<QString, QMap<QString, QString>> texts;
+    QMap<QString, QMap<QString, QString>> weights;
+    QMap<QString, QString> goals;
+};
+
+Holdings readHoldings(sqlite3* handle) {
+    Holdings held;
+    held.users = textColumn(handle, "SELECT 名字 FROM 用户信息 ORDER BY rowid");
+    for (const QStringList& row : textRows(
+             handle,
+             "SELECT 名字, 日期, group_concat(line, char(30)), count(*) FROM (SELECT 名字, 日期, "
+             "IFNULL(盈亏类, '') || char(31) || IFNULL(名称, '') || char(31) || IFNULL(数量, '') || "
+             "char(31) || IFNULL(总热, '') AS line FROM 当前盈亏 ORDER BY 名字, 日期, line) "
+             "GROUP BY 名字, 日期")) {
+        held.lines[row[0]][row[1]] = {row[2], row[3].toInt()};
+    }
+    for (const QStringList& row :
+         textRows(handle, "SELECT 名字, 日期, IFNULL(日记, ''), IFNULL(最新体重, '') FROM 日记 "
+                          "ORDER BY 编号")) {
+        // Of two rows of one day the one created first counts, as the diary reads it.
+        if (!held.texts[row[0]].contains(row[1])) held.texts[row[0]][row[1]] = row[2];
+        if (!held.weights[row[0]].contains(row[1])) held.weights[row[0]][row[1]] = row[3];
+    }
+    for (const QStringList& row : textRows(
+             handle,
+             "SELECT 名字, group_concat(goal, char(30)) FROM (SELECT 名字, IFNULL(营养素, '') || "
+             "char(31) || IFNULL(下限, '') || char(31) || IFNULL(上限, '') AS goal FROM 营养目标 "
+             "ORDER BY 名字, goal) GROUP BY 名字")) {
+        held.goals[row[0]] = row[1];
+    }
+    return held;
+}
+
 }  // namespace
+
+QList<UserLoss> whatRestoreLoses(sqlite3* current, const QString& copyPath) {
+    const Holdings now = readHoldings(current);
+    sqlite3* copyHandle = openReadOnly(copyPath);
+    const Holdings copy = copyHandle ? readHoldings(copyHandle) : Holdings{};
+    sqlite3_close_v2(copyHandle);
+    QList<UserLoss> losses;
+    for (const QString& user : now.users) {
+        UserLoss loss;
+        loss.user = user;
+        loss.wholeUser = !copy.users.contains(user);
+        std::set<QDate> days;
+        const auto lost = [&](const QString& day) {
+            if (const QDate date = fromDateKey(day); date.isValid()) days.insert(date);
+        };
+        const auto& lines = now.lines.value(user);
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            // The lines of the day the copy lacks, each line counted as often as it stands.
+            QStringList theirs = copy.lines.value(user).value(it.key()).first.split(QChar(30));
+            int missing = 0;
+            for (const QString& line : it.value().first.split(QChar(30))) {
+                if (!theirs.removeOne(line)) ++missing;
+            }
+            if (missing > 0) {
+                loss.lines += missing;
+                lost(it.key());
+            }
+        }
+        const auto& texts = now.texts.value(user);
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            if (!it.value().isEmpty() && copy.texts.value(user).value(it.key()) != it.value()) {
+                ++loss.texts;
+                lost(it.key());
+            }
+        }
+        const auto& weights = now.weights.value(user);
+        for (auto it = weights.begin(); it != weights.end(); ++it) {
+            if (!it.value().isEmpty() && copy.weights.value(user).value(it.key()) != it.value()) {
+                ++loss.weights;
+                lost(it.key());
+            }
+        }
+        loss.goals = !now.goals.value(user).isEmpty() &&
+                     now.goals.value(user) != copy.goals.value(user);
+        loss.days = QList<QDate>(days.begin(), days.end());
+        if (loss.wholeUser || !loss.days.isEmpty() || loss.goals) losses << loss;
+    }
+    return losses;
+}
+
+QString describeLoss(const QList<UserLoss>& losses) {
+    if (losses.isEmpty())
+        return QStringLiteral("当前文件中的记录在这个备份中都有，恢复不会少掉任何记录。");
+    QStringList sentences;
+    for (const UserLoss& loss : losses) {
+        QStringList parts;
+        if (loss.wholeUser) parts << QStringLiteral("备份中没有这个用户");
+        if (!loss.days.isEmpty()) {
+            QStringList days;
+            for (const QDate& day : loss.days.mid(0, 6)) days << toDateKey(day);
+            QString listed = days.join(QStringLiteral("、"));
+            if (loss.days.size() > 6) listed += QStringLiteral("等 %1 天").arg(loss.days.size());
+            QStringList counts;
+            if (loss.lines > 0) counts << QStringLiteral("%1 条饮食和运动记录").arg(loss.lines);
+            if (loss.texts > 0) counts << QStringLiteral("%1 篇日记").arg(loss.texts);
+            if (loss.weights > 0) counts << QStringLiteral("%1 个体重").arg(loss.weights);
+            parts << QStringLiteral("%1的%2").arg(listed, counts.join(QStringLiteral("、")));
+        }
+        if (loss.goals) parts << QStringLiteral("自己设的营养素目标");
+        sentences << QStringLiteral("“%1”：%2").arg(loss.user, parts.join(QStringLiteral("；")));
+    }
+    return QStringLiteral(
+               "当前文件中的以下内容在这个备份中没有或不一样，恢复后将看不到它们（它们仍在恢复前"
+               "另存的文件里）：\n") +
+           sentences.join(u'\n');
+}
 
 FileContents readContents(sqlite3* handle) {
     FileContents contents;

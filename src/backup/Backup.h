@@ -62,6 +62,22 @@ struct RestoreCandidate {
 // take the database's place.
 RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath,
                               const Progress& progress = {});
+// What a restore would take out of sight: of each user of the file in use, the days whose
+// lines, diary text or weight the copy does not hold as they are now, how many of each, and
+// goals of their own the copy holds otherwise; users the copy does not know at all.
+struct UserLoss {
+    QString user;
+    bool wholeUser = false;  // the copy has no such user
+    QList<QDate> days;       // in order
+    int lines = 0;           // ledger lines of those days
+    int texts = 0;           // diary texts
+    int weights = 0;         // weights
+    bool goals = false;      // nutrient goals of their own differ
+};
+QList<UserLoss> whatRestoreLoses(sqlite3* current, const QString& copyPath);
+// The losses in sentences, one a user; says so when there are none.
+QString describeLoss(const QList<UserLoss>& losses);
+
 // Removes a staged copy that is not to be used.
 void discardStaged(const RestoreCandidate& candidate);
 

@@ -152,6 +152,43 @@ TEST_F(BackupWindow, ARestoreBringsBackExactlyWhatWasBackedUp) {
               QStringLiteral("恢复后写的"));
 }
 
+// Before it restores, the question says what the user would stop seeing: days added or
+// changed since the backup, user by user, with their lines, texts and weights, goals of their
+// own, and users the backup does not know. 取消 leaves the file as it is.
+TEST_F(BackupWindow, ARestoreSaysFirstWhatItWouldTakeOutOfSight) {
+    const QString backup = elsewhere.path(QStringLiteral("backup.db"));
+    files.answerWith(backup);
+    backUp();
+    // After the backup: two lines, a text and a weight on a new day of 安娜's, a line added to
+    // the day she had, goals of 博's own, and a new user.
+    const QString sixth = QStringLiteral("2026年3月6日");
+    for (const char* name : {"馒头", "鸡蛋"}) {
+        test::storeLedgerLine(f.db(), kAnna, sixth, QStringLiteral("1"), QString::fromUtf8(name),
+                              QStringLiteral("100"), QStringLiteral("200"));
+    }
+    storeDay(f.db(), kAnna, sixth, QStringLiteral("备份后的日记"));
+    test::storeLedgerLine(f.db(), kAnna, kToday, QStringLiteral("2"), QStringLiteral("米饭"),
+                          QStringLiteral("150"), QStringLiteral("174"));
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 营养目标 (名字, 营养素, 下限, 上限) VALUES (?, '钠', NULL, '1500')", {kBo}));
+    test::addUser(f.db(), test::UserRow(QStringLiteral("李雷")));
+    const QStringList before = test::fileRows(f.databasePath());
+
+    files.answerWith(backup);
+    questions.answerWith(QStringLiteral("取消"));
+    restore();
+    ASSERT_EQ(questions.texts().size(), 1);
+    const QString question = questions.texts()[0];
+    EXPECT_TRUE(question.contains(QStringLiteral(
+        "“安娜”：2026年3月5日、2026年3月6日的3 条饮食和运动记录、1 篇日记、1 个体重")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("“博”：自己设的营养素目标")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("“李雷”：备份中没有这个用户")))
+        << question.toStdString();
+    EXPECT_EQ(test::fileRows(f.databasePath()), before);
+}
+
 TEST_F(BackupWindow, UnsavedTextIsAskedAboutBeforeARestoreAndAUserNotInTheCopyIsLoggedOut) {
     // A backup made before 李雷 registered.
     const QString backup = elsewhere.path(QStringLiteral("backup.db"));
