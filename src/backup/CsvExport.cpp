@@ -3,14 +3,22 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <cerrno>
+#include <utility>
 
 #include "data/Database.h"
 #include "data/DateKey.h"
+#include "data/Numbers.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
 #include "day/MealClasses.h"
+#include "day/NutrientData.h"
+#include "day/Nutrients.h"
 
 namespace tarvelo {
 
@@ -23,9 +31,12 @@ namespace {
     " AND (?3 = 0 OR " TARVELO_DAY_NUMBER " <= ?3)"
 
 constexpr const char* kLineCount = "SELECT count(*) FROM 当前盈亏" TARVELO_EXPORT_WHERE;
+// The names the lines hold, to look their foods' figures up once for all days.
+constexpr const char* kLineNames = "SELECT DISTINCT 名称 FROM 当前盈亏" TARVELO_EXPORT_WHERE;
+// The last column, the day as a number, tells where one day's lines end.
 constexpr const char* kLines =
-    "SELECT 日期, 名字, 盈亏类, 名称, 数量, 单位, 总热 FROM 当前盈亏" TARVELO_EXPORT_WHERE
-    " ORDER BY " TARVELO_DAY_NUMBER ", 名字, rowid";
+    "SELECT 日期, 名字, 盈亏类, 名称, 数量, 单位, 总热, " TARVELO_DAY_NUMBER
+    " FROM 当前盈亏" TARVELO_EXPORT_WHERE " ORDER BY " TARVELO_DAY_NUMBER ", 名字, rowid";
 constexpr const char* kDayCount = "SELECT count(*) FROM 日记" TARVELO_EXPORT_WHERE;
 constexpr const char* kDays =
     "SELECT 日期, 名字, 最新体重, 总摄入, 运动消耗, 基础热量, 日记 FROM 日记" TARVELO_EXPORT_WHERE
@@ -38,11 +49,105 @@ QString isoDay(const QString& key) {
     return day.isValid() ? day.toString(Qt::ISODate) : key;
 }
 
-QString mealClassOf(const QString& stored) {
+// The rows come in day order, so most share the day of the row before: its ISO text is made
+// once for them (making it was a tenth of the export's time).
+class IsoDays {
+public:
+    const QString& of(const QString& key) {
+        if (key != key_ || iso_.isNull()) {
+            key_ = key;
+            iso_ = isoDay(key);
+        }
+        return iso_;
+    }
+
+private:
+    QString key_;
+    QString iso_;
+};
+
+std::optional<int> storedClassCode(const QString& stored) {
     bool isNumber = false;
     const int code = stored.toInt(&isNumber);
-    const QString name = isNumber ? mealClassName(code) : QString();
-    return name.isEmpty() ? stored : name;
+    return isNumber && mealClassKind(code) ? std::optional<int>(code) : std::nullopt;
+}
+
+QString mealClassOf(const QString& stored) {
+    const std::optional<int> code = storedClassCode(stored);
+    return code ? mealClassName(*code) : stored;
+}
+
+// The stored unit column says 克 for every line the program saved; the class tells.
+QString unitOf(const QString& storedClass, const QString& storedUnit) {
+    const std::optional<int> code = storedClassCode(storedClass);
+    return code ? quantityUnit(*mealClassKind(*code)) : storedUnit;
+}
+
+// A user's day as its rows store it: 日期 and 名字, exactly.
+using UserDay = std::pair<QString, QString>;
+
+// What the days file adds from a day's stored lines, gathered while the lines file is written:
+// the lines are read in day order, so each day's are summed once the next day begins.
+class DayLineSums {
+public:
+    explicit DayLineSums(NutrientsByName foods) : foods_(std::move(foods)) {}
+
+    void add(qint64 dayNumber, const UserDay& day, StoredLine line) {
+        if (dayNumber != openDay_) close();
+        openDay_ = dayNumber;
+        open_[day].append(std::move(line));
+    }
+    // Sums the days still open; after the last line.
+    void close() {
+        for (auto day = open_.cbegin(); day != open_.cend(); ++day) {
+            sums_.insert(day.key(), sumDayNutrients(ledgerFromStoredLines(day.value()), foods_));
+        }
+        open_.clear();
+    }
+    // The nutrients of a day that has stored lines; none for a day without.
+    const DayNutrients* find(const UserDay& day) const {
+        const auto found = sums_.constFind(day);
+        return found == sums_.constEnd() ? nullptr : &*found;
+    }
+
+private:
+    NutrientsByName foods_;
+    qint64 openDay_ = -1;
+    QHash<UserDay, QList<StoredLine>> open_;  // the lines of the day being read, by user
+    QHash<UserDay, DayNutrients> sums_;
+};
+
+QStringList dayFileHeader() {
+    QStringList header = {QStringLiteral("日期"),     QStringLiteral("用户"),
+                          QStringLiteral("体重"),     QStringLiteral("总摄入"),
+                          QStringLiteral("运动消耗"), QStringLiteral("基础热量"),
+                          QStringLiteral("日记"),     QStringLiteral("热量平衡")};
+    for (Nutrient n : kNutrients) {
+        header << nutrientName(n) + u'(' + nutrientUnit(n) + u')';
+    }
+    header << QStringLiteral("营养素未测");
+    return header;
+}
+
+// The balance and the nutrient columns of a day, from its stored totals and, when it has
+// stored lines, their sums. A day without lines has no balance, as the calendar shows none; a
+// nutrient no food line knows (or a day without food lines) is left empty; the last column
+// names the nutrients some food lines lack, with how many lines.
+QStringList dayFigures(const DayNutrients* lines, const QString& intake, const QString& exercise,
+                       const QString& basal) {
+    QStringList figures;
+    figures << (lines ? numberToText(storedDayTotals(intake, exercise, basal).balance())
+                      : QString());
+    QStringList lacking;
+    for (Nutrient n : kNutrients) {
+        const bool known = lines && lines->isKnown(n);
+        figures << (known ? numberToText((*lines)[n].amount) : QString());
+        if (lines && (*lines)[n].lacking > 0) {
+            lacking << nutrientName(n) + QStringLiteral("%1项未测").arg((*lines)[n].lacking);
+        }
+    }
+    figures << lacking.join(u'；');
+    return figures;
 }
 
 // One CSV file being written under a name of its own.
@@ -126,6 +231,14 @@ ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const
     const qint64 lineCount = count(kLineCount);
     const qint64 dayCount = count(kDayCount);
     if (lineCount < 0 || dayCount < 0) return fail(unreadable);
+    // The figures of every food the lines name, a few hundred names a statement.
+    QSet<QString> names;
+    RecordSet nameRows = db.runQuery(kLineNames, params);
+    for (nameRows.moveFirst(); !nameRows.isPastEnd(); nameRows.moveNext()) {
+        names.insert(nameRows.text(1));
+    }
+    nameRows.closeRecordSet();
+    DayLineSums daySums(loadFoodNutrients(db, QStringList(names.cbegin(), names.cend())));
     const qint64 total = lineCount + dayCount;
     qint64 done = 0;
     const auto advance = [&] {
@@ -142,27 +255,39 @@ ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const
                        QStringLiteral("热量")})) {
         return fail(lines.problem());
     }
+    IsoDays isoDays;
     RecordSet lineRows = db.runQuery(kLines, params);
     for (lineRows.moveFirst(); !lineRows.isPastEnd(); lineRows.moveNext()) {
-        if (!lines.record({isoDay(lineRows.text(1)), lineRows.text(2),
-                           mealClassOf(lineRows.text(3)), lineRows.text(4), lineRows.text(5),
-                           lineRows.text(6), lineRows.text(7)})) {
+        const QString day = lineRows.text(1);
+        const QString user = lineRows.text(2);
+        const QString storedClass = lineRows.text(3);
+        const QString name = lineRows.text(4);
+        const QString quantity = lineRows.text(5);
+        const QString energy = lineRows.text(7);
+        // A name the first read did not give was cut short there.
+        if (!names.contains(name)) return fail(unreadable);
+        if (!lines.record({isoDays.of(day), user, mealClassOf(storedClass), name, quantity,
+                           unitOf(storedClass, lineRows.text(6)), energy})) {
             return fail(lines.problem());
         }
+        daySums.add(static_cast<qint64>(lineRows.number(8)), {day, user},
+                    {storedClass, name, quantity, energy});
         ++result.lines;
         advance();
     }
     lineRows.closeRecordSet();
+    daySums.close();
 
-    if (!days.record({QStringLiteral("日期"), QStringLiteral("用户"), QStringLiteral("体重"),
-                      QStringLiteral("总摄入"), QStringLiteral("运动消耗"),
-                      QStringLiteral("基础热量"), QStringLiteral("日记")})) {
-        return fail(days.problem());
-    }
+    if (!days.record(dayFileHeader())) return fail(days.problem());
     RecordSet dayRows = db.runQuery(kDays, params);
     for (dayRows.moveFirst(); !dayRows.isPastEnd(); dayRows.moveNext()) {
-        if (!days.record({isoDay(dayRows.text(1)), dayRows.text(2), dayRows.text(3),
-                          dayRows.text(4), dayRows.text(5), dayRows.text(6), dayRows.text(7)})) {
+        const QString intake = dayRows.text(4);
+        const QString exercise = dayRows.text(5);
+        const QString basal = dayRows.text(6);
+        const DayNutrients* sums = daySums.find({dayRows.text(1), dayRows.text(2)});
+        if (!days.record(QStringList{isoDays.of(dayRows.text(1)), dayRows.text(2), dayRows.text(3),
+                                     intake, exercise, basal, dayRows.text(7)} +
+                         dayFigures(sums, intake, exercise, basal))) {
             return fail(days.problem());
         }
         ++result.days;

@@ -89,11 +89,31 @@ QString numberToText(double value) {
     return text;
 }
 
+namespace {
+
+// Digits with at most one point between them ("100", "12.7"), short enough to be read exactly:
+// nearly every stored quantity and figure, and plain without a look at the pattern (a day's
+// nutrient sums test a few of them for every line, the export hundreds of thousands).
+bool isShortDecimal(QStringView text) {
+    if (text.isEmpty() || text.size() > 15) return false;
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') continue;
+        if (c != u'.' || point || i == 0 || i == text.size() - 1) return false;
+        point = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString plainNumberPattern() {
     return QStringLiteral("[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*");
 }
 
 bool isPlainNumber(QStringView text) {
+    if (isShortDecimal(text)) return true;
     static const QRegularExpression plain(
         QRegularExpression::anchoredPattern(plainNumberPattern()));
     if (!plain.match(text).hasMatch()) return false;

@@ -107,6 +107,10 @@ LedgerSums sumLedgerLines(const DayLedger& day) {
     return sums;
 }
 
+DayTotals storedDayTotals(QStringView intake, QStringView exercise, QStringView basal) {
+    return {textToNumber(intake), textToNumber(exercise), textToNumber(basal)};
+}
+
 // ---------------------------------------------------------------- captions and summary
 
 TotalsCaptions totalsCaptions(const DayTotals& totals, bool loggedIn) {

@@ -108,6 +108,8 @@ struct DayTotals {
     double balance() const { return intake - exercise - basal; }
     bool operator==(const DayTotals&) const = default;
 };
+// The totals as a 日记 row stores them (总摄入, 运动消耗, 基础热量); an empty text counts 0.
+DayTotals storedDayTotals(QStringView intake, QStringView exercise, QStringView basal);
 
 // The captions of the totals labels 标签6, 标签7, 标签9 and 标签8.
 struct TotalsCaptions {

@@ -59,13 +59,24 @@ DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const
     QVariantList params = {user, day};
     for (const MealClass& meal : mealClasses()) params.append(mealClassCodeText(meal.code));
 
-    QList<LedgerLine> rows;
+    QList<StoredLine> lines;
     RecordSet stored = db.runQuery(kDayLines, params);
     for (stored.moveFirst(); !stored.isPastEnd(); stored.moveNext()) {
-        const int code = static_cast<int>(textToNumber(stored.text(1)));
-        rows.append({mealClassName(code), stored.text(2), stored.text(3), stored.text(4)});
+        lines.append({stored.text(1), stored.text(2), stored.text(3), stored.text(4)});
     }
     stored.closeRecordSet();
+    return ledgerFromStoredLines(lines);
+}
+
+DayLedger ledgerFromStoredLines(const QList<StoredLine>& stored) {
+    QList<LedgerLine> rows;
+    for (const MealClass& meal : mealClasses()) {
+        const QString code = mealClassCodeText(meal.code);
+        for (const StoredLine& line : stored) {
+            if (line.classCode == code)
+                rows.append({meal.name, line.itemName, line.quantity, line.energy});
+        }
+    }
     return DayLedger(std::move(rows));
 }
 

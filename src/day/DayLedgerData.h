@@ -25,6 +25,19 @@ std::optional<CatalogueItem> findLedgerItem(const DatabaseConnection& db, MealKi
 // name of its stored code; lines with any other code are not part of the ledger.
 DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const DateKey& day);
 
+// One 当前盈亏 row of a day as stored: its class is the code text of 盈亏类.
+struct StoredLine {
+    QString classCode;  // 盈亏类
+    QString itemName;   // 名称
+    QString quantity;   // 数量
+    QString energy;     // 总热
+};
+// The day's ledger from its stored lines, given in the order they were stored, as
+// loadDayLedger makes it: only the lines whose code is the exact text of one of the five
+// classes, by class in code order and within a class as stored, at most kLineRows of them.
+// For a reader that has the lines of many days at once (the export).
+DayLedger ledgerFromStoredLines(const QList<StoredLine>& stored);
+
 // Replaces the user's stored lines of the day with the lines of the ledger (free rows are
 // skipped) and writes the totals of those lines, with the given basal figure, into the
 // user's 日记 row of the day, creating it when there is none. All of it or nothing: on any

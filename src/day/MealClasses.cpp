@@ -42,4 +42,8 @@ const QString& exerciseClassName() {
     return mealClasses()[kMealClassCount - 1].name;
 }
 
+QString quantityUnit(MealKind kind) {
+    return kind == MealKind::Exercise ? QStringLiteral("分钟") : QStringLiteral("克");
+}
+
 }  // namespace tarvelo

@@ -34,4 +34,7 @@ QString mealClassCodeText(int code);
 // The exercise class: its lines count as consumption, its quantities are minutes.
 const QString& exerciseClassName();
 
+// What a line's quantity counts: 分钟 for an exercise, 克 for a food.
+QString quantityUnit(MealKind kind);
+
 }  // namespace tarvelo

@@ -6,7 +6,7 @@
 namespace tarvelo {
 
 double DiaryDay::energyBalance() const {
-    return DayTotals{textToNumber(intake), textToNumber(exercise), textToNumber(basal)}.balance();
+    return storedDayTotals(intake, exercise, basal).balance();
 }
 
 std::optional<QString> weightProblem(QStringView typed) {

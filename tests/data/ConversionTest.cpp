@@ -138,6 +138,12 @@ TEST(NumberText, PlainNumbersAreWholeTextsThatReadBackAsShown) {
     for (const auto& c : cases) {
         EXPECT_EQ(isPlainNumber(QString::fromUtf8(c.text)), c.plain) << c.text;
     }
+    // Digits and a point only, short and long: a long one is no number once beyond a double.
+    EXPECT_FALSE(isPlainNumber(QStringLiteral("1.2.3")));
+    EXPECT_TRUE(isPlainNumber(QStringLiteral("123456789012345")));
+    EXPECT_TRUE(isPlainNumber(QStringLiteral("1234567890123456.5")));
+    EXPECT_TRUE(isPlainNumber(u'1' + QString(300, u'0')));
+    EXPECT_FALSE(isPlainNumber(u'1' + QString(400, u'0')));
 }
 
 // The one rule for a typed positive number: a weight or a height is digits with a fraction;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <QToolButton>
 
 #include "app/ExportDialog.h"
+#include "catalogue/CatalogueBrowser.h"
+#include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/FileChoice.h"
@@ -342,7 +345,10 @@ TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {
     if (!read) GTEST_SKIP() << "python3 cannot be started";
     EXPECT_TRUE(read->byteOrderMark);
     ASSERT_EQ(read->records.size(), 2);
-    EXPECT_EQ(read->records[1], QStringList({"2026-03-05", kAnna, "61.5", "", "", "", text}));
+    // Her day's one line, 250 g of 豆浆 (per 100 g: protein 3.2, fat 1.3, carbohydrate 9,
+    // fibre 2.1 g, sodium 36.5 mg); no totals stored, so its balance is 0 as the calendar's.
+    EXPECT_EQ(read->records[1], QStringList({"2026-03-05", kAnna, "61.5", "", "", "", text, "0",
+                                             "8", "3.25", "22.5", "5.25", "91.25", ""}));
     const std::optional<test::CsvRead> lines = test::readCsvWithPython(
         QDir(into).filePath(QStringLiteral("纤程簿-安娜-饮食和运动-2026-03-05.csv")));
     ASSERT_TRUE(lines);
@@ -369,6 +375,74 @@ TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {
     ASSERT_EQ(all->records.size(), 3) << f.messages().join(u'|').toStdString();
     EXPECT_EQ(all->records[1][1], kBo);
     EXPECT_EQ(all->records[2][1], kAnna);
+}
+
+// Lines added from the catalogue and saved in the window, then exported: the exercise counts
+// minutes, and the day carries its balance and nutrients. Per 100 g (the shipped figures):
+// 鸡蛋 135.4 kcal, protein 12.7, fat 8.9, carbohydrate 1.6, fibre 0 g, sodium 138 mg; 昭和草
+// 26.4 kcal, 2.2, 0.7, 3.8 g, fibre never analysed, 9 mg. 散步(休闲): 105 kcal for 30 minutes.
+TEST_F(BackupWindow, ADaySavedInTheWindowIsExportedWithUnitsBalanceAndNutrients) {
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    f.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window()));
+    // The day was saved once before, empty, with a basal figure of 1500 kcal, which it keeps.
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 总摄入, 运动消耗, 基础热量) VALUES (?, ?, '0', '0', '1500')",
+        {kToday, kBo}));
+    f.logIn(kBo);
+    const auto add = [&](const QString& name) {
+        f.ui().编辑框2->setText(name);
+        click(f.ui().超级按钮7);
+        ASSERT_EQ(f.window().catalogue().itemSlot(1).name->text(), name);
+        click(f.window().catalogue().itemSlot(1).add);
+    };
+    add(QStringLiteral("鸡蛋"));
+    add(QStringLiteral("昭和草"));
+    click(f.ui().超级按钮5);  // the exercise tab
+    add(QStringLiteral("散步(休闲)"));
+    click(f.ui().按钮1);
+    ASSERT_EQ(f.messages(), QStringList{"保存成功"});
+    ASSERT_EQ(test::diaryRows(f.db(), kBo, kToday),
+              QStringList{"2026年3月5日|博|∅|∅|161.8|105|1500"});
+    f.clearMessages();
+
+    const QString into = elsewhere.path(QString());
+    files.answerWith(into);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->form().导出_单选框1->text().contains(kBo));
+        click(dialog->form().导出_确定);
+    });
+    exportCsv();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("已导出 3 条饮食和运动记录、2 天的日记")))
+        << f.messages()[0].toStdString();
+
+    const std::optional<test::CsvRead> lines = test::readCsvWithPython(
+        QDir(into).filePath(QStringLiteral("纤程簿-博-饮食和运动-2026-03-05.csv")));
+    if (!lines) GTEST_SKIP() << "python3 cannot be started";
+    EXPECT_EQ(lines->records, (QList<QStringList>{
+                                  {"日期", "用户", "餐类", "名称", "数量", "单位", "热量"},
+                                  {"2026-03-05", kBo, "早餐", "鸡蛋", "100", "克", "135.4"},
+                                  {"2026-03-05", kBo, "早餐", "昭和草", "100", "克", "26.4"},
+                                  {"2026-03-05", kBo, "运动", "散步(休闲)", "30", "分钟", "105"},
+                              }));
+    const std::optional<test::CsvRead> days = test::readCsvWithPython(
+        QDir(into).filePath(QStringLiteral("纤程簿-博-每日记录-2026-03-05.csv")));
+    ASSERT_TRUE(days);
+    EXPECT_EQ(
+        days->records,
+        (QList<QStringList>{
+            {"日期", "用户", "体重", "总摄入", "运动消耗", "基础热量", "日记", "热量平衡",
+             "蛋白质(克)", "脂肪(克)", "碳水化合物(克)", "膳食纤维(克)", "钠(毫克)", "营养素未测"},
+            // A text and a weight, no lines: nothing to add up.
+            {"2026-03-04", kBo, "61.5", "", "", "", "博的一天", "", "", "", "", "", "", ""},
+            // 161.8 - 105 - 1500; 12.7 + 2.2, 8.9 + 0.7, 1.6 + 3.8, 0 + ?, 138 + 9.
+            {"2026-03-05", kBo, "", "161.8", "105", "1500", "", "-1443.2", "14.9", "9.6", "5.4",
+             "0", "147", "膳食纤维1项未测"},
+        }));
 }
 
 }  // namespace
