@@ -74,13 +74,19 @@ void BM_PickDay(benchmark::State& state) {
 }
 BENCHMARK(BM_PickDay)->Unit(benchmark::kMicrosecond);
 
+// The weight recorded as the window records it: over the weight it knows to be stored.
 void BM_RecordWeight(benchmark::State& state) {
     DatabaseConnection& db = TenYears::instance().db();
+    const tarvelo::DateKey day = tarvelo::toDateKey(kLastDay);
+    QString known = tarvelo::loadDiaryDay(db, kUser, day).value_or(tarvelo::DiaryDay{}).weight;
+    bool saved = true;
     int n = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarvelo::storeDayWeight(db, kUser, tarvelo::toDateKey(kLastDay),
-                                                         QString::number(60 + (n++ % 10))));
+        saved = tarvelo::storeDayWeightOver(db, kUser, day, QString::number(60 + (n++ % 10)),
+                                            known) == tarvelo::SaveOutcome::Saved &&
+                saved;
     }
+    if (!saved) state.SkipWithError("a save failed");
 }
 BENCHMARK(BM_RecordWeight)->Unit(benchmark::kMicrosecond);
 

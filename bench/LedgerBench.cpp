@@ -108,7 +108,12 @@ BENCHMARK(BM_AddNineteenLines)->Unit(benchmark::kMicrosecond);
 // The day's lines and the basal figure, as a login or a change of day loads them.
 void BM_LoadNineteenLines(benchmark::State& state) {
     LargeLedger& ledger = LargeLedger::instance();
-    tarvelo::saveDayLedger(ledger.db(), kUser, kDay, addNineteen(ledger.db()), 1400);
+    tarvelo::DayStamp stamp = tarvelo::ledgerDayStamp(ledger.db(), kUser, kDay);
+    if (tarvelo::saveDayLedgerOver(ledger.db(), kUser, kDay, addNineteen(ledger.db()), 1400,
+                                   stamp) != tarvelo::SaveOutcome::Saved) {
+        state.SkipWithError("the save failed");
+        return;
+    }
     DayLedger day;
     for (auto _ : state) {
         day = tarvelo::loadDayLedger(ledger.db(), kUser, kDay);
@@ -120,13 +125,17 @@ void BM_LoadNineteenLines(benchmark::State& state) {
 BENCHMARK(BM_LoadNineteenLines)->Unit(benchmark::kMicrosecond);
 
 // The save button: the day's old lines out, nineteen in, the totals into the day's row, in
-// one transaction written through to the disk.
+// one transaction written through to the disk, over the day as the window last saved it.
 void BM_SaveNineteenLines(benchmark::State& state) {
     LargeLedger& ledger = LargeLedger::instance();
     const DayLedger day = addNineteen(ledger.db());
+    tarvelo::DayStamp stamp = tarvelo::ledgerDayStamp(ledger.db(), kUser, kDay);
     bool saved = true;
-    for (auto _ : state)
-        saved = tarvelo::saveDayLedger(ledger.db(), kUser, kDay, day, 1400) && saved;
+    for (auto _ : state) {
+        saved = tarvelo::saveDayLedgerOver(ledger.db(), kUser, kDay, day, 1400, stamp) ==
+                    tarvelo::SaveOutcome::Saved &&
+                saved;
+    }
     if (!saved) state.SkipWithError("a save failed");
 }
 BENCHMARK(BM_SaveNineteenLines)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,6 @@
 #include "data/DateKey.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/FileChoice.h"
 #include "ui/Grid.h"

@@ -45,13 +45,10 @@ public:
     Ui::MainWindow& form() { return *ui_; }
     Session& session() { return session_; }
     DatabaseConnection& database();
-    const Settings& settings() const { return settings_; }
-    ProfilePanel& profile() { return *profile_; }
     CatalogueBrowser& catalogue() { return *catalogue_; }
     Login& login() { return *login_; }
     LedgerPanel& ledger() { return *ledger_; }
     DiaryPanel& diary() { return *diary_; }
-    DataMenu& dataMenu() { return *dataMenu_; }
 
     // The program's own picture, for the task bar and the window's corner.
     static QIcon programIcon();

@@ -7,7 +7,6 @@
 #include "app/MainWindow.h"
 #include "data/Places.h"
 #include "data/Settings.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Fonts.h"
 #include "ui/Language.h"

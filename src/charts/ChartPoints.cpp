@@ -90,12 +90,4 @@ ChartPoints loadChartPoints(const DatabaseConnection& db, const QString& user) {
     return {inDayOrder(std::move(weights)), inDayOrder(std::move(energy))};
 }
 
-QList<WeightPoint> loadWeightPoints(const DatabaseConnection& db, const QString& user) {
-    return loadChartPoints(db, user).weight;
-}
-
-QList<EnergyPoint> loadEnergyPoints(const DatabaseConnection& db, const QString& user) {
-    return loadChartPoints(db, user).energy;
-}
-
 }  // namespace tarvelo

@@ -42,8 +42,4 @@ struct ChartPoints {
 // Both charts' points from one query.
 ChartPoints loadChartPoints(const DatabaseConnection& db, const QString& user);
 
-// One chart's points alone (the same query).
-QList<WeightPoint> loadWeightPoints(const DatabaseConnection& db, const QString& user);
-QList<EnergyPoint> loadEnergyPoints(const DatabaseConnection& db, const QString& user);
-
 }  // namespace tarvelo

@@ -57,9 +57,6 @@ CurveChart::Series& CurveChart::current() {
 void CurveChart::selectSeries(int index) {
     selectedSeries_ = std::max(0, index);
 }
-void CurveChart::selectPoint(int index) {
-    selectedPoint_ = std::max(0, index);
-}
 
 void CurveChart::setSeriesName(const QString& name) {
     current().name = name;
@@ -71,26 +68,6 @@ void CurveChart::setSeriesColour(const QColor& colour) {
     redraw();
 }
 
-void CurveChart::setPointCount(int count) {
-    count = std::max(0, count);
-    labels_.resize(count);
-    for (Series& s : series_) s.values.resize(count);
-    redraw();
-}
-
-void CurveChart::setPointLabel(const QString& label) {
-    if (selectedPoint_ >= labels_.size()) return;
-    labels_[selectedPoint_] = label;
-    redraw();
-}
-
-void CurveChart::setPointValue(double value) {
-    Series& s = current();
-    if (selectedPoint_ >= s.values.size()) return;
-    s.values[selectedPoint_] = value;
-    redraw();
-}
-
 void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>& values) {
     labels_ = labels;
     for (int k = 0; k < values.size(); ++k) {
@@ -99,7 +76,6 @@ void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>
     }
     for (Series& s : series_) s.values.resize(labels_.size());
     selectedSeries_ = 0;
-    selectedPoint_ = 0;
     redraw();
 }
 

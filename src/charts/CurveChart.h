@@ -20,8 +20,8 @@ struct NiceRange {
 };
 NiceRange niceRange(double low, double high);
 
-// A line chart driven like a plotter: select a series or a point, then set its name,
-// colour, label or value. Points are placed by index, so repeated labels stay apart.
+// A line chart: select a series and set its name and colour, then give every point at once
+// with setPoints. Points are placed by index, so repeated labels stay apart.
 class CurveChart : public QChartView {
     Q_OBJECT
 
@@ -33,17 +33,12 @@ public:
     void selectSeries(int index);
     void setSeriesName(const QString& name);
     void setSeriesColour(const QColor& colour);
-    void setPointCount(int count);
-    void selectPoint(int index);
-    void setPointLabel(const QString& label);
-    void setPointValue(double value);
 
     // Every point at once, drawn once: the labels and, for each series from 0, its values
     // (one per label). Series beyond those given keep nothing.
     void setPoints(const QStringList& labels, const QList<QList<double>>& values);
 
     // What the chart holds, for whoever needs to read it back.
-    int seriesCount() const { return static_cast<int>(series_.size()); }
     int pointCount() const { return static_cast<int>(labels_.size()); }
     QString seriesName(int series) const;
     QColor seriesColour(int series) const;
@@ -85,7 +80,6 @@ private:
     QList<QLineSeries*> lines_;
     QStringList labels_;
     int selectedSeries_ = 0;
-    int selectedPoint_ = 0;
     QString horizontalTitle_;
     QString verticalTitle_;
 };

@@ -183,11 +183,6 @@ QString fieldText(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) return numberToText(v.toDouble());
     return v.toString();
 }
-double fieldNumber(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return 0.0;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
-    return textToNumber(v.toString());
-}
 }  // namespace
 
 QString RecordSet::text(QStringView name) const {
@@ -195,9 +190,6 @@ QString RecordSet::text(QStringView name) const {
 }
 QString RecordSet::text(int column) const {
     return fieldText(readField(column));
-}
-double RecordSet::number(QStringView name) const {
-    return fieldNumber(readField(name));
 }
 double RecordSet::number(int column) const {
     // Straight from the row, without a QVariant and a QString on the way: charts read

@@ -37,10 +37,9 @@ public:
     // no current record or no such field. Columns count from 1.
     QVariant readField(QStringView name) const;
     QVariant readField(int column) const;
-    // The same, as text (empty gives "") and as number (empty gives 0).
+    // The same as text (empty gives ""); by column as a number (empty gives 0).
     QString text(QStringView name) const;
     QString text(int column) const;
-    double number(QStringView name) const;
     double number(int column) const;
 
     void closeRecordSet();

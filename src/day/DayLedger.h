@@ -33,7 +33,6 @@ public:
     // Rows past kLineRows have no place on the grid and are left out.
     explicit DayLedger(QList<LedgerLine> rows);
 
-    const QList<LedgerLine>& rows() const { return rows_; }
     int size() const { return static_cast<int>(rows_.size()); }
     const LedgerLine& at(int index) const { return rows_.at(index); }
 

@@ -140,18 +140,10 @@ DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const
     return digest.result();
 }
 
-bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
-                   const DayLedger& ledger, double basal) {
-    const QList<LedgerLine> lines = ledger.lines();
-    // The totals stored are the day's one sum, of the lines stored.
-    const LedgerSums sums = sumLedgerLines(ledger);
-    if (!storableSums(db, sums, basal)) return false;
-    return db.runInTransaction([&] { return writeDayLedger(db, user, day, lines, sums, basal); });
-}
-
 SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const DateKey& day,
                               const DayLedger& ledger, double basal, DayStamp& stamp) {
     const QList<LedgerLine> lines = ledger.lines();
+    // The totals stored are the day's one sum, of the lines stored.
     const LedgerSums sums = sumLedgerLines(ledger);
     if (!storableSums(db, sums, basal)) return SaveOutcome::Failed;
     DayStamp saved;

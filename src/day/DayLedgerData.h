@@ -38,23 +38,19 @@ struct StoredLine {
 // For a reader that has the lines of many days at once (the export).
 DayLedger ledgerFromStoredLines(const QList<StoredLine>& stored);
 
-// Replaces the user's stored lines of the day with the lines of the ledger (free rows are
-// skipped) and writes the totals of those lines, with the given basal figure, into the
-// user's 日记 row of the day, creating it when there is none. All of it or nothing: on any
-// failure, or a line whose class is not one of the five, nothing changes and the result is
-// false.
-bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
-                   const DayLedger& ledger, double basal);
-
 // What a window knows of the user's stored day: a digest of its stored lines and of the
 // totals of its 日记 row. Two copies of the program on one file each hold one; a save that
 // finds the day's stamp changed was preceded by a save from elsewhere.
 using DayStamp = QByteArray;
 DayStamp ledgerDayStamp(const DatabaseConnection& db, const QString& user, const DateKey& day);
 
-// As saveDayLedger, but only over the day the stamp was taken of: when the stored lines or
-// totals changed since, nothing is written and the outcome says so. On a save the stamp
-// becomes that of the day as stored.
+// Replaces the user's stored lines of the day with the lines of the ledger (free rows are
+// skipped) and writes the totals of those lines, with the given basal figure, into the
+// user's 日记 row of the day, creating it when there is none; but only over the day the stamp
+// was taken of: when the stored lines or totals changed since, nothing is written and the
+// outcome says so. All of it or nothing: on any failure, or a line whose class is not one of
+// the five, nothing changes and the outcome is Failed. On a save the stamp becomes that of
+// the day as stored.
 SaveOutcome saveDayLedgerOver(DatabaseConnection& db, const QString& user, const DateKey& day,
                               const DayLedger& ledger, double basal, DayStamp& stamp);
 

@@ -154,11 +154,6 @@ bool writeOwnGoals(DatabaseConnection& db, const QString& user, const OwnNutrien
 }
 }  // namespace
 
-bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
-                          const OwnNutrientGoals& goals) {
-    return db.runInTransaction([&] { return writeOwnGoals(db, user, goals); });
-}
-
 SaveOutcome saveOwnNutrientGoalsOver(DatabaseConnection& db, const QString& user,
                                      const OwnNutrientGoals& goals, OwnNutrientGoals& known) {
     const SaveOutcome outcome = saveOverKnown(

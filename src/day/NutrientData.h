@@ -36,11 +36,9 @@ bool storeFoodNutrients(DatabaseConnection& db, qint64 number, const NutrientFig
 using OwnNutrientGoals = std::array<std::optional<NutrientRange>, kNutrientCount>;
 OwnNutrientGoals loadOwnNutrientGoals(const DatabaseConnection& db, const QString& user);
 // Replaces the user's goals with these, in one transaction; other users' stay as they are.
-bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
-                          const OwnNutrientGoals& goals);
-// The same, but only over the goals known to be stored (as they were read or last saved): when
-// another program stored others since, nothing is written and the outcome says so. On a save
-// known becomes the goals.
+// Only over the goals known to be stored (as they were read or last saved): when another
+// program stored others since, nothing is written and the outcome says so. On a save known
+// becomes the goals.
 SaveOutcome saveOwnNutrientGoalsOver(DatabaseConnection& db, const QString& user,
                                      const OwnNutrientGoals& goals, OwnNutrientGoals& known);
 

@@ -77,13 +77,6 @@ DiaryMonth loadDiaryMonth(const DatabaseConnection& db, const QString& user, int
     return found;
 }
 
-bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
-                    const QString& text) {
-    DiaryRowValues values;
-    values.text = text;
-    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
-}
-
 SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, const DateKey& day,
                                const QString& text, QString& known) {
     DiaryRowValues values;
@@ -93,14 +86,6 @@ SaveOutcome storeDiaryTextOver(DatabaseConnection& db, const QString& user, cons
         [&] { return upsertDiaryRow(db, user, day, values); });
     if (outcome == SaveOutcome::Saved) known = text;
     return outcome;
-}
-
-bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
-                    const QString& typedWeight) {
-    if (weightProblem(typedWeight)) return false;
-    DiaryRowValues values;
-    values.weight = weightText(typedWeight);
-    return db.runInTransaction([&] { return upsertDiaryRow(db, user, day, values); });
 }
 
 SaveOutcome storeDayWeightOver(

@@ -66,9 +66,6 @@ public:
     // The boxes show the stored goals again.
     void discardUnsavedGoals() { showGoals(); }
 
-    const DayNutrients& day() const { return day_; }
-    const NutrientGoals& goals() const { return goals_; }
-
 private:
     void refresh();
     void loadGoals();

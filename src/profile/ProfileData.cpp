@@ -138,9 +138,4 @@ double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalF
     return value;
 }
 
-QString storedRequirement(const DatabaseConnection& db, const QString& user) {
-    const std::optional<UserProfile> profile = findUser(db, user);
-    return profile ? profile->requirement : QString();
-}
-
 }  // namespace tarvelo

@@ -86,7 +86,4 @@ enum class BasalFigure {
 // reads it through UserFigures, which owns the figures.
 double loadBasalFigure(const DatabaseConnection& db, const QString& user, BasalFigure figure);
 
-// The stored 热量需求 of the user as text; empty when none is stored or there is no row.
-QString storedRequirement(const DatabaseConnection& db, const QString& user);
-
 }  // namespace tarvelo

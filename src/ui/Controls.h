@@ -7,11 +7,15 @@ class QLineEdit;
 
 namespace tarvelo {
 
-// Tags are decimal numbers kept in the widget's "tag" property.
+// Tags are decimal numbers kept in the widget's "tag" property. The .ui file and the item
+// slots give them; the program itself never reads one back: it holds its controls by
+// pointer.
 void setTag(QWidget* control, int tag);
-QString tagOf(const QWidget* control);
 
-// The control under window whose tag is that number, or nullptr.
+// Reading tags back is kept as a lookup for tests, which find a control by the tag the
+// window gave it: the control's tag (empty when it has none), and the control under window
+// whose tag is that number, or nullptr.
+QString tagOf(const QWidget* control);
 QWidget* findByTag(const QWidget* window, int tag);
 template <typename T>
 T* findByTag(const QWidget* window, int tag) {

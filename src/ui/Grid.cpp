@@ -80,14 +80,6 @@ void Grid::setCellText(int row, int column, const QString& text) {
     cell->setText(text);
 }
 
-void Grid::setCellPicture(int row, int column, const QPixmap& picture) {
-    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return;
-    QTableWidgetItem* cell = ensureItem(row, column);
-    cell->setText(QString());
-    cell->setData(Qt::DecorationRole, picture);
-    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-}
-
 QString Grid::cellText(int row, int column) const {
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();
@@ -103,18 +95,10 @@ void Grid::setBackgroundColour(int row, int column, const QColor& colour) {
     ensureItem(row, column)->setBackground(colour);
 }
 
-void Grid::deleteRow(int row) {
-    if (row < fixedRows_ || row >= rowCount()) return;
-    const int height = rowHeight(row);
-    removeRow(row);
-    insertRow(rowCount());
-    setRowHeight(rowCount() - 1, height);
-}
-
 bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger != QAbstractItemView::NoEditTriggers &&
         trigger != QAbstractItemView::CurrentChanged) {
-        if (!editQuestion_ || !editQuestion_(index.row(), index.column())) return false;
+        return false;
     }
     return QTableWidget::edit(index, trigger, event);
 }

@@ -7,9 +7,10 @@
 namespace tarvelo {
 
 // A button drawn from pictures: the first picture normally, the second while the mouse
-// is over it or it is pressed, the caption centred on top. Its tag is the dynamic
-// property "tag", like every control the window finds by tag. Tab reaches it (a click does
+// is over it or it is pressed, the caption centred on top. Tab reaches it (a click does
 // not take the focus from where the user types); with the focus, Enter or Space presses it.
+// Like any control it may carry a tag (ui/Controls.h); the window holds its buttons by
+// pointer and never looks one up by tag.
 class ImageButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString firstPicture READ firstPicture WRITE setFirstPicture)
@@ -26,7 +27,6 @@ public:
     // Background behind the pictures in the normal, hovered and pressed states.
     void setStateColours(const QColor& normal, const QColor& hovered, const QColor& pressed);
     void setStateColours(const QColor& all) { setStateColours(all, all, all); }
-    QColor stateColour(int state) const { return colours_[state]; }
 
     // Makes this button look like another one: size, caption, font, pictures, colours.
     void copyLookFrom(const ImageButton& other);

@@ -21,8 +21,6 @@ public:
 
     // To be called by the work as it goes: done of total, total 0 while unknown.
     std::function<void(qint64, qint64)> callback();
-    // Whether the bar appeared.
-    bool shown() const { return shown_; }
 
 private:
     void advance(qint64 done, qint64 total);

@@ -1,6 +1,5 @@
 #include "ui/UnsavedWork.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace tarvelo {
@@ -65,11 +64,6 @@ void UnsavedWorkRegister::settleOne(int handle) {
     if (handle < 0 || handle >= parts_.size()) return;
     const UnsavedWork& work = parts_[handle];
     if (settleWork(work, false) == SaveAnswer::DontSave && work.letGo) work.letGo();
-}
-
-bool UnsavedWorkRegister::anyUnsaved() const {
-    return std::any_of(parts_.begin(), parts_.end(),
-                       [](const UnsavedWork& work) { return work.there(); });
 }
 
 QString UnsavedWorkRegister::copyNote() const {

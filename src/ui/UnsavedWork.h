@@ -54,8 +54,6 @@ public:
     // Settles one part's work before it reads its own again (保存 / 不保存).
     void settleOne(int handle);
 
-    // Whether any part holds unsaved work.
-    bool anyUnsaved() const;
     // The note for a copy of the file made while the window holds unsaved work; empty when
     // there is none.
     QString copyNote() const;

@@ -53,12 +53,12 @@ TEST_F(ChartPointsTest, WeightLostIsInJinInTheOrderOfTheDays) {
     storeRow(kAnna, "2026年3月1日", "79.5");
     storeRow(kAnna, "2026年3月2日", "78");
     storeRow(kAnna, "2026年3月4日", "78.5");
-    EXPECT_EQ(loadWeightPoints(db, kAnna),
+    EXPECT_EQ(loadChartPoints(db, kAnna).weight,
               (QList<WeightPoint>{{"3月1日", 1}, {"3月2日", 4}, {"3月4日", 3}}));
 
     // A weight entered later for an earlier day stands at its day, not at the end.
     storeRow(kAnna, "2026年2月28日", "80.25");
-    EXPECT_EQ(loadWeightPoints(db, kAnna),
+    EXPECT_EQ(loadChartPoints(db, kAnna).weight,
               (QList<WeightPoint>{{"2月28日", -0.5}, {"3月1日", 1}, {"3月2日", 4}, {"3月4日", 3}}));
 }
 
@@ -72,14 +72,14 @@ TEST_F(ChartPointsTest, DaysAreOrderedAsDatesNotAsTexts) {
     storeRow(kAnna, "2025年12月31日", "75", "6");
 
     // More than a year: the labels name the month and its year.
-    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"2025年12月", 10},
-                                                               {"2026年3月", 12},
-                                                               {"2026年3月", 14},
-                                                               {"2026年9月", 18},
-                                                               {"2026年10月", 20},
-                                                               {"2027年1月", 22}}));
+    EXPECT_EQ(loadChartPoints(db, kAnna).weight, (QList<WeightPoint>{{"2025年12月", 10},
+                                                                     {"2026年3月", 12},
+                                                                     {"2026年3月", 14},
+                                                                     {"2026年9月", 18},
+                                                                     {"2026年10月", 20},
+                                                                     {"2027年1月", 22}}));
     QList<double> intakes;
-    for (const EnergyPoint& point : loadEnergyPoints(db, kAnna)) intakes.append(point.intake);
+    for (const EnergyPoint& point : loadChartPoints(db, kAnna).energy) intakes.append(point.intake);
     EXPECT_EQ(intakes, (QList<double>{6, 5, 2, 4, 1, 3}));
 }
 
@@ -90,14 +90,15 @@ TEST_F(ChartPointsTest, WeightChartLeavesOutDaysWithoutAWeight) {
     storeRow(kAnna, "2026年3月4日", "81");  // gained: a negative point
     storeRow(kBo, "2026年3月2日", "99");
 
-    EXPECT_EQ(loadWeightPoints(db, kAnna), (QList<WeightPoint>{{"3月1日", 2}, {"3月4日", -2}}));
-    EXPECT_EQ(loadEnergyPoints(db, kAnna), (QList<EnergyPoint>{{"3月1日", 1800, 1700},
-                                                               {"3月2日", 1700, 1600},
-                                                               {"3月3日", 1600, 0},
-                                                               {"3月4日", 0, 0}}));
-    EXPECT_EQ(loadWeightPoints(db, kBo), (QList<WeightPoint>{{"3月2日", 2}}));
-    EXPECT_EQ(loadEnergyPoints(db, kBo), (QList<EnergyPoint>{{"3月2日", 0, 0}}));
-    EXPECT_TRUE(loadWeightPoints(db, QStringLiteral("没有这个人")).isEmpty());
+    EXPECT_EQ(loadChartPoints(db, kAnna).weight,
+              (QList<WeightPoint>{{"3月1日", 2}, {"3月4日", -2}}));
+    EXPECT_EQ(loadChartPoints(db, kAnna).energy, (QList<EnergyPoint>{{"3月1日", 1800, 1700},
+                                                                     {"3月2日", 1700, 1600},
+                                                                     {"3月3日", 1600, 0},
+                                                                     {"3月4日", 0, 0}}));
+    EXPECT_EQ(loadChartPoints(db, kBo).weight, (QList<WeightPoint>{{"3月2日", 2}}));
+    EXPECT_EQ(loadChartPoints(db, kBo).energy, (QList<EnergyPoint>{{"3月2日", 0, 0}}));
+    EXPECT_TRUE(loadChartPoints(db, QStringLiteral("没有这个人")).weight.isEmpty());
 }
 
 TEST_F(ChartPointsTest, EveryPointIsKeptThoughLabelsRepeat) {
@@ -106,9 +107,9 @@ TEST_F(ChartPointsTest, EveryPointIsKeptThoughLabelsRepeat) {
     storeRow(kAnna, "2026年3月5日", "77", "1", "2", "3");  // a second row of the same day
     storeRow(kAnna, "不是日期", "60", "9", "9", "9");      // no day to stand at
 
-    EXPECT_EQ(loadWeightPoints(db, kAnna),
+    EXPECT_EQ(loadChartPoints(db, kAnna).weight,
               (QList<WeightPoint>{{"3月5日", 2}, {"3月5日", 4}, {"3月5日", 6}}));
-    EXPECT_EQ(loadEnergyPoints(db, kAnna),
+    EXPECT_EQ(loadChartPoints(db, kAnna).energy,
               (QList<EnergyPoint>{
                   {"3月5日", 1800, 1400}, {"3月5日", 1500.5, 1700.25}, {"3月5日", 1, 5}}));
 }
@@ -117,7 +118,8 @@ TEST_F(ChartPointsTest, WithoutAnInitialWeightTheLossCountsFromZero) {
     // A row of nothing but the name, as an old file may hold.
     ASSERT_TRUE(db.executeStatement("INSERT INTO 用户信息 (名字) VALUES ('丙')"));
     storeRow(QStringLiteral("丙"), "2026年3月1日", "60");
-    EXPECT_EQ(loadWeightPoints(db, QStringLiteral("丙")), (QList<WeightPoint>{{"3月1日", -120}}));
+    EXPECT_EQ(loadChartPoints(db, QStringLiteral("丙")).weight,
+              (QList<WeightPoint>{{"3月1日", -120}}));
 }
 
 TEST_F(ChartPointsTest, TenYearsOfDaysAreReadWithOneQueryEach) {
@@ -145,9 +147,9 @@ TEST_F(ChartPointsTest, TenYearsOfDaysAreReadWithOneQueryEach) {
             return 0;
         },
         &statements);
-    const QList<WeightPoint> weights = loadWeightPoints(db, kAnna);
+    const QList<WeightPoint> weights = loadChartPoints(db, kAnna).weight;
     EXPECT_EQ(statements, 1);
-    const QList<EnergyPoint> energy = loadEnergyPoints(db, kAnna);
+    const QList<EnergyPoint> energy = loadChartPoints(db, kAnna).energy;
     EXPECT_EQ(statements, 2);
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
 

@@ -34,10 +34,10 @@ TEST_F(DatabaseTest, QuotesAndPercentSignsAreStoredAndFoundUnchanged) {
     EXPECT_EQ(day.text(u"日记"), diary);
     EXPECT_EQ(day.text(u"名字"), name);
 
-    RecordSet found = db.runQuery("SELECT * FROM 食物 WHERE 名字 = ?", {food});
+    RecordSet found = db.runQuery("SELECT 编号, 热量 FROM 食物 WHERE 名字 = ?", {food});
     found.moveFirst();
     EXPECT_EQ(found.text(u"热量"), QStringLiteral("46"));
-    EXPECT_EQ(found.number(u"编号"), 900001);
+    EXPECT_EQ(found.number(1), 900001);
 }
 
 TEST_F(DatabaseTest, CountsAndEmptyResults) {
@@ -62,7 +62,7 @@ TEST_F(DatabaseTest, CountsAndEmptyResults) {
     EXPECT_TRUE(nothing.isPastEnd());
     EXPECT_FALSE(nothing.readField(u"名字").isValid());
     EXPECT_EQ(nothing.text(u"名字"), QString());
-    EXPECT_EQ(nothing.number(u"身高"), 0.0);
+    EXPECT_EQ(nothing.number(1), 0.0);
     nothing.moveNext();  // harmless past the end
     EXPECT_TRUE(nothing.isPastEnd());
 }
@@ -113,18 +113,17 @@ TEST_F(DatabaseTest, SeveralRecordSetsWalkAtOnce) {
         ASSERT_TRUE(db.executeStatement("INSERT INTO 我的食物库 (编号) VALUES (?)", {id}));
     }
     QStringList names;
-    RecordSet list = db.runQuery("SELECT * FROM 我的食物库");
+    RecordSet list = db.runQuery("SELECT 编号 FROM 我的食物库");
     for (list.moveFirst(); !list.isPastEnd(); list.moveNext()) {
-        RecordSet food =
-            db.runQuery("SELECT * FROM 食物 WHERE 编号 = ?", {qint64(list.number(u"编号"))});
+        RecordSet food = db.runQuery("SELECT * FROM 食物 WHERE 编号 = ?", {qint64(list.number(1))});
         food.moveFirst();
-        names.append(QString::number(list.number(u"编号")) + u':' +
+        names.append(QString::number(list.number(1)) + u':' +
                      QString::number(food.isPastEnd() ? 0 : 1));
     }
     EXPECT_EQ(names.size(), 3);
     // moveFirst again starts over.
     list.moveFirst();
-    EXPECT_EQ(list.number(u"编号"), 2);
+    EXPECT_EQ(list.number(1), 2);
 }
 
 TEST_F(DatabaseTest, DiaryNumbersGrowWithEveryInsert) {
@@ -132,11 +131,11 @@ TEST_F(DatabaseTest, DiaryNumbersGrowWithEveryInsert) {
         ASSERT_TRUE(db.executeStatement("INSERT INTO 日记 (日期, 名字) VALUES (?, ?)",
                                         {QString::fromUtf8(day), QStringLiteral("甲")}));
     }
-    RecordSet newest =
-        db.runQuery("SELECT * FROM 日记 WHERE 名字 = ? ORDER BY 编号 DESC", {QStringLiteral("甲")});
+    RecordSet newest = db.runQuery("SELECT 编号, 日期 FROM 日记 WHERE 名字 = ? ORDER BY 编号 DESC",
+                                   {QStringLiteral("甲")});
     newest.moveFirst();
     EXPECT_EQ(newest.text(u"日期"), QStringLiteral("2006年3月9日"));
-    EXPECT_EQ(newest.number(u"编号"), 3);
+    EXPECT_EQ(newest.number(1), 3);
 }
 
 TEST_F(DatabaseTest, FileKeepsARollbackJournalAndSyncsFully) {

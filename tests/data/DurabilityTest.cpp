@@ -18,7 +18,6 @@
 
 #include "data/Database.h"
 #include "support/TestSupport.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"

@@ -169,7 +169,7 @@ TEST_F(OtherCopy, ALedgerSaveOverTheOthersSaveOfTheDayIsRefusedUntilTakenAnew) {
     const DayLedger myLines({{"晚餐", "面条", "200", "280"}});
     EXPECT_EQ(saveDayLedgerOver(db, kAnna, kToday, myLines, 1500, mine),
               SaveOutcome::ChangedElsewhere);
-    EXPECT_EQ(loadDayLedger(db, kAnna, kToday).rows(), theirLines.rows()) << "nothing of mine";
+    EXPECT_EQ(loadDayLedger(db, kAnna, kToday), theirLines) << "nothing of mine";
     EXPECT_EQ(diaryRows(kAnna, kToday), stored);
 
     // Another day, another user: no conflict with what the other copy saved.
@@ -181,7 +181,7 @@ TEST_F(OtherCopy, ALedgerSaveOverTheOthersSaveOfTheDayIsRefusedUntilTakenAnew) {
     // Over the day as it is stored now, the save goes through, and the stamp follows it.
     mine = ledgerDayStamp(db, kAnna, kToday);
     EXPECT_EQ(saveDayLedgerOver(db, kAnna, kToday, myLines, 1500, mine), SaveOutcome::Saved);
-    EXPECT_EQ(loadDayLedger(db, kAnna, kToday).rows(), myLines.rows());
+    EXPECT_EQ(loadDayLedger(db, kAnna, kToday), myLines);
     EXPECT_EQ(saveDayLedgerOver(db, kAnna, kToday, myLines, 1400, mine), SaveOutcome::Saved)
         << "a second save of this copy is no conflict";
     // The other copy's stamp is out of date now.

@@ -52,7 +52,7 @@ TEST_F(ShippedCatalogue, HoldsEveryFoodComplete) {
 TEST_F(ShippedCatalogue, HoldsEnoughExercisesOfHalfAnHour) {
     QSet<QString> names;
     int rows = 0;
-    RecordSet exercises = db->runQuery("SELECT * FROM 运动");
+    RecordSet exercises = db->runQuery("SELECT 热量, 名字, 分类, 份量 FROM 运动");
     for (exercises.moveFirst(); !exercises.isPastEnd(); exercises.moveNext()) {
         ++rows;
         const QString name = exercises.text(u"名字");
@@ -60,7 +60,7 @@ TEST_F(ShippedCatalogue, HoldsEnoughExercisesOfHalfAnHour) {
         EXPECT_FALSE(name.isEmpty());
         EXPECT_FALSE(exercises.text(u"分类").isEmpty());
         EXPECT_EQ(exercises.text(u"份量"), QStringLiteral("30"));
-        EXPECT_GT(exercises.number(u"热量"), 0.0);
+        EXPECT_GT(exercises.number(1), 0.0);
         EXPECT_FALSE(names.contains(name));
         names.insert(name);
     }

@@ -19,7 +19,6 @@
 #include "data/Schema.h"
 #include "profile/ProfileData.h"
 #include "support/TestSupport.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"

@@ -17,6 +17,14 @@ static void PrintTo(const LedgerLine& line, std::ostream* os) {
     *os << '{' << line.mealClass.toStdString() << ", " << line.itemName.toStdString() << ", "
         << line.quantity.toStdString() << ", " << line.energy.toStdString() << '}';
 }
+static void PrintTo(const DayLedger& day, std::ostream* os) {
+    *os << '[';
+    for (int i = 0; i < day.size(); ++i) {
+        if (i > 0) *os << ", ";
+        PrintTo(day.at(i), os);
+    }
+    *os << ']';
+}
 
 namespace test {
 namespace {
@@ -67,13 +75,12 @@ TEST_F(LedgerDataTest, LoadListsClassesInCodeOrderThenAsStored) {
     storeLine(kBo, kToday, "1", "博的早餐", "1", "1");
 
     const DayLedger day = loadDayLedger(db, kAnna, kToday);
-    EXPECT_EQ(day.rows(), (QList<LedgerLine>{{"早餐", "牛奶", "250", "135"},
-                                             {"早餐", "面包", "100", "312"},
-                                             {"午餐", "米饭", "150", "174"},
-                                             {"点心", "饼干", "20", "90"},
-                                             {"运动", "慢跑", "30", "150"}}));
-    EXPECT_EQ(loadDayLedger(db, kBo, kToday).rows(),
-              (QList<LedgerLine>{{"早餐", "博的早餐", "1", "1"}}));
+    EXPECT_EQ(day, DayLedger({{"早餐", "牛奶", "250", "135"},
+                              {"早餐", "面包", "100", "312"},
+                              {"午餐", "米饭", "150", "174"},
+                              {"点心", "饼干", "20", "90"},
+                              {"运动", "慢跑", "30", "150"}}));
+    EXPECT_EQ(loadDayLedger(db, kBo, kToday), DayLedger({{"早餐", "博的早餐", "1", "1"}}));
     EXPECT_EQ(loadDayLedger(db, QStringLiteral("未登陆"), kToday).size(), 0);
 }
 
@@ -104,10 +111,9 @@ TEST_F(LedgerDataTest, SaveStoresEveryLineOnceAndLunchComesBackAsLunch) {
         (QStringList{"1|mm|牛奶|250|克|135", "5|mm|慢跑|30|克|150", "2|mm|米饭|150.5|克|174"}));
     // The totals are those of the stored lines; the typed energy of a free row is not one.
     EXPECT_EQ(diaryRows(kAnna, kToday), (QStringList{"2026年3月5日|安娜|∅|∅|309|150|1500"}));
-    EXPECT_EQ(loadDayLedger(db, kAnna, kToday).rows(),
-              (QList<LedgerLine>{{"早餐", "牛奶", "250", "135"},
-                                 {"午餐", "米饭", "150.5", "174"},
-                                 {"运动", "慢跑", "30", "150"}}));
+    EXPECT_EQ(loadDayLedger(db, kAnna, kToday), DayLedger({{"早餐", "牛奶", "250", "135"},
+                                                           {"午餐", "米饭", "150.5", "174"},
+                                                           {"运动", "慢跑", "30", "150"}}));
 }
 
 TEST_F(LedgerDataTest, SaveTouchesOnlyTheUsersDay) {

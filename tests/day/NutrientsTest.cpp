@@ -109,7 +109,7 @@ TEST_F(NutrientFile, EachProfileHasTheGuidelineGoalsOfItsNeedUntilItSetsItsOwn) 
     OwnNutrientGoals own;
     own[indexOf(Nutrient::Sodium)] = NutrientRange{std::nullopt, 1500.0};
     own[indexOf(Nutrient::Protein)] = NutrientRange{80.0, 120.0};
-    ASSERT_TRUE(saveOwnNutrientGoals(db, test::kBo, own));
+    ASSERT_TRUE(test::saveOwnNutrientGoals(db, test::kBo, own));
     EXPECT_EQ(loadOwnNutrientGoals(db, test::kBo), own);
     const NutrientGoals bos = dayNutrientGoals(db, test::kBo, 2400);
     EXPECT_EQ(nutrientGoalText(Nutrient::Protein, bos[0]), "80～120克");
@@ -118,7 +118,7 @@ TEST_F(NutrientFile, EachProfileHasTheGuidelineGoalsOfItsNeedUntilItSetsItsOwn) 
     EXPECT_EQ(dayNutrientGoals(db, test::kAnna, 2000), annas);  // the other profile keeps its own
 
     // Saving again replaces; back to the defaults is saving none.
-    ASSERT_TRUE(saveOwnNutrientGoals(db, test::kBo, {}));
+    ASSERT_TRUE(test::saveOwnNutrientGoals(db, test::kBo, {}));
     EXPECT_EQ(loadOwnNutrientGoals(db, test::kBo), OwnNutrientGoals{});
     EXPECT_EQ(test::queryText(db, "SELECT count(*) FROM 营养目标"), "0");
 }

@@ -28,7 +28,6 @@
 #include "data/Session.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"

@@ -28,7 +28,6 @@
 #include "data/Clock.h"
 #include "data/Database.h"
 #include "support/TestSupport.h"
-#include "ui/Clipboard.h"
 #include "ui/DesktopLinks.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"

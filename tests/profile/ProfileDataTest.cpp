@@ -60,9 +60,9 @@ TEST_F(ProfileDataTest, FindUserReadsEveryColumnOfTheFirstRowOfTheExactName) {
         EXPECT_EQ(findUser(db, missing), std::nullopt);
         EXPECT_TRUE(userRows(db, missing).isEmpty());
     }
-    EXPECT_EQ(storedRequirement(db, "张三"), "2712.5");
+    EXPECT_EQ(loadBasalFigure(db, "张三", BasalFigure::EnergyRequirement), 2712.5);
     EXPECT_EQ(figuresWeight(db, "张三"), "81") << "no weight recorded: the initial weight";
-    EXPECT_EQ(storedRequirement(db, "李四"), QString());
+    EXPECT_EQ(loadBasalFigure(db, "李四", BasalFigure::EnergyRequirement), 0.0);
     EXPECT_EQ(figuresWeight(db, "李四"), QString());
 }
 

@@ -20,10 +20,37 @@
 #include <QTest>
 
 #include "data/Clock.h"
+#include "day/DayLedgerData.h"
+#include "diary/DiaryData.h"
 #include "ui/PopupComboBox.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
+
+bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
+                   const DayLedger& ledger, double basal) {
+    DayStamp stamp = ledgerDayStamp(db, user, day);
+    return saveDayLedgerOver(db, user, day, ledger, basal, stamp) == SaveOutcome::Saved;
+}
+
+bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
+                          const OwnNutrientGoals& goals) {
+    OwnNutrientGoals known = loadOwnNutrientGoals(db, user);
+    return saveOwnNutrientGoalsOver(db, user, goals, known) == SaveOutcome::Saved;
+}
+
+bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& text) {
+    QString known = loadDiaryDay(db, user, day).value_or(DiaryDay{}).text;
+    return storeDiaryTextOver(db, user, day, text, known) == SaveOutcome::Saved;
+}
+
+bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& typedWeight) {
+    if (weightProblem(typedWeight)) return false;
+    QString known = loadDiaryDay(db, user, day).value_or(DiaryDay{}).weight;
+    return storeDayWeightOver(db, user, day, typedWeight, known) == SaveOutcome::Saved;
+}
 
 WindowFixture::WindowFixture(WindowSetup setup) {
     clock::setFixedToday(QDate(2026, 3, 5));

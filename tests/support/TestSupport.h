@@ -11,7 +11,8 @@
 #include "app/MainWindow.h"
 #include "data/Settings.h"
 #include "data/Database.h"
-#include "ui/Clipboard.h"
+#include "data/DateKey.h"
+#include "day/NutrientData.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
@@ -61,6 +62,25 @@ void addUser(DatabaseConnection& db, const UserRow& user);
 void storeLedgerLine(DatabaseConnection& db, const QString& user, const QString& day,
                      const QString& code, const QString& name, const QString& quantity,
                      const QString& energy);
+
+// ---- another program writing the file
+// What a second copy of the program on the same file stores, each written exactly as the
+// program writes it: the stored state is read, then saved over with the program's own
+// …Over function. True when it was stored.
+
+// The day's lines and totals (saveDayLedgerOver).
+bool saveDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
+                   const DayLedger& ledger, double basal);
+// The user's own nutrient goals (saveOwnNutrientGoalsOver).
+bool saveOwnNutrientGoals(DatabaseConnection& db, const QString& user,
+                          const OwnNutrientGoals& goals);
+// The day's diary text (storeDiaryTextOver).
+bool storeDiaryText(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& text);
+// A typed weight of the day (storeDayWeightOver, keeping the day's basal figure); false for a
+// text weightProblem refuses, an empty one too: this never removes a weight.
+bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& day,
+                    const QString& typedWeight);
 
 // The user's 日记 rows of a day in the order made, every column but 编号:
 // 日期|名字|日记|最新体重|总摄入|运动消耗|基础热量, a NULL shown as "∅".

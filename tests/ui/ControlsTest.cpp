@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -34,59 +35,50 @@ Grid* ledgerShapedGrid(QWidget* parent) {
     return grid;
 }
 
-TEST(Grid, CellsReadEmptyUntilWrittenAndRowsMoveUpOnDelete) {
+TEST(Grid, CellsReadEmptyUntilWrittenAndResetEmptiesThem) {
     QWidget parent;
     Grid* grid = ledgerShapedGrid(&parent);
     EXPECT_EQ(grid->cellText(5, 1), QString());
     EXPECT_EQ(grid->cellText(99, 99), QString());
     for (int r = 1; r <= 3; ++r) grid->setCellText(r, 1, QStringLiteral("行%1").arg(r));
-
-    grid->deleteRow(2);
-    EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("行1"));
-    EXPECT_EQ(grid->cellText(2, 1), QStringLiteral("行3")) << "the row below moves up";
-    EXPECT_EQ(grid->cellText(3, 1), QString());
-    EXPECT_EQ(grid->rowCount(), 20) << "the scans keep their bound";
-    EXPECT_EQ(grid->rowHeight(19), 30);
-
-    grid->deleteRow(0);  // the header row stays
-    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("头1"));
-
-    grid->setCellPicture(1, 4, QPixmap(17, 17));
-    EXPECT_EQ(grid->cellText(1, 4), QString());
-    EXPECT_FALSE(grid->item(1, 4)->data(Qt::DecorationRole).isNull());
+    EXPECT_EQ(grid->cellText(2, 1), QStringLiteral("行2"));
+    grid->setCellText(99, 1, QStringLiteral("界外"));  // outside the grid: ignored
+    EXPECT_EQ(grid->rowCount(), 20);
 
     grid->resetGrid();
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->cellText(1, 1), QString());
 }
 
-TEST(Grid, AsksBeforeTheUserEditsACell) {
+TEST(Grid, RefusesEveryEditTheUserAsksFor) {
     QWidget parent;
     parent.resize(400, 700);
     Grid* grid = ledgerShapedGrid(&parent);
     grid->resize(400, 700);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    grid->setEditQuestion([](int, int column) { return column == 2 || column == 3; });
+    grid->setCellText(1, 2, QStringLiteral("5"));
 
     auto editorOf = [grid] { return grid->findChild<QLineEdit*>(); };
-    grid->setCurrentCell(1, 1);
-    grid->edit(grid->currentIndex());
-    EXPECT_EQ(editorOf(), nullptr) << "the name column is refused";
-
+    for (const int column : {1, 2}) {
+        grid->setCurrentCell(1, column);
+        grid->edit(grid->currentIndex());
+        EXPECT_EQ(editorOf(), nullptr) << "column " << column;
+    }
+    const QRect cell = grid->visualRect(grid->model()->index(1, 2));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(editorOf(), nullptr) << "a double-click opens nothing";
     grid->setCurrentCell(1, 2);
-    grid->edit(grid->currentIndex());
-    QLineEdit* editor = editorOf();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("7"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();  // the delegate commits on a queued call
-    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("7"));
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editorOf(), nullptr) << "nor does a key";
+    EXPECT_EQ(grid->cellText(1, 2), QStringLiteral("5"));
 
     grid->setCurrentCell(0, 2);
     grid->edit(grid->currentIndex());
     EXPECT_EQ(grid->cellText(0, 2), QStringLiteral("头2"));
-    EXPECT_TRUE(editorOf() == nullptr || !editorOf()->isVisible()) << "the header is never edited";
+    EXPECT_EQ(editorOf(), nullptr) << "the header is never edited";
 }
 
 TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
@@ -96,18 +88,12 @@ TEST(CurveChart, PointsStandByIndexSoRepeatedLabelsStayApart) {
     chart.selectSeries(1);
     chart.setSeriesColour(Qt::blue);
     chart.setSeriesName(QStringLiteral("总消耗热量"));
-    const double intake[] = {1800, 2100, 1650};
-    const char* labels[] = {"3月5日", "3月6日", "3月5日"};  // the same day of two years
-    for (int n = 1; n <= 3; ++n) {
-        chart.setPointCount(n);
-        chart.selectPoint(n - 1);
-        chart.selectSeries(0);
-        chart.setPointValue(intake[n - 1]);
-        chart.selectSeries(1);
-        chart.setPointValue(intake[n - 1] - 100);
-        chart.setPointLabel(QString::fromUtf8(labels[n - 1]));
-    }
+    const QStringList labels = {QStringLiteral("3月5日"), QStringLiteral("3月6日"),
+                                QStringLiteral("3月5日")};  // the same day of two years
+    chart.setPoints(labels, {{1800, 2100, 1650}, {1700, 2000, 1550}});
     EXPECT_EQ(chart.pointCount(), 3);
+    EXPECT_EQ(chart.pointLabel(0), QStringLiteral("3月5日"));
+    EXPECT_EQ(chart.pointLabel(2), QStringLiteral("3月5日"));
     EXPECT_EQ(chart.pointValue(0, 2), 1650);
     EXPECT_EQ(chart.pointValue(1, 1), 2000);
     EXPECT_EQ(chart.seriesColour(1), QColor(0, 0, 255));
@@ -196,7 +182,17 @@ TEST(ControlCopies, CopyTheLookButStayHiddenAndUntagged) {
     EXPECT_EQ(tagOf(labelCopy), QString()) << "the caller gives the copy its own tag";
     EXPECT_EQ(buttonCopy->size(), QSize(56, 16));
     EXPECT_EQ(buttonCopy->firstPicture(), QStringLiteral(":/art/slot_add.svg"));
-    EXPECT_EQ(buttonCopy->stateColour(2), QColor(Qt::white));
+    // The copy's colours show in what it draws: pressed, it looks just like the template.
+    button->setDown(true);
+    buttonCopy->setDown(true);
+    const QImage pressed = button->grab().toImage();
+    EXPECT_EQ(buttonCopy->grab().toImage(), pressed);
+    auto* black = new ImageButton(&window);
+    black->resize(56, 16);
+    black->setFirstPicture(QStringLiteral(":/art/slot_add.svg"));
+    black->setStateColours(Qt::black);
+    black->setDown(true);
+    EXPECT_NE(black->grab().toImage(), pressed) << "the colour is seen behind the picture";
 
     moveControl(buttonCopy, 352, 189);
     EXPECT_EQ(buttonCopy->geometry(), QRect(352, 189, 56, 16));
