@@ -59,7 +59,7 @@ AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const Cat
             day.setRow(i, {mealClass, item.name, item.portion, item.energy});
             return AddLineOutcome::Added;
         }
-        if (row.itemName == item.name) {
+        if (row.itemName == item.name && row.mealClass == mealClass) {
             LedgerLine grown = row;
             grown.quantity = addedText(row.quantity, item.portion);
             grown.energy = addedText(row.energy, item.energy);

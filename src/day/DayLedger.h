@@ -65,13 +65,14 @@ struct CatalogueItem {
 
 enum class AddLineOutcome {
     Added,  // a new line in the first free row
-    Grown,  // an existing line of the same item got one more serving
-    Full,   // every row holds another item; nothing changed
+    Grown,  // the item's line of the same meal class got one more serving
+    Full,   // every row holds another line; nothing changed
 };
 
-// Puts one serving of the item on the ledger. The first row that is free or holds the same
-// item name wins: a free row gets a new line under mealClass, a line of the same item grows
-// by one portion and one energy value and keeps its own class.
+// Puts one serving of the item on the ledger under mealClass. The first row that is free or
+// holds the same item name under the same class wins: a free row gets a new line, the item's
+// line of that class grows by one portion and one energy value. A line of the item under
+// another class stays as it is: egg at breakfast and egg at lunch are two lines.
 AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item);
 
 // The line with its quantity changed: its energy follows in proportion (100 g at 116 kcal

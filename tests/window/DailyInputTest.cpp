@@ -1,6 +1,7 @@
 // Faults a user meets in daily use, in the real window: the profile update that wrote the
 // form into the logged-in user's row whatever name it held, the personal list shown from a
-// page it does not have, and numbers no person can weigh, measure or eat.
+// page it does not have, numbers no person can weigh, measure or eat, and the same food at a
+// second meal that grew the first meal's line.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
+#include "data/DateKey.h"
 #include "support/TestSupport.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
@@ -295,6 +297,105 @@ TEST_F(DailyInput, TheCustomFoodPanelRefusesAQuantityOrEnergyNoPortionHas) {
         EXPECT_EQ(f.ui().高级表格->cellText(1, 1), QString()) << "no line on the ledger";
         EXPECT_TRUE(f.ui().分组框2->isVisible());
     }
+}
+
+// ------------------------------------------------------------------ the day's lines
+
+// Presses the add button of the slot that lists the item after a search for `search`.
+void addFound(WindowFixture& f, const QString& search, const QString& item) {
+    type(f.ui().编辑框2, search);
+    click(f.ui().超级按钮7);
+    for (int n = 1; n <= ItemSlots::kCount; ++n) {
+        if (f.window().catalogue().itemSlot(n).name->text() == item) {
+            click(f.window().catalogue().itemSlot(n).add);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no slot lists " << item.toStdString() << " after searching "
+                  << search.toStdString();
+}
+
+// The ledger grid's lines as class|name|quantity|energy, as shown.
+QStringList shownLines(WindowFixture& f) {
+    QStringList lines;
+    for (int r = 1; r < f.ui().高级表格->rowCount(); ++r) {
+        if (f.ui().高级表格->cellText(r, 1).isEmpty()) continue;
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << f.ui().高级表格->cellText(r, c);
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// The user's stored lines of a day as class code|name|quantity|energy, in the order stored.
+QStringList storedLines(WindowFixture& f, const QString& user, const DateKey& day) {
+    RecordSet rows = f.db().runQuery(
+        "SELECT 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ? AND 日期 = ? ORDER BY rowid",
+        {user, day});
+    return rowsAsText(rows, 4);
+}
+
+// Opens a number cell of the ledger grid with a double-click, types the text over what it
+// holds as an input method hands it over, and presses Enter.
+void typeIntoCell(WindowFixture& f, int row, int column, const QString& text) {
+    QAbstractItemView* grid = f.ui().高级表格;
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell opened no editor";
+    type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid takes the text once Enter is handled
+}
+
+const DateKey kTodayKey = QStringLiteral("2026年3月5日");  // the fixture's today
+
+// An egg at breakfast and an egg at lunch are two lines: adding a food grows its line only
+// under the meal whose tab is highlighted; under another meal it makes a line of that meal.
+TEST_F(DailyInput, TheSameFoodAtAnotherMealIsALineOfThatMeal) {
+    f.logIn(kXiaoLin);
+    // The shipped catalogue: 鸡蛋 135.4 kcal and 馒头 246.2 kcal, each for 100 g.
+    click(f.ui().超级按钮1);  // 早餐
+    addFound(f, QStringLiteral("jidan"), QStringLiteral("鸡蛋"));
+    typeIntoCell(f, 1, 2, QStringLiteral("60"));
+    ASSERT_EQ(shownLines(f), QStringList{QStringLiteral("早餐|鸡蛋|60|81.2")});  // 135.4 × 0.6
+
+    click(f.ui().超级按钮2);  // 午餐
+    addFound(f, QStringLiteral("jidan"), QStringLiteral("鸡蛋"));
+    EXPECT_EQ(shownLines(f), (QStringList{QStringLiteral("早餐|鸡蛋|60|81.2"),
+                                          QStringLiteral("午餐|鸡蛋|100|135.4")}));
+    // A second egg at lunch is lunch's line grown.
+    addFound(f, QStringLiteral("jidan"), QStringLiteral("鸡蛋"));
+    EXPECT_EQ(shownLines(f), (QStringList{QStringLiteral("早餐|鸡蛋|60|81.2"),
+                                          QStringLiteral("午餐|鸡蛋|200|270.8")}));
+
+    click(f.ui().超级按钮3);  // 晚餐
+    addFound(f, QStringLiteral("mantou"), QStringLiteral("馒头"));
+    click(f.ui().超级按钮1);  // 早餐
+    addFound(f, QStringLiteral("mantou"), QStringLiteral("馒头"));
+    const QStringList day = {
+        QStringLiteral("早餐|鸡蛋|60|81.2"), QStringLiteral("午餐|鸡蛋|200|270.8"),
+        QStringLiteral("晚餐|馒头|100|246.2"), QStringLiteral("早餐|馒头|100|246.2")};
+    EXPECT_EQ(shownLines(f), day);
+    // 81.24 + 270.8 + 246.2 + 246.2
+    EXPECT_EQ(f.ui().标签6->text(), QStringLiteral("共摄入：844.4大卡"));
+
+    click(f.ui().按钮1);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("保存成功")});
+    EXPECT_EQ(
+        storedLines(f, kXiaoLin, kTodayKey),
+        (QStringList{QStringLiteral("1|鸡蛋|60|81.24"), QStringLiteral("2|鸡蛋|200|270.8"),
+                     QStringLiteral("3|馒头|100|246.2"), QStringLiteral("1|馒头|100|246.2")}));
+    // Read back, each meal keeps its own lines.
+    f.logIn(kXiaoLin);
+    EXPECT_EQ(shownLines(f),
+              (QStringList{
+                  QStringLiteral("早餐|鸡蛋|60|81.2"), QStringLiteral("早餐|馒头|100|246.2"),
+                  QStringLiteral("午餐|鸡蛋|200|270.8"), QStringLiteral("晚餐|馒头|100|246.2")}));
 }
 
 }  // namespace
