@@ -81,9 +81,10 @@ AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const Cat
 LedgerLine withQuantity(const LedgerLine& line, const QString& quantity);
 
 // Why a typed quantity or energy cannot stand on a line, as the message to show; none when
-// it is a plain number within its plausible range.
-std::optional<QString> quantityProblem(QStringView text);
-std::optional<QString> energyProblem(QStringView text);
+// it is a plain number within its plausible range once normaliseTypedNumber has read its
+// full-width forms (the line then keeps the normalised text).
+std::optional<QString> quantityProblem(QStringView typed);
+std::optional<QString> energyProblem(QStringView typed);
 
 // The one sum of a day's energy, which the labels, the save (and so the calendar and the
 // export, which read what it stored), the summary and the nutrients all use: the lines that

@@ -35,9 +35,10 @@ using DiaryMonth = QMap<int, DiaryDay>;
 
 // Why a typed weight cannot be recorded, as the message to show; none when it is a positive
 // number written in plain decimals (60, 60.5), blanks around it allowed, within kWeightRange.
+// Full-width digits and stops count as their ASCII ones (normaliseTypedNumber: "６４。３").
 std::optional<QString> weightProblem(QStringView typed);
 // The text a weight is stored as once weightProblem found nothing wrong: the number in the
-// program's number form (" 060.50 " gives 60.5).
+// program's number form (" 060.50 " gives 60.5, "６４．３" 64.3).
 QString weightText(QStringView typed);
 
 // The caption of the weight box for the day it records: "12月10日体重:".

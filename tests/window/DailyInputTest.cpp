@@ -1,7 +1,8 @@
 // Faults a user meets in daily use, in the real window: the profile update that wrote the
 // form into the logged-in user's row whatever name it held, the personal list shown from a
-// page it does not have, numbers no person can weigh, measure or eat, and the same food at a
-// second meal that grew the first meal's line.
+// page it does not have, numbers no person can weigh, measure or eat, the same food at a
+// second meal that grew the first meal's line, and numbers typed in full-width forms that
+// were refused.
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,140 @@ TEST_F(DailyInput, TheSameFoodAtAnotherMealIsALineOfThatMeal) {
               (QStringList{
                   QStringLiteral("早餐|鸡蛋|60|81.2"), QStringLiteral("早餐|馒头|100|246.2"),
                   QStringLiteral("午餐|鸡蛋|200|270.8"), QStringLiteral("晚餐|馒头|100|246.2")}));
+}
+
+// ------------------------------------------------------------------ full-width numbers
+
+// A Chinese input method in full-width mode types ６４．３, and 。 for the decimal point.
+// Every box where a number is typed reads such a text as the number it is, and stores it in
+// ASCII; a text that is still no number is refused as before. Each text is typed into every
+// box of a window of its own.
+TEST(DailyInputFullWidth, NumbersTypedInFullWidthAreTheNumbersTheyAre) {
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: no number, refused
+    } cases[] = {
+        {"６４.３", "64.3"},   {"64。3", "64.3"},       {"６４．３", "64.3"}, {"６４", "64"},
+        {"６４ｋｇ", nullptr}, {"６４。３。", nullptr}, {"。", nullptr},
+    };
+    const QString user = kXiaoLin;
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        WindowFixture f;
+        f.addUser(UserRow(user));
+        storeLedgerLine(f.db(), user, kTodayKey, "1", QStringLiteral("测试饼"), "40", "200");
+        f.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+        f.logIn(user);
+        click(f.ui().超级按钮1);  // 早餐: a custom food is eaten at breakfast
+        const bool number = c.stored != nullptr;
+        const QString stored = QString::fromUtf8(c.stored);
+        // What the user was told since the last look, one message a line.
+        const auto told = [&] {
+            const QString messages = f.messages().join(u'\n');
+            f.clearMessages();
+            return messages;
+        };
+
+        // A quantity cell of the day's lines (40 g at 200 kcal), then 保存.
+        typeIntoCell(f, 1, 2, typed);
+        EXPECT_EQ(shownLines(f).value(0).section(u'|', 2, 2),
+                  number ? stored : QStringLiteral("40"))
+            << "ledger";
+        click(f.ui().按钮1);
+        EXPECT_EQ(told(), QStringLiteral("保存成功")) << "ledger";
+        EXPECT_EQ(queryText(f.db(), "SELECT 数量 FROM 当前盈亏 WHERE 名字 = ?", {user}),
+                  number ? stored : QStringLiteral("40"))
+            << "ledger";
+
+        // The weight box.
+        click(f.ui().按钮15);
+        type(f.ui().编辑框7, typed);
+        click(f.ui().按钮13);
+        EXPECT_EQ(told(),
+                  number ? QStringLiteral("记录成功") : QStringLiteral("体重必须是大于0的数字"))
+            << "weight box";
+        EXPECT_EQ(queryText(f.db(), "SELECT 最新体重 FROM 日记 WHERE 名字 = ? AND 日期 = ?",
+                            {user, kTodayKey}),
+                  number ? stored : QString())
+            << "weight box";
+        if (!number) click(f.ui().按钮14);  // closes the box left open to correct it
+
+        // The custom-food panel's quantity and energy; the food goes on the day's lines.
+        QTest::mouseClick(f.ui().标签4, Qt::LeftButton);
+        type(f.ui().编辑框3, QStringLiteral("自制饼"));
+        type(f.ui().编辑框4, typed);
+        type(f.ui().编辑框6, typed);
+        click(f.ui().按钮5);
+        EXPECT_EQ(told(), number ? QString() : QStringLiteral("数量必须是大于0的数字"))
+            << "custom food";
+        EXPECT_EQ(queryText(f.db(), "SELECT 份量 || '|' || 热量 FROM 食物 WHERE 名字 = '自制饼'"),
+                  number ? stored + u'|' + stored : QString())
+            << "custom food";
+        EXPECT_EQ(shownLines(f).value(1),
+                  number ? QStringLiteral("早餐|自制饼|%1|%1").arg(stored) : QString())
+            << "custom food";
+
+        // The lower goal of protein in the nutrient panel.
+        click(f.ui().营养钮);
+        type(f.ui().营养_下限框1, typed);
+        click(f.ui().营养_保存目标钮);
+        EXPECT_EQ(told(),
+                  number ? QStringLiteral("营养素目标已保存")
+                         : QStringLiteral("蛋白质的目标须是不小于0的数字，或者空着表示不设限。"))
+            << "nutrient goal";
+        EXPECT_EQ(
+            queryText(f.db(), "SELECT 下限 FROM 营养目标 WHERE 名字 = ? AND 营养素 = '蛋白质'",
+                      {user}),
+            number ? stored : QString())
+            << "nutrient goal";
+
+        // The profile form's height and weights.
+        f.openPanel(Panel::Profile);
+        type(f.ui().减肥_编辑框2, typed);
+        type(f.ui().减肥_编辑框6, typed);
+        type(f.ui().减肥_编辑框4, typed);
+        click(f.ui().减肥_按钮6);
+        EXPECT_EQ(told(),
+                  number ? QStringLiteral("更新成功")
+                         : QStringLiteral("请输入正确的数字：身高、初始体重和目标体重须为正数"))
+            << "profile";
+        EXPECT_EQ(queryText(f.db(),
+                            "SELECT 身高 || '|' || 初始体重 || '|' || 目标体重 FROM 用户信息 "
+                            "WHERE 名字 = ?",
+                            {user}),
+                  number ? QStringList(3, stored).join(u'|') : QStringLiteral("170|80|60"))
+            << "profile";
+    }
+}
+
+// Where a sign may be written its full-width form is that sign: a custom food's figures
+// keep it as typed, and －５ kilocalories on a line is below the energy's range. A weight
+// takes no sign, full-width or not.
+TEST_F(DailyInput, FullWidthSignsAreSigns) {
+    f.logIn(kXiaoLin);
+    click(f.ui().超级按钮1);  // 早餐
+    QTest::mouseClick(f.ui().标签4, Qt::LeftButton);
+    type(f.ui().编辑框3, QStringLiteral("小米粥"));
+    type(f.ui().编辑框4, QStringLiteral("３００"));
+    type(f.ui().编辑框6, QStringLiteral("＋１３８"));
+    click(f.ui().按钮5);
+    EXPECT_EQ(f.messages(), QStringList());
+    EXPECT_EQ(queryText(f.db(), "SELECT 份量 || '|' || 热量 FROM 食物 WHERE 名字 = '小米粥'"),
+              QStringLiteral("300|+138"));
+    EXPECT_EQ(shownLines(f), QStringList{QStringLiteral("早餐|小米粥|300|138")});
+
+    typeIntoCell(f, 1, 3, QStringLiteral("－５"));
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("热量必须是0～20000之间的数字（大卡）")});
+    EXPECT_EQ(shownLines(f), QStringList{QStringLiteral("早餐|小米粥|300|138")});
+
+    f.clearMessages();
+    click(f.ui().按钮15);
+    type(f.ui().编辑框7, QStringLiteral("－６４"));
+    click(f.ui().按钮13);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("体重必须是大于0的数字")});
+    EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 日记"), "0");
 }
 
 }  // namespace
