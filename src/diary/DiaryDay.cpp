@@ -30,6 +30,10 @@ QString weightBoxCaption(const QDate& day) {
     return QStringLiteral("%1月%2日体重:").arg(day.month()).arg(day.day());
 }
 
+QString dayWeightCaption(const QDate& day, const QDate& today) {
+    return day == today ? QStringLiteral("今日体重:") : weightBoxCaption(day);
+}
+
 QString diaryClipboardText(const QDate& day, const QString& text) {
     return toDateKey(day) + QStringLiteral("\r\n") + text;
 }

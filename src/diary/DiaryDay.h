@@ -43,6 +43,9 @@ QString weightText(QStringView typed);
 
 // The caption of the weight box for the day it records: "12月10日体重:".
 QString weightBoxCaption(const QDate& day);
+// The caption of the diary panel's weight for the day it shows: "今日体重:" on today, else
+// the day named as the weight box names it ("3月1日体重:").
+QString dayWeightCaption(const QDate& day, const QDate& today);
 
 // What the diary copy puts on the clipboard: the day's key on a line of its own, then the text.
 QString diaryClipboardText(const QDate& day, const QString& text);

@@ -1,12 +1,13 @@
 // Faults a user meets in daily use, in the real window: the profile update that wrote the
 // form into the logged-in user's row whatever name it held, the personal list shown from a
 // page it does not have, numbers no person can weigh, measure or eat, the same food at a
-// second meal that grew the first meal's line, and numbers typed in full-width forms that
-// were refused.
+// second meal that grew the first meal's line, numbers typed in full-width forms that were
+// refused, and captions that did not say which day or which portion they tell of.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "catalogue/ItemSlots.h"
 #include "data/DateKey.h"
 #include "support/TestSupport.h"
+#include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
@@ -531,6 +533,82 @@ TEST_F(DailyInput, FullWidthSignsAreSigns) {
     click(f.ui().按钮13);
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("体重必须是大于0的数字")});
     EXPECT_EQ(queryText(f.db(), "SELECT COUNT(*) FROM 日记"), "0");
+}
+
+// ------------------------------------------------------------------ captions
+
+// The diary panel's weight is the shown day's, and its caption says so as the weight box's
+// does: 今日体重 only on today.
+TEST_F(DailyInput, TheDiaryWeightCaptionNamesTheDayShown) {
+    storeLedgerLine(f.db(), kXiaoLin, QStringLiteral("2026年3月1日"), "1", "粥", "300", "140");
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 最新体重) VALUES ('2026年3月1日', ?, '79.5')", {kXiaoLin}));
+    f.logIn(kXiaoLin);
+    f.openPanel(Panel::Diary);
+    const auto caption = [&] {
+        return f.ui().标签16->text() + u'|' + f.ui().体重_编辑框->accessibleName() + u'|' +
+               f.ui().体重_编辑框->text();
+    };
+    EXPECT_EQ(caption(), QStringLiteral("今日体重:|今日体重（公斤）|"));
+
+    const struct {
+        QDate day;
+        const char* shown;
+    } days[] = {
+        {QDate(2026, 3, 1), "3月1日体重:|3月1日体重（公斤）|79.5"},
+        {QDate(2025, 12, 31), "12月31日体重:|12月31日体重（公斤）|"},
+        {QDate(2026, 3, 6), "3月6日体重:|3月6日体重（公斤）|"},
+        {QDate(2026, 3, 5), "今日体重:|今日体重（公斤）|"},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.shown);
+        f.ui().日期框1->setDate(d.day);
+        EXPECT_EQ(caption(), QString::fromUtf8(d.shown));
+    }
+    // Picked in the calendar: the same.
+    click(f.ui().按钮8);
+    Grid* calendar = f.ui().高级表格_日历;
+    const QPoint at = calendar->visualRect(calendar->model()->index(1, 0)).center();  // 3月1日
+    QTest::mousePress(calendar->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(calendar->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(calendar->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(calendar->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(caption(), QStringLiteral("3月1日体重:|3月1日体重（公斤）|79.5"));
+}
+
+// A slot tells the energy of the item's portion: foods of the catalogue per 100 g, which is
+// all the caption says of them, a custom food of the portion typed for it, which the caption
+// names.
+TEST_F(DailyInput, ACustomFoodsSlotNamesItsPortion) {
+    f.logIn(kXiaoLin);
+    click(f.ui().超级按钮1);  // 早餐
+    QTest::mouseClick(f.ui().标签4, Qt::LeftButton);
+    type(f.ui().编辑框3, QStringLiteral("小米粥"));
+    type(f.ui().编辑框4, QStringLiteral("300"));
+    type(f.ui().编辑框6, QStringLiteral("138"));
+    click(f.ui().按钮5);
+    ASSERT_EQ(f.messages(), QStringList());
+
+    // What the slot that lists the item shows below its name.
+    const auto energyShownFor = [&](const QString& item) {
+        for (int n = 1; n <= ItemSlots::kCount; ++n) {
+            const ItemSlot& slot = f.window().catalogue().itemSlot(n);
+            if (slot.name->text() == item) return slot.energy->text();
+        }
+        return QStringLiteral("(not listed)");
+    };
+    click(f.ui().超级按钮6);  // 我的食物库
+    EXPECT_EQ(energyShownFor(QStringLiteral("小米粥")), QStringLiteral("138大卡/300克"));
+    type(f.ui().编辑框2, QStringLiteral("xiaomizhou"));
+    click(f.ui().超级按钮7);
+    EXPECT_EQ(energyShownFor(QStringLiteral("小米粥")), QStringLiteral("138大卡/300克"));
+    type(f.ui().编辑框2, QStringLiteral("鸡蛋"));
+    click(f.ui().超级按钮7);
+    EXPECT_EQ(energyShownFor(QStringLiteral("鸡蛋")), QStringLiteral("135.4 大卡"));
+    // Exercises are given for their minutes, as ever.
+    click(f.ui().超级按钮5);  // 运动
+    EXPECT_EQ(energyShownFor(QStringLiteral("散步(很慢,<3.2公里/小时)")),
+              QStringLiteral("60 大卡"));
 }
 
 }  // namespace
