@@ -218,7 +218,7 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
         if (n <= page.items.size()) {
             const SlotItem& item = page.items.at(n - 1);
             slot.name->setText(item.name);
-            slot.energy->setText(energyCaption(item.energy));
+            slot.energy->setText(energyCaption(item, source));
         } else {
             slot.name->clear();
             slot.energy->clear();

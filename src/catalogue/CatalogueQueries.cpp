@@ -41,30 +41,33 @@ constexpr const char* kFoodNamesVersion =
 constexpr const char* kExerciseNamesVersion =
     "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 运动)";
 constexpr const char* kFoodRows =
-    "SELECT 编号, 名字, 热量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "SELECT 编号, 名字, 热量, 份量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kExerciseRows =
-    "SELECT 编号, 名字, 热量 FROM 运动 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "SELECT 编号, 名字, 热量, 份量 FROM 运动 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // The page is cut from the list before the join, so skipped entries cost no lookup. An
 // entry whose food is gone still takes its slot, with an empty name and energy.
 constexpr Statements kMyFoodListStatements = {
-    "SELECT f.名字, f.热量 FROM (SELECT rowid AS entry, 编号 FROM 我的食物库 ORDER BY rowid "
-    "LIMIT ? OFFSET ?) AS m LEFT JOIN 食物 AS f ON f.编号 = m.编号 ORDER BY m.entry",
+    "SELECT f.名字, f.热量, f.份量 FROM (SELECT rowid AS entry, 编号 FROM 我的食物库 "
+    "ORDER BY rowid LIMIT ? OFFSET ?) AS m LEFT JOIN 食物 AS f ON f.编号 = m.编号 "
+    "ORDER BY m.entry",
     "SELECT count(编号) FROM 我的食物库", false};
 // 编号 is the rowid of 食物 and 运动, never NULL: count(*) counts the same rows, and SQLite
 // answers it from the pages of its smallest index, where count(编号) reads the whole table.
-constexpr Statements kAllExercises = {"SELECT 名字, 热量 FROM 运动 ORDER BY 编号 LIMIT ? OFFSET ?",
-                                      "SELECT count(*) FROM 运动", false};
+constexpr Statements kAllExercises = {
+    "SELECT 名字, 热量, 份量 FROM 运动 ORDER BY 编号 LIMIT ? OFFSET ?", "SELECT count(*) FROM 运动",
+    false};
 constexpr Statements kExerciseCategory = {
-    "SELECT 名字, 热量 FROM 运动 WHERE 分类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT 名字, 热量, 份量 FROM 运动 WHERE 分类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 运动 WHERE 分类 = ?", true};
-constexpr Statements kAllFoods = {"SELECT 名字, 热量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?",
-                                  "SELECT count(*) FROM 食物", false};
+constexpr Statements kAllFoods = {
+    "SELECT 名字, 热量, 份量 FROM 食物 ORDER BY 编号 LIMIT ? OFFSET ?", "SELECT count(*) FROM 食物",
+    false};
 constexpr Statements kFoodMainCategory = {
-    "SELECT 名字, 热量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT 名字, 热量, 份量 FROM 食物 WHERE 大类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 食物 WHERE 大类 = ?", true};
 constexpr Statements kFoodSubCategory = {
-    "SELECT 名字, 热量 FROM 食物 WHERE 小类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
+    "SELECT 名字, 热量, 份量 FROM 食物 WHERE 小类 = ? ORDER BY 编号 LIMIT ? OFFSET ?",
     "SELECT count(编号) FROM 食物 WHERE 小类 = ?", true};
 
 // Categories come in the catalogue's own order: by the 编号 of their first item.
@@ -198,7 +201,7 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
         const qint64 id = rows.readField(1).toLongLong();
         for (qsizetype i = from; i < to; ++i) {
-            if (ids[i] == id) items[i - from] = {rows.text(2), rows.text(3)};
+            if (ids[i] == id) items[i - from] = {rows.text(2), rows.text(3), rows.text(4)};
         }
     }
     rows.closeRecordSet();
@@ -274,7 +277,7 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
         RecordSet rows = db.runQuery(statements->page, params);
         for (rows.moveFirst(); !rows.isPastEnd() && page.items.size() < kPageSize;
              rows.moveNext()) {
-            page.items.append({rows.text(1), rows.text(2)});
+            page.items.append({rows.text(1), rows.text(2), rows.text(3)});
         }
         rows.closeRecordSet();
     }
@@ -303,8 +306,21 @@ QString recordCountCaption(qint64 count) {
     return QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录");
 }
 
-QString energyCaption(const QString& energy) {
-    return energy + QStringLiteral(" 大卡");
+QString energyCaption(const SlotItem& item, const ListingSource& source) {
+    // The portion every shipped food is given for, in grams.
+    constexpr double kUsualPortion = 100;
+    using Kind = ListingSource::Kind;
+    const bool food = source.kind != Kind::ExerciseSearch && source.kind != Kind::AllExercises &&
+                      source.kind != Kind::ExerciseCategory;
+    if (!food || !isPlainNumber(item.portion) ||
+        approxEq(textToNumber(item.portion), kUsualPortion)) {
+        return item.energy + QStringLiteral(" 大卡");
+    }
+    const auto figure = [](const QString& text) {
+        return isPlainNumber(text) ? figureText(textToNumber(text)) : text;
+    };
+    return figure(item.energy) + QStringLiteral("大卡/") + figure(item.portion) +
+           QStringLiteral("克");
 }
 
 // ---------------------------------------------------------------- categories

@@ -48,7 +48,8 @@ ListingSource chooseListing(CatalogueState::Catalogue catalogue, CatalogueState:
 // What one item slot shows.
 struct SlotItem {
     QString name;
-    QString energy;  // 热量 as text, without the unit
+    QString energy;        // 热量 as text, without the unit
+    QString portion = {};  // 份量, the grams (or an exercise's minutes) that energy is of
 
     bool operator==(const SlotItem&) const = default;
 };
@@ -99,7 +100,11 @@ qint64 countRecords(const DatabaseConnection& db, const ListingSource& source,
                     SearchMemo* memo = nullptr);
 
 QString recordCountCaption(qint64 count);      // 共有25条记录
-QString energyCaption(const QString& energy);  // "116 大卡"
+// What a slot shows below the name. Every shipped food is given per 100 g and every exercise
+// per its minutes: they show the energy alone ("116 大卡"). A food of another portion (a
+// custom food is stored with the portion typed for it) says which, its figures read with one
+// decimal at most: "138大卡/300克". A portion that is no number says nothing.
+QString energyCaption(const SlotItem& item, const ListingSource& source);
 
 // Category lists, in the catalogue's order: by the 编号 of each one's first item.
 QStringList foodCategories(const DatabaseConnection& db);      // non-empty 大类 values

@@ -32,9 +32,19 @@ std::optional<qint64> firstFoodNumber(const DatabaseConnection& db, const QStrin
     return number;
 }
 
+// The food with its figures as the program reads and stores them.
+CustomFood withFiguresRead(const CustomFood& typed) {
+    CustomFood food = typed;
+    food.quantity = normaliseTypedNumber(typed.quantity);
+    food.energy = normaliseTypedNumber(typed.energy);
+    for (QString& figure : food.nutrients) figure = normaliseTypedNumber(figure);
+    return food;
+}
+
 }  // namespace
 
-QString customFoodProblem(const CustomFood& food) {
+QString customFoodProblem(const CustomFood& typed) {
+    const CustomFood food = withFiguresRead(typed);
     if (food.name.isEmpty()) return kNameTaken;
     if (!isPositiveNumber(food.quantity, NumberForm::Plain))
         return QStringLiteral("数量必须是大于0的数字");
@@ -67,7 +77,8 @@ QString customFoodProblem(const CustomFood& food) {
     return {};
 }
 
-NutrientFigures customFoodNutrients(const CustomFood& food) {
+NutrientFigures customFoodNutrients(const CustomFood& typed) {
+    const CustomFood food = withFiguresRead(typed);
     NutrientFigures figures;
     for (int i = 0; i < kNutrientCount; ++i) {
         const QString text = food.nutrients[i].trimmed();
@@ -76,7 +87,8 @@ NutrientFigures customFoodNutrients(const CustomFood& food) {
     return figures;
 }
 
-CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
+CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& typed) {
+    const CustomFood food = withFiguresRead(typed);
     if (QString problem = customFoodProblem(food); !problem.isEmpty()) {
         return {CustomFoodOutcome::Refused, problem, 0};
     }
@@ -104,7 +116,7 @@ CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food) {
             !storeFoodNutrients(db, number, figures)) {
             return false;
         }
-        result = {CustomFoodOutcome::Added, {}, number};
+        result = {CustomFoodOutcome::Added, {}, number, food};
         return true;
     });
     if (!stored && result.outcome == CustomFoodOutcome::Added) {

@@ -22,8 +22,9 @@ struct CustomFood {
 };
 
 // Why the typed food cannot be stored, as the message the user sees; empty when it can.
-// Checks what needs no database: the name is not empty, and the quantity and the energy are
-// numbers greater than 0, the quantity within kQuantityRange and the energy within
+// Its figures are read as normaliseTypedNumber makes them (full-width digits and stops as
+// ASCII ones). Checks what needs no database: the name is not empty, and the quantity and the
+// energy are numbers greater than 0, the quantity within kQuantityRange and the energy within
 // kEnergyRange. A nutrient figure, where typed, is a number not below 0, and no more grams
 // (or of sodium, milligrams: a thousand a gram) than the quantity weighs.
 QString customFoodProblem(const CustomFood& food);
@@ -39,11 +40,13 @@ struct CustomFoodResult {
     CustomFoodOutcome outcome = CustomFoodOutcome::Failed;
     QString message;    // what to tell the user; empty after Added
     qint64 number = 0;  // the new food's 编号 after Added
+    CustomFood stored = {};  // the food as stored, after Added
 };
 
 // Checks the food, then stores it under the next free 编号 (one more than the largest, 1 in
-// an empty catalogue) with the texts exactly as typed, its nutrient figures beside it where
-// any was typed, and puts it on the personal list, in one transaction. A name that 食物 already
+// an empty catalogue) with the texts as typed (the figures' full-width forms in ASCII, as
+// normaliseTypedNumber gives them), its nutrient figures beside it where any was typed, and
+// puts it on the personal list, in one transaction. A name that 食物 already
 // holds is refused with "食物名称已存在".
 CustomFoodResult addCustomFood(DatabaseConnection& db, const CustomFood& food);
 

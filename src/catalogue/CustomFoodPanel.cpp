@@ -61,7 +61,9 @@ void CustomFoodPanel::addCustomFood() {
         showMessage(context_.window, result.message);
         return;
     }
-    emit customFoodAdded(food.name, food.quantity, food.energy, mealClassName(currentMealClass_()));
+    const CustomFood& stored = result.stored;
+    emit customFoodAdded(stored.name, stored.quantity, stored.energy,
+                         mealClassName(currentMealClass_()));
 }
 
 }  // namespace tarvelo

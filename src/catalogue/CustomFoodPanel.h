@@ -47,7 +47,7 @@ public:
 signals:
     // The panel came up over the item slots.
     void opened();
-    // The food was stored and listed; it goes on the day's ledger as typed, under the name
+    // The food was stored and listed; it goes on the day's ledger as stored, under the name
     // of the highlighted meal class (empty before a tab is pressed).
     void customFoodAdded(const QString& name, const QString& quantity, const QString& energy,
                          const QString& mealClass);

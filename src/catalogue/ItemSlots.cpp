@@ -32,7 +32,10 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
         moveControl(slot.energy, x, energyTemplate->y() + 30 * row);
         moveControl(slot.frame, x - 16, frameTemplate->y() + 30 * row);
         moveControl(slot.add, x + 104, addTemplate->y() + 30 * row);
-        moveControl(slot.list, x + 104, listTemplate->y() + 30 * row);
+        // The list button stands under the add button's right end, so that the energy beside
+        // it has room for a custom food's portion ("19999.9大卡/4999.9克").
+        moveControl(slot.list, x + 104 + addTemplate->width() - listTemplate->width(),
+                    listTemplate->y() + 30 * row);
 
         // Copies stand where their templates stand in the stacking order: above the
         // frame, beneath the panels that cover the catalogue.

@@ -106,10 +106,49 @@ bool isShortDecimal(QStringView text) {
     return true;
 }
 
+// The characters a number is written with, as regular expression classes: ASCII only, or with
+// the full-width forms that normaliseTypedNumber reads as them.
+struct NumberCharacters {
+    QString blank;
+    QString sign;
+    QString digit;
+    QString point;
+};
+
+QString numberPattern(const NumberCharacters& c) {
+    return QStringLiteral("%1*%2?(%3+(%4%3*)?|%4%3+)([eE]%2?%3+)?%1*")
+        .arg(c.blank, c.sign, c.digit, c.point);
+}
+
 }  // namespace
 
+QString normaliseTypedNumber(QStringView typed) {
+    QString text = typed.toString();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９') {
+            c = QChar(u'0' + (u - u'０'));
+        } else if (u == u'．' || u == u'。') {
+            c = u'.';
+        } else if (u == u'＋') {
+            c = u'+';
+        } else if (u == u'－') {
+            c = u'-';
+        } else if (u == u'\u3000') {  // the full-width space
+            c = u' ';
+        }
+    }
+    return text;
+}
+
 QString plainNumberPattern() {
-    return QStringLiteral("[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*");
+    return numberPattern({QStringLiteral("[ \\t]"), QStringLiteral("[+-]"), QStringLiteral("[0-9]"),
+                          QStringLiteral("\\.")});
+}
+
+QString typedNumberPattern() {
+    return numberPattern({QStringLiteral("[ \\t\u3000]"), QStringLiteral("[+\\-＋－]"),
+                          QStringLiteral("[0-9０-９]"), QStringLiteral("[.．。]")});
 }
 
 bool isPlainNumber(QStringView text) {

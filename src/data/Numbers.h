@@ -30,6 +30,17 @@ bool isPlainNumber(QStringView text);
 // The pattern isPlainNumber holds a whole text to, unanchored (for an edit box's validator).
 QString plainNumberPattern();
 
+// A number as the user typed it, made into the text the program reads and stores: a Chinese
+// input method in full-width mode types the digits ０-９, the full stop ．, the signs ＋ and
+// － and the full-width space, and the ideographic full stop 。 is typed as a decimal point;
+// each becomes its ASCII character ("６４。３" gives "64.3"). Every other character stays as
+// it is, so a text that is no number stays none. Every box where a number is typed passes its
+// text through here before the checks below, and what is stored is the result.
+QString normaliseTypedNumber(QStringView typed);
+// The pattern an edit box's validator holds typed text to: what normaliseTypedNumber makes a
+// text of plainNumberPattern, unanchored.
+QString typedNumberPattern();
+
 // How a typed number may be written: digits with an optional fraction (a weight, a height),
 // or any plain number (isPlainNumber: a sign and an exponent too, as a custom food's figures
 // are stored as typed). Blanks around it are allowed either way.

@@ -59,7 +59,7 @@ AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const Cat
             day.setRow(i, {mealClass, item.name, item.portion, item.energy});
             return AddLineOutcome::Added;
         }
-        if (row.itemName == item.name) {
+        if (row.itemName == item.name && row.mealClass == mealClass) {
             LedgerLine grown = row;
             grown.quantity = addedText(row.quantity, item.portion);
             grown.energy = addedText(row.energy, item.energy);
@@ -83,13 +83,15 @@ LedgerLine withQuantity(const LedgerLine& line, const QString& quantity) {
     return changed;
 }
 
-std::optional<QString> quantityProblem(QStringView text) {
+std::optional<QString> quantityProblem(QStringView typed) {
+    const QString text = normaliseTypedNumber(typed);
     if (isPlainNumber(text) && kQuantityRange.contains(textToNumber(text))) return std::nullopt;
     return QStringLiteral("数量必须是大于%1、不超过%2的数字（克或分钟）")
         .arg(numberToText(kQuantityRange.low), numberToText(kQuantityRange.high));
 }
 
-std::optional<QString> energyProblem(QStringView text) {
+std::optional<QString> energyProblem(QStringView typed) {
+    const QString text = normaliseTypedNumber(typed);
     if (isPlainNumber(text) && kEnergyRange.contains(textToNumber(text))) return std::nullopt;
     return QStringLiteral("热量必须是%1～%2之间的数字（大卡）")
         .arg(numberToText(kEnergyRange.low), numberToText(kEnergyRange.high));

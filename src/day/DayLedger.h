@@ -64,13 +64,14 @@ struct CatalogueItem {
 
 enum class AddLineOutcome {
     Added,  // a new line in the first free row
-    Grown,  // an existing line of the same item got one more serving
-    Full,   // every row holds another item; nothing changed
+    Grown,  // the item's line of the same meal class got one more serving
+    Full,   // every row holds another line; nothing changed
 };
 
-// Puts one serving of the item on the ledger. The first row that is free or holds the same
-// item name wins: a free row gets a new line under mealClass, a line of the same item grows
-// by one portion and one energy value and keeps its own class.
+// Puts one serving of the item on the ledger under mealClass. The first row that is free or
+// holds the same item name under the same class wins: a free row gets a new line, the item's
+// line of that class grows by one portion and one energy value. A line of the item under
+// another class stays as it is: egg at breakfast and egg at lunch are two lines.
 AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item);
 
 // The line with its quantity changed: its energy follows in proportion (100 g at 116 kcal
@@ -79,9 +80,10 @@ AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const Cat
 LedgerLine withQuantity(const LedgerLine& line, const QString& quantity);
 
 // Why a typed quantity or energy cannot stand on a line, as the message to show; none when
-// it is a plain number within its plausible range.
-std::optional<QString> quantityProblem(QStringView text);
-std::optional<QString> energyProblem(QStringView text);
+// it is a plain number within its plausible range once normaliseTypedNumber has read its
+// full-width forms (the line then keeps the normalised text).
+std::optional<QString> quantityProblem(QStringView typed);
+std::optional<QString> energyProblem(QStringView typed);
 
 // The one sum of a day's energy, which the labels, the save (and so the calendar and the
 // export, which read what it stored), the summary and the nutrients all use: the lines that

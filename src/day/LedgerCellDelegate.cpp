@@ -26,7 +26,8 @@ QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && isNumberColumn(index)) {
-        static const QRegularExpression number(plainNumberPattern());
+        // The full-width forms of a Chinese input method pass; the model reads them.
+        static const QRegularExpression number(typedNumberPattern());
         line->setValidator(new QRegularExpressionValidator(number, line));
     }
     return editor;
@@ -35,7 +36,9 @@ QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 void LedgerCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && isNumberColumn(index) && !isPlainNumber(line->text())) return;
+    if (line && isNumberColumn(index) && !isPlainNumber(normaliseTypedNumber(line->text()))) {
+        return;
+    }
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 

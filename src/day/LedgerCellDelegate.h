@@ -4,7 +4,8 @@
 
 namespace tarvelo {
 
-// The cells of a ledger grid. Quantity and energy take numbers only: keys that cannot lead
+// The cells of a ledger grid. Quantity and energy take numbers only, in ASCII or in the
+// full-width forms of a Chinese input method (normaliseTypedNumber): keys that cannot lead
 // to one are refused as typed, and a text that is not a whole number by the end is not
 // written to the cell. A text too wide for its cell shows whole on hover.
 class LedgerCellDelegate : public QStyledItemDelegate {

@@ -121,7 +121,8 @@ Qt::ItemFlags LedgerTableModel::flags(const QModelIndex& index) const {
 bool LedgerTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const LedgerLine line = lineAt(index.row());
-    const QString text = value.toString();
+    // A figure typed in full-width forms is kept as the ASCII number it is.
+    const QString text = normaliseTypedNumber(value.toString());
     const bool quantity = index.column() == kQuantityColumn;
     if ((quantity ? line.quantity : line.energy) == text) return true;
     if (const auto problem = quantity ? quantityProblem(text) : energyProblem(text)) {

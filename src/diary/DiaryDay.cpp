@@ -10,7 +10,7 @@ double DiaryDay::energyBalance() const {
 }
 
 std::optional<QString> weightProblem(QStringView typed) {
-    const QStringView trimmed = typed.trimmed();
+    const QString trimmed = normaliseTypedNumber(typed).trimmed();
     if (trimmed.isEmpty()) return QStringLiteral("请输入体重");
     if (!isPositiveNumber(trimmed)) {
         return QStringLiteral("体重必须是大于0的数字");
@@ -23,11 +23,15 @@ std::optional<QString> weightProblem(QStringView typed) {
 }
 
 QString weightText(QStringView typed) {
-    return numberToText(textToNumber(typed.trimmed()));
+    return numberToText(textToNumber(normaliseTypedNumber(typed).trimmed()));
 }
 
 QString weightBoxCaption(const QDate& day) {
     return QStringLiteral("%1月%2日体重:").arg(day.month()).arg(day.day());
+}
+
+QString dayWeightCaption(const QDate& day, const QDate& today) {
+    return day == today ? QStringLiteral("今日体重:") : weightBoxCaption(day);
 }
 
 QString diaryClipboardText(const QDate& day, const QString& text) {

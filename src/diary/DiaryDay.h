@@ -35,13 +35,17 @@ using DiaryMonth = QMap<int, DiaryDay>;
 
 // Why a typed weight cannot be recorded, as the message to show; none when it is a positive
 // number written in plain decimals (60, 60.5), blanks around it allowed, within kWeightRange.
+// Full-width digits and stops count as their ASCII ones (normaliseTypedNumber: "６４。３").
 std::optional<QString> weightProblem(QStringView typed);
 // The text a weight is stored as once weightProblem found nothing wrong: the number in the
-// program's number form (" 060.50 " gives 60.5).
+// program's number form (" 060.50 " gives 60.5, "６４．３" 64.3).
 QString weightText(QStringView typed);
 
 // The caption of the weight box for the day it records: "12月10日体重:".
 QString weightBoxCaption(const QDate& day);
+// The caption of the diary panel's weight for the day it shows: "今日体重:" on today, else
+// the day named as the weight box names it ("3月1日体重:").
+QString dayWeightCaption(const QDate& day, const QDate& today);
 
 // What the diary copy puts on the clipboard: the day's key on a line of its own, then the text.
 QString diaryClipboardText(const QDate& day, const QString& text);

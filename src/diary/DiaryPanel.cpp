@@ -112,11 +112,16 @@ void DiaryPanel::userChanged() {
 
 void DiaryPanel::showDay() {
     const QString user = context_.session.user();
-    const DateKey day = toDateKey(context_.currentDay());
+    const QDate date = context_.currentDay();
+    const DateKey day = toDateKey(date);
     emit showingDay(user, day);
     const DiaryDay row = loadDiaryDay(context_.db, user, day).value_or(DiaryDay{});
     ui_.text->setPlainText(row.text);
     ui_.text->document()->setModified(false);
+    // The weight is the day's: its caption names the day unless it is today.
+    const QString caption = dayWeightCaption(date, clock::today());
+    ui_.weightCaption->setText(caption);
+    ui_.weight->setAccessibleName(caption.chopped(1) + QStringLiteral("（公斤）"));
     ui_.weight->setText(row.weight);
     owner_ = user;
     shownDay_ = day;

@@ -246,7 +246,7 @@ SaveStep NutrientPanel::storeGoals() {
         NutrientRange range;
         for (auto [box, bound] :
              {std::pair{ui_.lows[i], &range.low}, {ui_.highs[i], &range.high}}) {
-            const QString text = box->text().trimmed();
+            const QString text = normaliseTypedNumber(box->text()).trimmed();
             if (text.isEmpty()) continue;
             if (!isPlainNumber(text) || textToNumber(text) < 0) {
                 showMessage(context_.window,

@@ -31,9 +31,14 @@ Sex formSex(const ProfileWidgets& ui) {
     return sexFromButtons(ui.male->isChecked(), ui.female->isChecked());
 }
 
+// What a number box holds as the program reads and stores it: full-width forms in ASCII.
+QString numberIn(const QLineEdit* box) {
+    return normaliseTypedNumber(box->text());
+}
+
 ProfileForm readForm(const ProfileWidgets& ui) {
-    return {cleanName(ui.name->text()), ui.height->text(), ui.ageBracket->currentText(),
-            ui.initialWeight->text(), ui.targetWeight->text()};
+    return {cleanName(ui.name->text()), numberIn(ui.height), ui.ageBracket->currentText(),
+            numberIn(ui.initialWeight), numberIn(ui.targetWeight)};
 }
 
 // Shows a stored text in a fixed-list combo box. Selecting the item (rather than only
@@ -148,7 +153,8 @@ void ProfilePanel::showPlan() {
 }
 
 BodyFigures ProfilePanel::shownFigures() const {
-    return {wholeFigure(ui_.basalRate), wholeFigure(ui_.requirement)};
+    return {normaliseTypedNumber(wholeFigure(ui_.basalRate)),
+            normaliseTypedNumber(wholeFigure(ui_.requirement))};
 }
 
 UserProfile ProfilePanel::formProfile(const QString& name) const {
@@ -170,7 +176,7 @@ void ProfilePanel::showWeightProgress(const QString& latest) {
     const QString& initial = profile.initialWeight;
     const QString& target = profile.targetWeight;
 
-    ui_.latestWeight->setText(latest.isEmpty() ? ui_.initialWeight->text() : latest);
+    ui_.latestWeight->setText(latest.isEmpty() ? numberIn(ui_.initialWeight) : latest);
     ui_.initialCaption->setText(initial + QStringLiteral(" kg"));
     ui_.targetCaption->setText(target + QStringLiteral(" kg"));
 
@@ -183,7 +189,7 @@ void ProfilePanel::showWeightProgress(const QString& latest) {
 void ProfilePanel::showStandardWeight(const QString& weight) {
     if (ui_.name->text().isEmpty() && ui_.height->text().isEmpty()) return;
     const StandardWeight result =
-        standardWeight(textToNumber(ui_.height->text()), formSex(ui_), weight);
+        standardWeight(textToNumber(numberIn(ui_.height)), formSex(ui_), weight);
     ui_.weightClass->setText(result.weightClass);
     ui_.idealRange->setText(result.range);
 }
@@ -197,9 +203,9 @@ void ProfilePanel::computeBasalMetabolicRate(const QString& weight) {
 }
 
 void ProfilePanel::computeDailyRequirement() {
-    const DailyRequirement result =
-        dailyRequirement(basalMetabolicRate_, formSex(ui_), ui_.activity->currentText(),
-                         ui_.activity->currentIndex(), wholeFigure(ui_.requirement));
+    const DailyRequirement result = dailyRequirement(
+        basalMetabolicRate_, formSex(ui_), ui_.activity->currentText(),
+        ui_.activity->currentIndex(), normaliseTypedNumber(wholeFigure(ui_.requirement)));
     if (result.requirement) showFigure(ui_.requirement, *result.requirement);
     if (result.intakeRange) {
         ui_.intakeRange->setText(*result.intakeRange);

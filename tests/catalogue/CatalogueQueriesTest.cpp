@@ -115,6 +115,35 @@ TEST(PageArithmetic, JumpTruncatesTowardZeroAndStepsFollowTheBox) {
               std::numeric_limits<int>::min());
 }
 
+// A slot's energy says its portion only where the portion is not the catalogue's 100 g.
+TEST(SlotEnergy, AFoodOfAnotherPortionThan100GramsNamesIt) {
+    const ListingSource foods{Kind::MyFoodList, {}};
+    const ListingSource exercises{Kind::AllExercises, {}};
+    const struct {
+        const char* what;
+        ListingSource source;
+        SlotItem item;
+        const char* shown;
+    } cases[] = {
+        {"a shipped food", foods, {"鸡蛋", "135.4", "100"}, "135.4 大卡"},
+        {"100 written otherwise", foods, {"粥", "46", "100.0"}, "46 大卡"},
+        {"a custom food", foods, {"小米粥", "138", "300"}, "138大卡/300克"},
+        {"read with one decimal", foods, {"饼", "250.56", "+37.26"}, "250.6大卡/37.3克"},
+        {"the largest figures", foods, {"饼", "20000", "5000"}, "20000大卡/5000克"},
+        {"no portion known", foods, {"饼", "92", ""}, "92 大卡"},
+        {"a portion that is no number", foods, {"饼", "92", "一碗"}, "92 大卡"},
+        {"a food found by a search", {Kind::FoodSearch, "饼"}, {"饼", "92", "200"}, "92大卡/200克"},
+        {"an exercise of 30 minutes", exercises, {"慢跑", "240", "30"}, "240 大卡"},
+        {"an exercise found by a search",
+         {Kind::ExerciseSearch, "跑"},
+         {"慢跑", "240", "30"},
+         "240 大卡"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(energyCaption(c.item, c.source).toStdString(), c.shown) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- pages against stepping
 
 struct FoodRow {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <limits>
 #include <string>
 
@@ -164,6 +165,62 @@ TEST(NumberText, PositiveNumbersOfEachForm) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(isPositiveNumber(text), c.decimal) << c.text;
         EXPECT_EQ(isPositiveNumber(text, NumberForm::Plain), c.plain) << c.text;
+    }
+}
+
+// What a Chinese input method types in full-width mode becomes the ASCII text it stands for;
+// nothing else changes, so a text that is no number stays none.
+TEST(NumberText, FullWidthFormsAreReadAsTheirAsciiCharacters) {
+    const struct {
+        const char* typed;
+        const char* normalised;
+        bool plain;  // what isPlainNumber says of the normalised text
+    } cases[] = {
+        {"６４.３", "64.3", true},
+        {"６４．３", "64.3", true},
+        {"64。3", "64.3", true},
+        {"０１２３４５６７８９", "0123456789", true},
+        {"－５", "-5", true},
+        {"＋１e３", "+1e3", true},
+        {"\u3000７\u3000", " 7 ", true},
+        {"64.3", "64.3", true},
+        {"６４ｋｇ", "64ｋｇ", false},
+        {"６４，３", "64，3", false},
+        {"６４。３。", "64.3.", false},
+        {"。", ".", false},
+        {"", "", false},
+        {"七", "七", false},
+    };
+    for (const auto& c : cases) {
+        const QString normalised = normaliseTypedNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(normalised.toStdString(), c.normalised) << c.typed;
+        EXPECT_EQ(isPlainNumber(normalised), c.plain) << c.typed;
+    }
+}
+
+// An edit box held to typedNumberPattern lets through, as a whole text, exactly what becomes
+// a plain number; a start of one is let through as what it may become.
+TEST(NumberText, TheTypedNumberPatternTakesWhatBecomesAPlainNumber) {
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(typedNumberPattern()));
+    const struct {
+        const char* typed;
+        bool whole;
+        bool start;  // may still become one as more is typed
+    } cases[] = {
+        {"６４.３", true, true},    {"64。3", true, true},        {"－５", true, true},
+        {"＋１e３", true, true},    {"\u3000７", true, true},     {"250", true, true},
+        {"６４。", true, true},     {"．５", true, true},         {"－", false, true},
+        {"１e", false, true},       {"。", false, true},          {"６４ｋｇ", false, false},
+        {"６４，３", false, false}, {"６４。３。", false, false}, {"七", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.typed);
+        EXPECT_EQ(whole.match(text).hasMatch(), c.whole) << c.typed;
+        EXPECT_EQ(whole.match(text).hasMatch(), isPlainNumber(normaliseTypedNumber(text)))
+            << c.typed;
+        const QRegularExpressionMatch partial =
+            whole.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+        EXPECT_EQ(partial.hasMatch() || partial.hasPartialMatch(), c.start) << c.typed;
     }
 }
 

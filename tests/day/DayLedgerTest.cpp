@@ -47,17 +47,20 @@ TEST(MealClassTable, NamesAndCodesGoBothWays) {
     EXPECT_EQ(exerciseClassName(), kExercise);
 }
 
-TEST(AddLedgerLine, TheSameItemGrowsByOneServingWhateverClassIsChosen) {
+TEST(AddLedgerLine, TheSameItemGrowsByOneServingOnlyUnderItsOwnClass) {
     DayLedger day;
     EXPECT_EQ(addLedgerLine(day, kBreakfast, kApple), AddLineOutcome::Added);
     EXPECT_EQ(addLedgerLine(day, kBreakfast, kRice), AddLineOutcome::Added);
     EXPECT_EQ(addLedgerLine(day, kBreakfast, kApple), AddLineOutcome::Grown);
-    // Lunch is highlighted now, yet the apple already stands on a breakfast line.
+    // An apple at lunch is a lunch line, whatever breakfast holds; a second one grows it.
+    EXPECT_EQ(addLedgerLine(day, kLunch, kApple), AddLineOutcome::Added);
     EXPECT_EQ(addLedgerLine(day, kLunch, kApple), AddLineOutcome::Grown);
+    EXPECT_EQ(addLedgerLine(day, kBreakfast, kApple), AddLineOutcome::Grown);
 
-    ASSERT_EQ(day.size(), 2);
+    ASSERT_EQ(day.size(), 3);
     EXPECT_EQ(day.at(0), (LedgerLine{kBreakfast, "苹果", "300", "156"}));
     EXPECT_EQ(day.at(1), (LedgerLine{kBreakfast, "米饭", "150", "174"}));
+    EXPECT_EQ(day.at(2), (LedgerLine{kLunch, "苹果", "200", "104"}));
 }
 
 TEST(AddLedgerLine, GrowingReadsTheCellsAsNumbersAndAddsNothingElse) {
@@ -83,7 +86,7 @@ TEST(AddLedgerLine, GrowingReadsTheCellsAsNumbersAndAddsNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DayLedger day({{kSnack, "蛋", c.quantity, c.energy}});
-        EXPECT_EQ(addLedgerLine(day, kBreakfast, c.serving), AddLineOutcome::Grown);
+        EXPECT_EQ(addLedgerLine(day, kSnack, c.serving), AddLineOutcome::Grown);
         EXPECT_EQ(day.at(0), (LedgerLine{kSnack, "蛋", c.quantityAfter, c.energyAfter}));
     }
 }
@@ -102,7 +105,7 @@ TEST(AddLedgerLine, AFreeRowBeforeTheEndIsTakenFirst) {
     EXPECT_EQ(day.size(), 3);
 }
 
-TEST(AddLedgerLine, AFullLedgerTakesNoNewItemButStillGrowsItsOwn) {
+TEST(AddLedgerLine, AFullLedgerTakesNoNewLineButStillGrowsAClasssOwn) {
     QList<LedgerLine> rows;
     for (int i = 1; i <= DayLedger::kLineRows; ++i) {
         rows.append({kBreakfast, QStringLiteral("食物%1").arg(i), "100", QString::number(i)});
@@ -115,7 +118,10 @@ TEST(AddLedgerLine, AFullLedgerTakesNoNewItemButStillGrowsItsOwn) {
     EXPECT_FALSE(day.placeInFreeRow({kBreakfast, "自制饼干", "100", "250"}));
     EXPECT_EQ(day, before);
 
-    EXPECT_EQ(addLedgerLine(day, kLunch, {"食物19", "100", "19"}), AddLineOutcome::Grown);
+    // 食物19 at lunch would be a line of its own: there is no room for it.
+    EXPECT_EQ(addLedgerLine(day, kLunch, {"食物19", "100", "19"}), AddLineOutcome::Full);
+    EXPECT_EQ(day, before);
+    EXPECT_EQ(addLedgerLine(day, kBreakfast, {"食物19", "100", "19"}), AddLineOutcome::Grown);
     EXPECT_EQ(day.at(18), (LedgerLine{kBreakfast, "食物19", "200", "38"}));
     EXPECT_EQ(day.size(), DayLedger::kLineRows);
 }

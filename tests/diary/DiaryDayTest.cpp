@@ -24,7 +24,8 @@ TEST(DiaryDayTest, OnlyAPlainNumberAPersonCanWeighIsAWeight) {
         {"0.0", notAWeight, ""},   {"-60", notAWeight, ""},    {"+60", notAWeight, ""},
         {"abc", notAWeight, ""},   {"60kg", notAWeight, ""},   {"60 5", notAWeight, ""},
         {"6e1", notAWeight, ""},   {"60,5", notAWeight, ""},   {".", notAWeight, ""},
-        {"６０", notAWeight, ""},  // full-width digits read as no number at all
+        {"６０", {}, "60"},        // full-width digits read as the ASCII ones
+        {"６０。５", {}, "60.5"},  // and the ideographic full stop as the decimal point
         {"inf", notAWeight, ""},
     };
     for (const Case& c : cases) {

@@ -730,7 +730,8 @@ TEST(CatalogueWindow, PersonalListEntryOfAGoneFoodShowsAnEmptyName) {
     w.activate();
     w.myFoodList();
     EXPECT_EQ(w.slotNames(), padded({"", "鸡蛋", "燕麦", "鸡蛋"}));
-    EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144 大卡", "367 大卡", "144 大卡"}));
+    // The egg is given for 50 g, and its slots say so.
+    EXPECT_EQ(w.slotEnergies(), padded({" 大卡", "144大卡/50克", "367 大卡", "144大卡/50克"}));
     EXPECT_EQ(w.countCaption(), "共有4条记录");
     EXPECT_FALSE(w.listButtonAdds());
     EXPECT_FALSE(w.nextEnabled());

@@ -21,7 +21,11 @@
 #include <ostream>
 #include <string>
 
+#include "catalogue/CatalogueBrowser.h"
+#include "catalogue/CatalogueQueries.h"
+#include "catalogue/ItemSlots.h"
 #include "day/DayLedger.h"
+#include "diary/DiaryDay.h"
 #include "profile/BodyMetrics.h"
 #include "support/TestSupport.h"
 #include "ui/Fonts.h"
@@ -86,7 +90,7 @@ const ControlRow kControls[] = {
     {"标签1", "tarvelo::ElidingLabel", "MainWindow", {248, 187, 112, 20}, true},
     {"超级按钮9", "tarvelo::ImageButton", "MainWindow", {363, 189, 56, 16}, true},
     {"超级按钮10", "tarvelo::ImageButton", "MainWindow", {373, 216, 23, 23}, true},
-    {"标签5", "QLabel", "MainWindow", {252, 220, 100, 15}, true},
+    {"标签5", "QLabel", "MainWindow", {252, 220, 133, 15}, true},
     {"记录体重_分组框4", "QGroupBox", "MainWindow", {368, 240, 272, 144}, true},
     {"曲线_分组框3", "QGroupBox", "MainWindow", {872, 408, 959, 504}, true},
     {"标签7", "QLabel", "MainWindow", {794, 459, 174, 24}, false},
@@ -152,7 +156,7 @@ const ControlRow kControls[] = {
     {"减肥_按钮5", "QPushButton", "减肥_分组框2", {19, 251, 160, 32}, false},
     {"标签18", "QLabel", "图片框1", {96, 0, 168, 16}, false},
     {"日记_高级表格", "tarvelo::ModelGrid", "日记_分组框", {624, 28, 320, 392}, false},
-    {"标签16", "QLabel", "日记_分组框", {272, 27, 64, 24}, false},
+    {"标签16", "QLabel", "日记_分组框", {245, 27, 104, 24}, false},
     {"按钮8", "QPushButton", "日记_分组框", {76, 28, 104, 24}, false},
     {"体重_编辑框", "QLineEdit", "日记_分组框", {353, 28, 78, 24}, false},
     {"按钮11", "QPushButton", "日记_分组框", {456, 28, 104, 24}, false},
@@ -500,8 +504,9 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
 }
 
 // The widest figures a day or a plan can show fit beside their captions: a day of six-digit
-// intake, and the plan banner with a four-digit plan, before the banner's branch (which
-// starts 254 px into the banner picture).
+// intake, the plan banner with a four-digit plan, before the banner's branch (which starts
+// 254 px into the banner picture), the diary's weight caption of a two-digit month and day,
+// and a slot's energy of the largest custom food, with a decimal to each figure.
 TEST(FormLayout, TheWidestFiguresFitTheirLabels) {
     tarvelo::test::WindowFixture window;
     Ui::MainWindow& ui = window.ui();
@@ -515,6 +520,9 @@ TEST(FormLayout, TheWidestFiguresFitTheirLabels) {
         {ui.标签9, widest.basal},
         {ui.标签8, totalsCaptions(DayTotals{0, 999999.94, 99999.94}, true).balance},
         {ui.透明标签1, planCaption(4999)},
+        {ui.标签16, dayWeightCaption(QDate(2026, 12, 28), QDate(2026, 3, 5))},
+        {window.window().catalogue().itemSlot(1).energy,
+         energyCaption({"饼", "19999.9", "4999.9"}, {ListingSource::Kind::MyFoodList, {}})},
     };
     for (const auto& [label, text] : shown) {
         const int room = label == ui.透明标签1 ? bannerRoom : label->contentsRect().width();

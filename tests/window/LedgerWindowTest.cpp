@@ -284,13 +284,13 @@ TEST_F(LedgerWindow, AddButtonsPlaceOneServingOrGrowTheItemsLine) {
     add(kBiscuit);
     EXPECT_EQ(shownLines(), QStringList{"早餐|测试饼|80|400|×"}) << "twice the portion and energy";
 
-    tab(f.ui().超级按钮2);  // lunch
+    tab(f.ui().超级按钮2);  // lunch: the biscuit is a lunch line of its own
     add(kBiscuit);
     add(kRice);
     tab(f.ui().超级按钮5);  // exercise: the exercise catalogue
     add(kRun);
-    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|120|600|×", "午餐|测试饭|150|174|×",
-                                         "运动|测试跑|30|150|×"}));
+    EXPECT_EQ(shownLines(), QStringList({"早餐|测试饼|80|400|×", "午餐|测试饼|40|200|×",
+                                         "午餐|测试饭|150|174|×", "运动|测试跑|30|150|×"}));
     // The basal figure stays the day's: for a day never saved, the energy requirement,
     // whatever was done last.
     const double requirement = textToNumber(userFigure(kAnna, "热量需求"));
@@ -311,7 +311,12 @@ TEST_F(LedgerWindow, NineteenLinesLeaveNoRoomForANewItemButTheirOwnStillGrow) {
 
     add(kRice);
     EXPECT_EQ(shownLines(), full);
+    // At lunch the biscuit would be a line of its own.
+    tab(f.ui().超级按钮2);
+    add(kBiscuit);
+    EXPECT_EQ(shownLines(), full);
     EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
+    tab(f.ui().超级按钮1);
     add(kBiscuit);
     QStringList grown = full;
     grown[0] = QStringLiteral("早餐|测试饼|80|400|×");
