@@ -1,13 +1,17 @@
 #include "catalogue/CatalogueQueries.h"
 
+#include <QFile>
 #include <QVariantList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include "data/Database.h"
+#include "data/DateKey.h"
 #include "data/Numbers.h"
+#include "data/Schema.h"
 #include "day/NutrientData.h"
 
 namespace tarvelo {
@@ -40,6 +44,10 @@ constexpr const char* kFoodNamesVersion =
     "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 食物)";
 constexpr const char* kExerciseNamesVersion =
     "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 运动)";
+// What a user logged, by name: how many lines and the latest day, along the user's index.
+constexpr const char* kLoggedItems = "SELECT 名称, count(*), max(" TARVELO_DAY_NUMBER
+                                     ") FROM 当前盈亏 WHERE 名字 = ? "
+                                     "GROUP BY 名称";
 constexpr const char* kFoodRows =
     "SELECT 编号, 名字, 热量, 份量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kExerciseRows =
@@ -159,6 +167,7 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
         names.fileVersion = fileVersion;
     }
     ++names.generation;
+    const QHash<QString, QStringList>& others = shippedOtherNames(!food);
     RecordSet found = db.runQuery(food ? kFoodNames : kExerciseNames, {heldUpTo(), rows});
     for (found.moveFirst(); !found.isPastEnd(); found.moveNext()) {
         const QVariant name = found.readField(2);
@@ -166,34 +175,36 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
         const QString nameText = name.toString();
         const QString aliasText = alias.toString();
         names.index.append(found.readField(1).toLongLong(), name.isNull() ? nullptr : &nameText,
-                           alias.isNull() ? nullptr : &aliasText);
+                           alias.isNull() ? nullptr : &aliasText, others.value(nameText));
     }
     found.closeRecordSet();
     return !known || heldUpTo() >= largest;
 }
 
 // The search's matches, best first, from the memo while the names have not changed.
-const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
-                                   SearchMemo& memo) {
+const QList<SearchHit>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
+                                      SearchMemo& memo) {
     const bool food = source.kind == ListingSource::Kind::FoodSearch;
     CatalogueNames& names = food ? memo.foods : memo.exercises;
     refreshNames(db, names, food);
-    if (memo.found && memo.source == source && memo.generation == names.generation) return memo.ids;
+    if (memo.found && memo.source == source && memo.generation == names.generation)
+        return memo.hits;
     memo.source = source;
     memo.generation = names.generation;
     memo.found = true;
-    memo.ids = names.index.find(source.text);
-    return memo.ids;
+    memo.hits =
+        names.index.find(source.text, memo.logged.isEmpty() ? nullptr : &memo.logged, kPageSize);
+    return memo.hits;
 }
 
 CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
                          SearchMemo& memo) {
-    const QList<qint64>& ids = searchMatches(db, source, memo);
-    const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), ids.size());
-    const qsizetype to = std::min<qsizetype>(from + kPageSize, ids.size());
+    const QList<SearchHit>& hits = searchMatches(db, source, memo);
+    const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), hits.size());
+    const qsizetype to = std::min<qsizetype>(from + kPageSize, hits.size());
     QVariantList params;
     for (qsizetype i = from; i < from + kPageSize; ++i)
-        params.append(i < to ? QVariant(ids[i]) : QVariant());
+        params.append(i < to ? QVariant(hits[i].id) : QVariant());
     // The rows come in whatever order; the page keeps the order of the matches.
     QList<SlotItem> items(to - from);
     RecordSet rows = db.runQuery(
@@ -201,7 +212,8 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
         const qint64 id = rows.readField(1).toLongLong();
         for (qsizetype i = from; i < to; ++i) {
-            if (ids[i] == id) items[i - from] = {rows.text(2), rows.text(3), rows.text(4)};
+            if (hits[i].id == id)
+                items[i - from] = {rows.text(2), rows.text(3), rows.text(4), hits[i].otherName};
         }
     }
     rows.closeRecordSet();
@@ -214,6 +226,41 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
 constexpr double kOffsetLimit = 1e9;
 
 }  // namespace
+
+void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QString& user,
+                     const QDate& today, bool again) {
+    if (user == memo.loggedUser && !again) return;
+    memo.loggedUser = user;
+    memo.logged.clear();
+    memo.found = false;  // the order of the matches may change
+    if (user.isEmpty()) return;
+    RecordSet rows = db.runQuery(kLoggedItems, {user});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const qint64 last = rows.readField(3).toLongLong();
+        const QDate lastDay(int(last / 10000), int(last / 100 % 100), int(last % 100));
+        const qint64 ago = lastDay.isValid() ? std::max<qint64>(0, lastDay.daysTo(today)) : 3650;
+        // Each line counts, a line of last month about half as much as one of today.
+        const double weight = rows.readField(2).toDouble() / (1.0 + double(ago) / 30.0);
+        memo.logged.insert(rows.text(1), weight);
+    }
+    rows.closeRecordSet();
+}
+
+const QHash<QString, QStringList>& shippedOtherNames(bool exercises) {
+    static const auto tables = [] {
+        std::array<QHash<QString, QStringList>, 2> byCatalogue;
+        QFile file(QStringLiteral(":/catalogue/other_names.tsv"));
+        if (!file.open(QIODevice::ReadOnly)) return byCatalogue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList fields = QString::fromUtf8(lines[i]).split(u'\t');
+            if (fields.size() != 3) continue;
+            byCatalogue[fields[0] == QStringLiteral("运动") ? 1 : 0][fields[1]].append(fields[2]);
+        }
+        return byCatalogue;
+    }();
+    return tables[exercises ? 1 : 0];
+}
 
 bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows) {
     const bool foods = refreshNames(db, memo.foods, true, rows);

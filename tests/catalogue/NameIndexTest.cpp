@@ -33,6 +33,14 @@ const QByteArray kSimplified =
     "雞\t鸡\n"
     "紅\t红\n";
 
+// The 编号 of what a text finds, best first.
+// Forgiving input is tried when fewer than `enough` are found (0: never).
+QList<qint64> idsOf(const NameIndex& index, const QString& text, qsizetype enough = 10) {
+    QList<qint64> ids;
+    for (const SearchHit& hit : index.find(text, nullptr, enough)) ids.append(hit.id);
+    return ids;
+}
+
 struct Food {
     qint64 id;
     std::optional<QString> name;
@@ -58,23 +66,23 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
         QList<qint64> found;
     };
     const Case cases[] = {
-        // exact name, then starting with, then containing, in 编号 order within each
-        {"鸡蛋", {3, 1, 2, 10}},
-        {"雞蛋", {3, 1, 2, 10}},  // traditional characters find the simplified names
+        // equal, then names that end in it before one that adds a product word (鸡蛋饼)
+        {"鸡蛋", {3, 10, 2, 1}},
+        {"雞蛋", {3, 10, 2, 1}},  // traditional characters find the simplified names
         {"紅柿", {2}},
         {"马铃薯", {7}},  // by alias, after every name match
-        {"茄", {10, 4}},  // a name starting with it before one containing it
+        {"茄", {4, 10}},  // an other name equal to it before a name that holds it
         {"豆", {5, 7}},
-        {"子", {4, 10, 3}},  // 鸡蛋's alias 鸡子 after the names
+        {"子", {4, 3, 10}},  // names that end in it (what they are), the name first
         {"无名", {}},        // a row without a name is never found
         // pinyin: the whole name, then names starting with it, then containing it
-        {"jd", {3, 1, 2, 10}},
-        {"jidan", {3, 1, 2, 10}},
-        {"jid", {3, 1, 2, 10}},
-        {"jdan", {3, 1, 2, 10}},
-        {"JI Dan", {3, 1, 2, 10}},
-        {"鸡d", {3, 1, 2, 10}},
-        {"鸡 蛋", {3, 1, 2, 10}},  // a space left out
+        {"jd", {3, 10, 2, 1}},
+        {"jidan", {3, 10, 2, 1}},
+        {"jid", {3, 10, 2, 1}},
+        {"jdan", {3, 10, 2, 1}},
+        {"JI Dan", {3, 10, 2, 1}},
+        {"鸡d", {3, 10, 2, 1}},
+        {"鸡 蛋", {3, 10, 2, 1}},  // a space left out
         {"xhs", {2}},
         {"xgs", {2}},  // every reading of 红
         {"cqz", {4}},
@@ -87,8 +95,8 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
         {"boh", {6}},
         {"ad", {9}},  // Latin letters of a name are typed as themselves
         {"AD", {9}},
-        {"qz", {10, 4}},
-        {"q", {10, 4}},
+        {"qz", {4, 10}},
+        {"q", {4, 10}},
         {"xhsc", {}},  // 炒 has no reading to match c
         {"jdx", {}},
         {"dj", {}},                          // in the order of the name only
@@ -96,7 +104,7 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(index.find(QString::fromUtf8(c.text)), c.found);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), c.found);
     }
 }
 
@@ -106,13 +114,13 @@ TEST(NameIndex, FindsNamesAddedLaterAndNoneAfterClearing) {
     NameIndex index(tables);
     const QString egg = QStringLiteral("鸡蛋");
     index.append(3, &egg, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), (QList<qint64>{3}));
     const QString cake = QStringLiteral("鸡蛋饼");
     index.append(11, &cake, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3, 11}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), (QList<qint64>{3, 11}));
     EXPECT_EQ(index.lastId(), 11);
     index.clear();
-    EXPECT_EQ(index.find(QStringLiteral("jd")), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), QList<qint64>{});
     EXPECT_EQ(index.lastId(), 0);
 }
 
@@ -124,9 +132,13 @@ TEST(NameIndex, KeysThatFollowTheReadingsInManyWaysAreFoundOrRefused) {
     NameIndex index(tables);
     const QString name(30, u'嗯');
     index.append(1, &name, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(29) + u'x'), QList<qint64>{});
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(31)), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(29) + u'x', 0), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(31), 0), QList<qint64>{});
+    // Forgiving: one key slipped is forgiven, two are not.
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(29) + u'x'), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("x") + QStringLiteral("n").repeated(28) + u'x'),
+              QList<qint64>{});
 }
 
 // The shipped tables, as the catalogue build made them from Unihan and OpenCC.
