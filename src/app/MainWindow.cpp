@@ -195,6 +195,7 @@ void MainWindow::createPanels() {
     catalogue.jump = ui.按钮4;
     catalogue.pageBox = ui.编辑框1;
     catalogue.recordCount = ui.标签2;
+    catalogue.searchNote = ui.搜索_提示标签;
     catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
     catalogue_ = new CatalogueBrowser(context, catalogue);
 

@@ -42,6 +42,7 @@ struct CatalogueWidgets {
     QPushButton* jump = nullptr;           // 按钮4
     QLineEdit* pageBox = nullptr;          // 编辑框1
     QLabel* recordCount = nullptr;         // 标签2
+    QLabel* searchNote = nullptr;          // 搜索_提示标签: why a search lists nothing
     ItemSlot slotTemplates;                // the hidden templates of the item slots
 };
 
@@ -115,6 +116,13 @@ private:
     // The personal list from its first page; a search goes on instead.
     void showMyFoodList();
     void search();
+    // The box changed: its text is searched at once, an empty box lists the category again.
+    void searchTyped(const QString& text);
+    void endSearchInTheBox();
+    // Says, when a search finds nothing, so and whether the other catalogue has it.
+    void showSearchNote(const ListingSource& source, qint64 count);
+    // What this user logged before, for the order of the matches.
+    void readLoggedItemsOfUser();
     void turnPage(int step);
     void jumpToPage();
     void listForPaging();

@@ -349,6 +349,14 @@ qint64 countRecords(const DatabaseConnection& db, const ListingSource& source, S
     return count;
 }
 
+qint64 countMatches(const DatabaseConnection& db, const ListingSource& source, SearchMemo& memo) {
+    if (!isSearch(source.kind)) return 0;
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    CatalogueNames& names = food ? memo.foods : memo.exercises;
+    refreshNames(db, names, food);
+    return names.index.find(source.text, nullptr, 0).size();
+}
+
 QString recordCountCaption(qint64 count) {
     return QStringLiteral("共有") + QString::number(count) + QStringLiteral("条记录");
 }

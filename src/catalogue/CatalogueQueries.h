@@ -115,6 +115,10 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
 qint64 countRecords(const DatabaseConnection& db, const ListingSource& source,
                     SearchMemo* memo = nullptr);
 
+// How many items a search finds, without making them the memo's last search: what the
+// other catalogue holds for a text this one lacks.
+qint64 countMatches(const DatabaseConnection& db, const ListingSource& source, SearchMemo& memo);
+
 QString recordCountCaption(qint64 count);  // 共有25条记录
 // What a slot shows below the name. Every shipped food is given per 100 g and every exercise
 // per its minutes: they show the energy alone ("116 大卡"). A food of another portion (a

@@ -17,8 +17,9 @@ namespace {
 constexpr int kUnits = 0x10000;
 constexpr std::size_t kLongestKeys = 200;
 // Full pinyin shorter than this is taken as typed: one letter more or less in "jd" is another
-// word, not a slip.
-constexpr std::size_t kSlipFrom = 4;
+// word, not a slip; and so is a slip in a reading shorter than kSlipIn (su typed sl).
+constexpr std::size_t kSlipFrom = 5;
+constexpr std::size_t kSlipIn = 3;
 
 bool isLetter(char16_t c) {
     return c >= u'a' && c <= u'z';
@@ -335,7 +336,7 @@ struct NameIndex::Match {
                 for (; n > 0; --n) {
                     if (const Unit* end = at(key + n, unit + 1, slipsLeft)) return end;
                 }
-                if (slipsLeft > 0 && syllable.size() >= 2) {
+                if (slipsLeft > 0 && syllable.size() >= kSlipIn) {
                     if (const std::size_t taken = slipped(key, syllable)) {
                         if (const Unit* end = at(key + taken, unit + 1, slipsLeft - 1)) return end;
                     }

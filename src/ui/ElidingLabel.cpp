@@ -11,7 +11,13 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString ElidingLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(text() + note_, mode_, contentsRect().width());
+}
+
+void ElidingLabel::setNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
+    update();
 }
 
 void ElidingLabel::paintEvent(QPaintEvent*) {
@@ -24,11 +30,11 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
 
 bool ElidingLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        if (shownText() != text()) {
+        if (shownText() != text() + note_) {
             // Qt's tip reads anything that looks like markup as markup; escaped, with its
             // spaces kept, it shows the caption as it is.
-            const QString whole =
-                QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text().toHtmlEscaped());
+            const QString whole = QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                      .arg((text() + note_).toHtmlEscaped());
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, this);
         } else {
             QToolTip::hideText();

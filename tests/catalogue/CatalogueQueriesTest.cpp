@@ -315,16 +315,23 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
     listPage(db_, rice, 0, &memo);
     ASSERT_TRUE(db_.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90001, '糙米饭', '111')"));
+    // Every page of the search, in order: where a new food ranks is the search's affair.
+    const auto allFound = [&] {
+        QList<SlotItem> items;
+        for (int offset = 0; offset < countRecords(db_, rice, &memo); offset += kPageSize)
+            items += listPage(db_, rice, offset, &memo).items;
+        return items;
+    };
     EXPECT_EQ(countRecords(db_, rice, &memo), before + 1);
-    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"糙米饭", "111"}));
 
     DatabaseConnection other;
     ASSERT_TRUE(other.openDatabase(folder_.path("mcm.db")));
     ASSERT_TRUE(other.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90002, '黑米饭', '222')"));
     EXPECT_EQ(countRecords(db_, rice, &memo), before + 2);
-    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items,
-              (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"糙米饭", "111"}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"黑米饭", "222"}));
 }
 
 // The window reads the names a few at a time after it shows; a search then finds what it

@@ -135,10 +135,94 @@ TEST(NameIndex, KeysThatFollowTheReadingsInManyWaysAreFoundOrRefused) {
     EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
     EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(29) + u'x', 0), QList<qint64>{});
     EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(31), 0), QList<qint64>{});
-    // Forgiving: one key slipped is forgiven, two are not.
-    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(29) + u'x'), (QList<qint64>{1}));
-    EXPECT_EQ(idsOf(index, QStringLiteral("x") + QStringLiteral("n").repeated(28) + u'x'),
-              QList<qint64>{});
+}
+
+// Other names are found as names are, by pinyin too, and say which one matched; a name equal
+// to the text comes first, the plain food before what is made of it, a usual reading before a
+// rare one, and what the user logged more often before the rest.
+TEST(NameIndex, RanksWhatPeopleMeanFirstAndSaysWhichOtherNameMatched) {
+    const CharacterTables tables(
+        "字\t读音\t罕用读音\n"
+        "花\thua\t\n生\tsheng\t\n酱\tjiang\t\n土\ttu\tdu\n"
+        "豆\tdou\t\n鸡\tji\t\n浆\tjiang\t\n带\tdai\t\n壳\tke qiao\t\n"
+        "落\tluo la\t\n番\tfan\t\n茄\tqie\t\n西\txi\t\n红\thong\t\n柿\tshi\t\n",
+        "繁体\t简体\n");
+    NameIndex index(tables);
+    const auto add = [&](qint64 id, const QString& name, const QString& others) {
+        index.append(id, &name, &others);
+    };
+    add(1, "花生酱", "");
+    add(2, "带壳花生(生)", "土豆、落花生");
+    add(3, "土豆", "");
+    add(4, "土鸡", "");
+    add(5, "豆浆", "");
+    add(6, "西红柿", "番茄");
+    add(7, "番茄酱", "");
+    struct Case {
+        const char* text;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"花生", {2, 1}},  // the peanut before the peanut butter
+        {"huasheng", {2, 1}},
+        {"土豆", {3, 2}},    // the name before an other name equal to it
+        {"fanqie", {6, 7}},  // an other name equal to the keys before a name that starts so
+        {"番茄", {6, 7}},
+        {"dj", {5, 4}},  // 豆浆 by usual readings before 土鸡 by 土's rare reading du
+        {"luohuasheng", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), c.found);
+    }
+    const QList<SearchHit> tomato = index.find(QStringLiteral("fanqie"));
+    ASSERT_FALSE(tomato.isEmpty());
+    EXPECT_EQ(tomato.first(), (SearchHit{6, QStringLiteral("番茄")}));
+    EXPECT_EQ(index.find(QStringLiteral("花生")).first().otherName, QString());
+
+    // Logged before: more often and more lately first, after the plain-before-product rule.
+    const LoggedItems logged{{QStringLiteral("土鸡"), 5.0}};
+    QList<qint64> ids;
+    for (const SearchHit& hit : index.find(QStringLiteral("tu"), &logged, 0)) ids.append(hit.id);
+    EXPECT_EQ(ids, (QList<qint64>{4, 3, 2}));
+}
+
+// Forgiving input, tried when the rest finds too little and ranked after it: the fuzzy pairs
+// of input methods, a character of the same sound, one slipped or swapped letter in full
+// pinyin; not in short keys, and never two slips.
+TEST(NameIndex, ForgivesSlipsOfKeysAndInputMethodAfterExactMatches) {
+    const CharacterTables tables(
+        "字\t读音\t罕用读音\n"
+        "鸡\tji\t\n蛋\tdan\t\n旦\tdan\t\n西\txi\t\n红\thong\t\n"
+        "柿\tshi\t\n圣\tsheng\t\n女\tnv\t\n果\tguo\t\n",
+        "繁体\t简体\n");
+    NameIndex index(tables);
+    const QString egg = QStringLiteral("鸡蛋");
+    const QString tomato = QStringLiteral("西红柿");
+    const QString cherry = QStringLiteral("圣女果");
+    index.append(1, &egg, nullptr);
+    index.append(2, &tomato, nullptr);
+    index.append(3, &cherry, nullptr);
+    struct Case {
+        const char* text;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"鸡旦", {1}},        // a character of the same sound
+        {"jidna", {1}},       // two letters swapped
+        {"jidab", {1}},       // one slipped
+        {"jiddan", {1}},      // one extra
+        {"xihongsi", {2}},    // s for sh
+        {"xihonsi", {2}},     // and on for ong
+        {"shengnuguo", {3}},  // u for ü
+        {"jidnb", {}},        // two slips
+        {"jdn", {}},          // too short to be a slip
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text)), c.found);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), QList<qint64>{});
+    }
 }
 
 // The shipped tables, as the catalogue build made them from Unihan and OpenCC.

@@ -639,8 +639,8 @@ TEST(CatalogueWindow, SearchMatchesPercentAndUnderscoreLiterally) {
         {"%脱", {"50%脱脂奶"}},
         {"脂_酸", {"低脂_酸奶"}},
         {"0%", {"50%脱脂奶"}},
-        {"奶", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},
-        {"", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},  // every food that has a name
+        {"奶", {"全脂奶", "低脂_酸奶", "50%脱脂奶"}},  // each is a 奶: the shortest name first
+        {"", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},    // every food that has a name
         {"豆", {}},
     };
     CatalogueWindow w(foods, {});
@@ -682,16 +682,16 @@ TEST(CatalogueWindow, SearchFindsWhatPeopleTypeBestMatchFirst) {
         {"initials of three", {}, "xhs", {"西红柿"}, -1},
         {"the second reading of 长", {}, "cqz", {"长茄子"}, -1},
         {"the name itself first", {}, "鸡蛋", {"鸡蛋"}, -1},
-        {"the name, then names starting with it, then containing it",
+        {"the name, then the names that are kinds of it, before what is made of it",
          {},
          "牛奶",
-         {"牛奶", "牛奶菠萝", "牛奶果"},
+         {"牛奶", "高脂牛奶", "全脂牛奶(1月采样)"},
          -1},
         {"traditional characters", {}, "雞蛋", {"鸡蛋"}, -1},
         {"by alias",
          {},
          "马铃薯",
-         {"红土豆(粉红珍珠土豆)", "土豆", "土豆(2022年采样)", "小土豆(珍珠土豆)", "土豆淀粉",
+         {"土豆", "土豆(2022年采样)", "红土豆(粉红珍珠土豆)", "小土豆(珍珠土豆)", "土豆淀粉",
           "冷冻薯条"},
          6},
         {"an exercise by pinyin", [](W& w) { w.tab(5); }, "tiaosheng", {"跳绳", "跳绳(慢速)"}, -1},
