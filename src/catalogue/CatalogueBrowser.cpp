@@ -135,6 +135,9 @@ bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !passingKeyOn_ && list) {
         return chooseByKey(list, event);
     }
+    // What the search needs beyond the names is read when the box takes the focus, before
+    // the first key: what this user logged.
+    if (event->type() == QEvent::FocusIn && watched == ui_.searchBox) readLoggedItemsOfUser();
     // Escape in the search box empties it, and the list shows the category again.
     if (event->type() == QEvent::KeyPress && watched == ui_.searchBox &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -178,7 +178,9 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
                            alias.isNull() ? nullptr : &aliasText, others.value(nameText));
     }
     found.closeRecordSet();
-    return !known || heldUpTo() >= largest;
+    const bool whole = !known || heldUpTo() >= largest;
+    if (whole) names.index.squeeze();
+    return whole;
 }
 
 // The search's matches, best first, from the memo while the names have not changed.

@@ -167,6 +167,11 @@ char16_t searchUnit(const CharacterTables& tables, char16_t c) {
     return tables.simplified(c);
 }
 
+// In a term's letters, beside the 26 letters: a character of it has a rare reading.
+constexpr quint32 kHasRareReading = quint32(1) << 31;
+constexpr quint32 kForgivenLetters =
+    (quint32(1) << ('h' - 'a')) | (quint32(1) << ('g' - 'a')) | (quint32(1) << ('u' - 'a'));
+
 bool isOtherNameSeparator(QChar c) {
     return c == u'、' || c == u'，' || c == u',' || c == u';' || c == u'；';
 }
@@ -180,6 +185,12 @@ bool isProductCharacter(char16_t c) {
 }
 
 }  // namespace
+
+void NameIndex::squeeze() {
+    entries_.shrink_to_fit();
+    terms_.shrink_to_fit();
+    units_.shrink_to_fit();
+}
 
 void NameIndex::clear() {
     entries_.clear();
@@ -201,9 +212,11 @@ void NameIndex::addTerm(QStringView text) {
         if (!unit) continue;
         if (unit == u'(') inCore = false;
         const quint16 set = tables.readingSet(unit);
-        units_.push_back({unit, set});
+        units_.push_back({unit});
         if (inCore) ++term.core;
-        term.letters |= tables.set(set).letters | letterBit(unit);
+        const CharacterTables::Readings& readings = tables.set(set);
+        term.letters |= readings.letters | letterBit(unit);
+        if (readings.usual < readings.syllables.size()) term.letters |= kHasRareReading;
     }
     term.units = quint16(units_.size() - term.firstUnit);
     if (term.units == 0) return;
@@ -250,6 +263,8 @@ void NameIndex::append(qint64 id, const QString* name, const QString* otherNames
 // into them. A success gives the character after the last one matched.
 struct NameIndex::Match {
     enum Level { Usual, Rare, Forgiving };
+    Match(const CharacterTables& t, const char16_t* from, const char16_t* to)
+        : tables(t), keys(from), keysEnd(to) {}
     const CharacterTables& tables;
     const char16_t* keys;
     const char16_t* keysEnd;
@@ -260,6 +275,13 @@ struct NameIndex::Match {
     const Unit* units = nullptr;
     const Unit* unitsEnd = nullptr;
     std::size_t width = 0;
+    // For each key that is a character, the reading sets that sound like it (forgiving only).
+    std::vector<std::vector<bool>> alike;
+
+    bool soundsLike(const char16_t* key, quint16 set) const {
+        const std::vector<bool>& sets = alike[std::size_t(key - keys)];
+        return set < sets.size() && sets[set];
+    }
 
     void begin(const Unit* from, const Unit* to) {
         units = from;
@@ -326,8 +348,9 @@ struct NameIndex::Match {
         if (*key == unit->ch) {
             if (const Unit* end = at(key + 1, unit + 1, slipsLeft)) return end;
         }
-        if (isLetter(*key) && unit->set) {
-            const CharacterTables::Readings& r = tables.set(unit->set);
+        const quint16 set = tables.readingSet(unit->ch);
+        if (isLetter(*key) && set) {
+            const CharacterTables::Readings& r = tables.set(set);
             const auto tryReading = [&](const std::string& syllable) -> const Unit* {
                 // Whole or cut short; the longest first.
                 std::size_t n = 0;
@@ -352,8 +375,7 @@ struct NameIndex::Match {
                     if (const Unit* end = tryReading(f)) return end;
                 }
             }
-        } else if (level == Forgiving && !isLetter(*key) && unit->set &&
-                   tables.soundAlike(tables.readingSet(*key), unit->set)) {
+        } else if (level == Forgiving && !isLetter(*key) && set && soundsLike(key, set)) {
             if (const Unit* end = at(key + 1, unit + 1, slipsLeft)) return end;
         }
         seen = stamp;
@@ -364,38 +386,27 @@ struct NameIndex::Match {
     // its readings (or, forgiving, sounds like it).
     bool mayBegin(const Unit& u, quint32 firstKeyBit) const {
         if (u.ch == *keys) return true;
-        const CharacterTables::Readings& r = tables.set(u.set);
+        const quint16 set = tables.readingSet(u.ch);
+        const CharacterTables::Readings& r = tables.set(set);
         switch (level) {
             case Usual:
                 return r.initials & firstKeyBit;
             case Rare:
                 return r.rareInitials & firstKeyBit;
             case Forgiving:
-                return true;
+                // The forgiving forms begin with the letter the reading begins with.
+                return firstKeyBit ? (r.initials & firstKeyBit) != 0 : soundsLike(keys, set);
         }
         return false;
     }
-};
-
-// How well one entry matched: smaller is better, compared field by field.
-struct NameIndex::Ranked {
-    quint8 level;   // the characters or usual readings, a rare reading, forgiving input
-    quint8 group;   // equal; plain; made from it; only in a qualifier
-    double logged;  // how often and how lately this user logged it (more first)
-    quint8 within;  // the name before an other name, a whole match before a cut one
-    quint16 length;
-    qint64 id;
-    quint16 term;
-
-    auto order() const { return std::tuple(level, group, -logged, within, length, id); }
-    bool operator<(const Ranked& o) const { return order() < o.order(); }
 };
 
 namespace {
 
 // The group and the place within it of a match of units [from, to) in a term of `units`
 // characters whose name proper (without its bracketed qualifiers) is the first `core`.
-std::pair<quint8, quint8> placeOf(const char16_t* chars, std::size_t from, std::size_t to,
+template <typename Unit>
+std::pair<quint8, quint8> placeOf(const Unit* chars, std::size_t from, std::size_t to,
                                   std::size_t units, std::size_t core, bool otherName) {
     const quint8 other = otherName ? 1 : 0;
     if (from == 0 && to == units) return {0, quint8(0 + 2 * other)};
@@ -404,10 +415,23 @@ std::pair<quint8, quint8> placeOf(const char16_t* chars, std::size_t from, std::
     // Chinese names end in what the thing is: 白皮红薯 is a 红薯, 红薯淀粉 a starch.
     if (to >= core) return {1, quint8(0 + other)};
     for (std::size_t i = to; i < core; ++i) {
-        if (isProductCharacter(chars[i])) return {2, other};
+        if (isProductCharacter(chars[i].ch)) return {2, other};
     }
     return {1, quint8(2 + other)};
 }
+
+// How well one entry matched, as one number (smaller is better) so that sorting many
+// matches stays cheap: how it matched (the characters or usual readings, a rare reading,
+// forgiving input), its group (equal; plain; made from it; only in a qualifier), how often
+// and how lately this user logged it, the name before an other name and a whole match before
+// a cut one, the length of the name, and last the entry's place, which is 编号 order.
+quint64 rankOf(int level, int group, double logged, int within, int length, std::size_t entry) {
+    const quint64 loggedRank = 0xFFFF - quint64(std::clamp(logged * 100.0, 0.0, double(0xFFFF)));
+    return quint64(level) << 62 | quint64(group) << 60 | loggedRank << 44 | quint64(within) << 42 |
+           quint64(std::min(length, 1023)) << 32 | quint64(entry);
+}
+constexpr quint64 kEntryBits = 0xFFFFFFFFULL;
+constexpr quint64 kLoggedBits = 0xFFFFULL << 44;
 
 quint64 unitsHash(const char16_t* chars, std::size_t n) {
     quint64 h = 1469598103934665603ULL;
@@ -453,28 +477,43 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
         }
     }
 
-    std::vector<Ranked> ranked;
+    std::vector<quint64> ranked;
+    std::vector<quint16> bestTerm(entries_.size(), 0);
     std::vector<bool> taken(entries_.size(), false);
     std::vector<char16_t> chars;
-    Match match{
-        tables, keys.data(), keys.data() + keys.size(), Match::Usual, 0, {}, 0, nullptr, nullptr,
-        0};
+    Match match(tables, keys.data(), keys.data() + keys.size());
     const quint32 firstKeyBit = letterBit(keys[0]);
 
     const auto pass = [&](Match::Level level) {
         match.level = level;
+        if (level == Match::Forgiving) {
+            match.alike.assign(keys.size(), {});
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                if (isLetter(keys[k])) continue;
+                const quint16 keySet = tables.readingSet(keys[k]);
+                std::vector<bool>& sets = match.alike[k];
+                sets.assign(tables.setCount(), false);
+                for (quint16 n = 1; n < tables.setCount(); ++n)
+                    sets[n] = tables.soundAlike(keySet, n);
+            }
+        }
         match.slips = level == Match::Forgiving && letterKeys >= kSlipFrom ? 1 : 0;
         for (std::size_t e = 0; e < entries_.size(); ++e) {
             if (taken[e]) continue;
             const Entry& entry = entries_[e];
-            std::optional<Ranked> best;
+            std::optional<quint64> best;
             for (quint16 t = 0; t < entry.terms; ++t) {
                 const Term& term = terms_[entry.firstTerm + t];
                 if (term.units < 1) continue;
+                // A rare reading can only help a term that has a character with one.
+                if (level == Match::Rare && !(term.letters & kHasRareReading)) continue;
                 // Every letter typed must be one the term can be typed with; a slip may bring
                 // one letter of its own.
                 if (hasLetters) {
-                    const quint32 missing = keyLetters & ~term.letters;
+                    // Forgiving forms may add h (zh for z), g (ang for an) and u (u for ü).
+                    const quint32 letters =
+                        level == Match::Forgiving ? term.letters | kForgivenLetters : term.letters;
+                    const quint32 missing = keyLetters & ~letters;
                     if (level != Match::Forgiving ? missing != 0
                                                   : std::popcount(missing) > match.slips)
                         continue;
@@ -486,13 +525,14 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                     if (!match.mayBegin(*u, firstKeyBit)) continue;
                     const Unit* to = match.at(match.keys, u, match.slips);
                     if (!to) continue;
-                    chars.resize(term.units);
-                    for (quint16 i = 0; i < term.units; ++i) chars[i] = first[i].ch;
                     const auto [group, within] =
-                        placeOf(chars.data(), std::size_t(u - first), std::size_t(to - first),
-                                term.units, term.core, t > 0);
-                    const Ranked r{quint8(level), group, 0.0, within, term.units, entry.id, t};
-                    if (!best || r < *best) best = r;
+                        placeOf(first, std::size_t(u - first), std::size_t(to - first), term.units,
+                                term.core, t > 0);
+                    const quint64 r = rankOf(level, group, 0.0, within, term.units, e);
+                    if (!best || r < *best) {
+                        best = r;
+                        bestTerm[e] = t;
+                    }
                 }
             }
             if (!best) continue;
@@ -500,7 +540,8 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                 const Term& name = terms_[entry.firstTerm];
                 chars.resize(name.units);
                 for (quint16 i = 0; i < name.units; ++i) chars[i] = units_[name.firstUnit + i].ch;
-                best->logged = loggedByName.value(unitsHash(chars.data(), name.units), 0.0);
+                const double weight = loggedByName.value(unitsHash(chars.data(), name.units), 0.0);
+                *best = (*best & ~kLoggedBits) | (rankOf(0, 0, weight, 0, 0, 0) & kLoggedBits);
             }
             taken[e] = true;
             ranked.push_back(*best);
@@ -513,19 +554,17 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
     std::sort(ranked.begin(), ranked.end());
     found.reserve(qsizetype(ranked.size()));
     // The entries are in 编号 order: each hit's entry is found again by its 编号.
-    for (const Ranked& r : ranked) {
-        SearchHit hit{r.id, {}};
-        if (r.term > 0) {
-            const auto at = std::lower_bound(entries_.begin(), entries_.end(), r.id,
-                                             [](const Entry& e, qint64 id) { return e.id < id; });
-            if (at != entries_.end() && at->id == r.id) {
-                const Term& term = terms_[at->firstTerm + r.term];
-                hit.otherName.reserve(term.units);
-                for (quint16 i = 0; i < term.units; ++i)
-                    hit.otherName.append(QChar(units_[term.firstUnit + i].ch));
-            }
+    for (const quint64 r : ranked) {
+        const std::size_t e = std::size_t(r & kEntryBits);
+        const Entry& entry = entries_[e];
+        SearchHit hit{entry.id, {}};
+        if (const quint16 t = bestTerm[e]; t > 0) {
+            const Term& term = terms_[entry.firstTerm + t];
+            hit.otherName.reserve(term.units);
+            for (quint16 i = 0; i < term.units; ++i)
+                hit.otherName.append(QChar(units_[term.firstUnit + i].ch));
         }
-        found.append(hit);
+        found.append(std::move(hit));
     }
     return found;
 }

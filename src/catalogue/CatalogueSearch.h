@@ -38,6 +38,7 @@ public:
     const Readings& readings(char16_t c) const { return sets_[setOf_[c]]; }
     quint16 readingSet(char16_t c) const { return setOf_[c]; }
     const Readings& set(quint16 n) const { return sets_[n]; }
+    quint16 setCount() const { return quint16(sets_.size()); }
     // Whether two reading sets share a usual reading: 旦 typed for 蛋.
     bool soundAlike(quint16 a, quint16 b) const;
 
@@ -75,6 +76,8 @@ public:
     void append(qint64 id, const QString* name, const QString* otherNames,
                 const QStringList& more = {});
     void clear();
+    // Gives back what growing left over, once every name is held.
+    void squeeze();
     qsizetype size() const { return qsizetype(entries_.size()); }
     qint64 lastId() const { return entries_.empty() ? 0 : entries_.back().id; }
     // What the index holds, in bytes, for the benchmark.
@@ -93,9 +96,10 @@ public:
                           qsizetype enough = 10) const;
 
 private:
+    // The simplified character, or a Latin letter in lower case; its readings are the
+    // character tables' set for it, shared by every name that holds it.
     struct Unit {
-        char16_t ch;  // the simplified character, or a Latin letter in lower case
-        quint16 set;  // its readings
+        char16_t ch;
     };
     struct Term {
         quint32 firstUnit;
@@ -113,7 +117,6 @@ private:
     }
     void addTerm(QStringView text);
     struct Match;  // the typed keys against one name after another
-    struct Ranked;
 
     const CharacterTables* tables_ = nullptr;
     std::vector<Entry> entries_;
