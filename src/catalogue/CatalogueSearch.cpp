@@ -275,6 +275,7 @@ struct NameIndex::Match {
     const Unit* units = nullptr;
     const Unit* unitsEnd = nullptr;
     std::size_t width = 0;
+    int cuts = 0;  // readings the last match took cut short, not counting the last one typed
     // For each key that is a character, the reading sets that sound like it (forgiving only).
     std::vector<std::vector<bool>> alike;
 
@@ -357,7 +358,11 @@ struct NameIndex::Match {
                 while (n < syllable.size() && key + n < keysEnd && key[n] == char16_t(syllable[n]))
                     ++n;
                 for (; n > 0; --n) {
-                    if (const Unit* end = at(key + n, unit + 1, slipsLeft)) return end;
+                    if (const Unit* end = at(key + n, unit + 1, slipsLeft)) {
+                        // A reading cut short before the last key: initials, not full pinyin.
+                        if (n < syllable.size() && key + n < keysEnd) ++cuts;
+                        return end;
+                    }
                 }
                 if (slipsLeft > 0 && syllable.size() >= kSlipIn) {
                     if (const std::size_t taken = slipped(key, syllable)) {
@@ -410,7 +415,9 @@ std::pair<quint8, quint8> placeOf(const Unit* chars, std::size_t from, std::size
                                   std::size_t units, std::size_t core, bool otherName) {
     const quint8 other = otherName ? 1 : 0;
     if (from == 0 && to == units) return {0, quint8(0 + 2 * other)};
-    if (from == 0 && to == core) return {0, quint8(1 + 2 * other)};
+    // The whole name proper, with or without qualifiers of the text's own: 籼米(台中籼10号)
+    // typed finds 籼米(台中籼10号)(2024年采样) as the same food.
+    if (from == 0 && to >= core) return {0, quint8(1 + 2 * other)};
     if (from >= core) return {3, other};
     // Chinese names end in what the thing is: 白皮红薯 is a 红薯, 红薯淀粉 a starch.
     if (to >= core) return {1, quint8(0 + other)};
@@ -422,16 +429,23 @@ std::pair<quint8, quint8> placeOf(const Unit* chars, std::size_t from, std::size
 
 // How well one entry matched, as one number (smaller is better) so that sorting many
 // matches stays cheap: how it matched (the characters or usual readings, a rare reading,
-// forgiving input), its group (equal; plain; made from it; only in a qualifier), how often
+// forgiving input), its group (equal; plain; made from it; only in a qualifier), whole
+// readings before readings cut short (yumi is 玉米 before 圆米, yu…mi), how often
 // and how lately this user logged it, the name before an other name and a whole match before
 // a cut one, the length of the name, and last the entry's place, which is 编号 order.
-quint64 rankOf(int level, int group, double logged, int within, int length, std::size_t entry) {
+quint64 rankOf(int level, int group, bool cut, double logged, int within, int length,
+               std::size_t entry) {
     const quint64 loggedRank = 0xFFFF - quint64(std::clamp(logged * 100.0, 0.0, double(0xFFFF)));
-    return quint64(level) << 62 | quint64(group) << 60 | loggedRank << 44 | quint64(within) << 42 |
-           quint64(std::min(length, 1023)) << 32 | quint64(entry);
+    return quint64(level) << 62 | quint64(group) << 60 | quint64(cut) << 59 | loggedRank << 43 |
+           quint64(within) << 41 | quint64(std::min(length, 511)) << 32 | quint64(entry);
+}
+// The length of a name for the ranking, in the 9 bits it has: the name proper, then its
+// qualifiers (西兰花(2021年采样) before 冷冻西兰花, 橙子 before 甜橙(普遍系)).
+int lengthKey(int core, int units) {
+    return std::min(core, 31) << 4 | std::min(units - core, 15);
 }
 constexpr quint64 kEntryBits = 0xFFFFFFFFULL;
-constexpr quint64 kLoggedBits = 0xFFFFULL << 44;
+constexpr quint64 kLoggedBits = 0xFFFFULL << 43;
 
 quint64 unitsHash(const char16_t* chars, std::size_t n) {
     quint64 h = 1469598103934665603ULL;
@@ -523,12 +537,17 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                 match.begin(first, end);
                 for (const Unit* u = first; u < end; ++u) {
                     if (!match.mayBegin(*u, firstKeyBit)) continue;
+                    match.cuts = 0;
                     const Unit* to = match.at(match.keys, u, match.slips);
                     if (!to) continue;
                     const auto [group, within] =
                         placeOf(first, std::size_t(u - first), std::size_t(to - first), term.units,
                                 term.core, t > 0);
-                    const quint64 r = rankOf(level, group, 0.0, within, term.units, e);
+                    // Among matches alike, the shorter name first: the food itself before
+                    // its kinds, whichever of its names matched.
+                    const Term& name = terms_[entry.firstTerm];
+                    const quint64 r = rankOf(level, group, match.cuts > 0, 0.0, within,
+                                             lengthKey(name.core, name.units), e);
                     if (!best || r < *best) {
                         best = r;
                         bestTerm[e] = t;
@@ -541,7 +560,8 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                 chars.resize(name.units);
                 for (quint16 i = 0; i < name.units; ++i) chars[i] = units_[name.firstUnit + i].ch;
                 const double weight = loggedByName.value(unitsHash(chars.data(), name.units), 0.0);
-                *best = (*best & ~kLoggedBits) | (rankOf(0, 0, weight, 0, 0, 0) & kLoggedBits);
+                *best =
+                    (*best & ~kLoggedBits) | (rankOf(0, 0, false, weight, 0, 0, 0) & kLoggedBits);
             }
             taken[e] = true;
             ranked.push_back(*best);

@@ -41,12 +41,14 @@ QList<Query> readQueries() {
     return queries;
 }
 
-// The share of first-five hits each kind reached, in per cent: the floor below which the
-// test fails.
+// The share of first-five hits each kind reached, in per cent (rounded down): the floor
+// below which the test fails. Before this search round the shares were name 100, plain 76,
+// other 73, other-pinyin 6, pinyin 91, initials 86, mixed 89, polyphone 100, v-for-u 100,
+// traditional 83, mistyped 5 and exercise 80.
 const QMap<QString, double> kReached = {
-    {"name", 0},    {"plain", 0},       {"other", 0},    {"other-pinyin", 0},
-    {"pinyin", 0},  {"initials", 0},    {"mixed", 0},    {"polyphone", 0},
-    {"v-for-u", 0}, {"traditional", 0}, {"mistyped", 0}, {"exercise", 0},
+    {"name", 100},    {"plain", 100},       {"other", 100},     {"other-pinyin", 100},
+    {"pinyin", 100},  {"initials", 85.7},   {"mixed", 100},     {"polyphone", 100},
+    {"v-for-u", 100}, {"traditional", 100}, {"mistyped", 89.4}, {"exercise", 100},
 };
 
 using SearchQuality = test::DataFixture;
