@@ -232,21 +232,22 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
                                    : QStringLiteral("加入我的食物库");
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         const ItemSlot& slot = itemSlot(n);
-        auto* eliding = qobject_cast<ElidingLabel*>(slot.name);
+        // Found by another name: the slot says which, after its energy (314 大卡（别名：土豆）),
+        // so that the name keeps its room.
+        auto* energy = qobject_cast<ElidingLabel*>(slot.energy);
         if (n <= page.items.size()) {
             const SlotItem& item = page.items.at(n - 1);
             slot.name->setText(item.name);
-            // Found by another name: the slot says which, after the name (花生（别名：土豆）).
-            if (eliding) {
-                eliding->setNote(item.foundAs.isEmpty()
-                                     ? QString()
-                                     : QStringLiteral("（别名：") + item.foundAs + u'）');
-            }
             slot.energy->setText(energyCaption(item, source));
+            if (energy) {
+                energy->setNote(item.foundAs.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("（别名：") + item.foundAs + u'）');
+            }
         } else {
             slot.name->clear();
-            if (eliding) eliding->setNote(QString());
             slot.energy->clear();
+            if (energy) energy->setNote(QString());
         }
         // A slot without an item has nothing to add or to put on the list.
         const bool filled = n <= page.items.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <utility>
 
 namespace tarvelo {
 
@@ -27,6 +28,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QFont noteFont() const;
+    // The caption and the note as drawn, each cut to fit.
+    std::pair<QString, QString> shownParts() const;
+
     QString note_;
     Qt::TextElideMode mode_ = Qt::ElideRight;
 };

@@ -1,6 +1,6 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 9-weightbox.png into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 12-search-nothing-other-tab.png into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
@@ -80,5 +80,13 @@ int main(int argc, char** argv) {
     f.ui().编辑框2->setText(QStringLiteral("jd"));
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
+    // Typed as a user types: the list follows the word; an other name says why a food is there.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("土豆"));
+    shot("11-search-other-name");
+    // Nothing among the foods: the list says so, and that the exercises have it.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("跑步"));
+    shot("12-search-nothing-other-tab");
     return 0;
 }

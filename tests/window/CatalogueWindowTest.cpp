@@ -1389,17 +1389,20 @@ TEST(CatalogueWindow, AResultFoundByAnOtherNameSaysWhichAndAddsTheFood) {
     ASSERT_EQ(names.first(), QStringLiteral("土豆"));
     const int peanut = int(names.indexOf(QStringLiteral("带壳花生(生)")));
     ASSERT_GE(peanut, 0) << names.join(u' ').toStdString();
-    auto* potato = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).name);
-    auto* shell = qobject_cast<ElidingLabel*>(w.browser().itemSlot(peanut + 1).name);
+    auto* potato = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).energy);
+    auto* shell = qobject_cast<ElidingLabel*>(w.browser().itemSlot(peanut + 1).energy);
     ASSERT_TRUE(potato && shell);
     EXPECT_EQ(potato->note(), QString());
     EXPECT_EQ(shell->note(), QStringLiteral("（别名：土豆）"));
-    // Too long for the slot: the hover tip says it whole.
-    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), shell->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(shell, &hover);
-    ASSERT_NE(visibleTip(), nullptr);
-    EXPECT_EQ(drawnText(visibleTip()), QStringLiteral("带壳花生(生)（别名：土豆）"));
-    hideToolTips();
+    // Drawn whole, or when too long for the slot said whole by the hover tip.
+    const QString whole = QStringLiteral("314 大卡（别名：土豆）");
+    if (shell->shownText() != whole) {
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), shell->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(shell, &hover);
+        ASSERT_NE(visibleTip(), nullptr);
+        EXPECT_EQ(drawnText(visibleTip()), whole);
+        hideToolTips();
+    }
 
     QSignalSpy added(&w.browser(), &CatalogueBrowser::addToLedgerRequested);
     w.click(w.browser().itemSlot(peanut + 1).add);
@@ -1409,7 +1412,7 @@ TEST(CatalogueWindow, AResultFoundByAnOtherNameSaysWhichAndAddsTheFood) {
     commitTyped(w.ui().编辑框2, QString());
     w.ui().编辑框2->clear();
     commitTyped(w.ui().编辑框2, QStringLiteral("digua"));
-    EXPECT_EQ(qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).name)->note(),
+    EXPECT_EQ(qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).energy)->note(),
               QStringLiteral("（别名：地瓜）"));
 }
 
