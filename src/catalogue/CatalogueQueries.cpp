@@ -243,7 +243,9 @@ void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QStri
         const qint64 ago = lastDay.isValid() ? std::max<qint64>(0, lastDay.daysTo(today)) : 3650;
         // Each line counts, a line of last month about half as much as one of today.
         const double weight = rows.readField(2).toDouble() / (1.0 + double(ago) / 30.0);
-        memo.logged.insert(rows.text(1), weight);
+        const QString name = rows.text(1);
+        // Foods and exercises alike: both catalogues key names the same way.
+        memo.logged.insert(memo.foods.index.keyOf(name), weight);
     }
     rows.closeRecordSet();
 }

@@ -455,6 +455,15 @@ quint64 unitsHash(const char16_t* chars, std::size_t n) {
 
 }  // namespace
 
+quint64 NameIndex::keyOf(const QString& name) const {
+    const CharacterTables& tables = this->tables();
+    std::u16string units;
+    for (QChar c : name) {
+        if (const char16_t u = searchUnit(tables, c.unicode())) units.push_back(u);
+    }
+    return unitsHash(units.data(), units.size());
+}
+
 QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                                  qsizetype enough) const {
     QList<SearchHit> found;
@@ -478,19 +487,7 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
     const std::size_t letterKeys = std::size_t(
         std::count_if(keys.begin(), keys.end(), [](char16_t c) { return isLetter(c); }));
 
-    // A logged name is known by the hash of its characters as the index holds them.
-    QHash<quint64, double> loggedByName;
-    if (logged) {
-        std::u16string units;
-        for (auto it = logged->cbegin(); it != logged->cend(); ++it) {
-            units.clear();
-            for (QChar c : it.key()) {
-                if (const char16_t u = searchUnit(tables, c.unicode())) units.push_back(u);
-            }
-            loggedByName.insert(unitsHash(units.data(), units.size()), it.value());
-        }
-    }
-
+    const bool anyLogged = logged && !logged->isEmpty();
     std::vector<quint64> ranked;
     std::vector<quint16> bestTerm(entries_.size(), 0);
     std::vector<bool> taken(entries_.size(), false);
@@ -555,11 +552,11 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
                 }
             }
             if (!best) continue;
-            if (!loggedByName.isEmpty()) {
+            if (anyLogged) {
                 const Term& name = terms_[entry.firstTerm];
                 chars.resize(name.units);
                 for (quint16 i = 0; i < name.units; ++i) chars[i] = units_[name.firstUnit + i].ch;
-                const double weight = loggedByName.value(unitsHash(chars.data(), name.units), 0.0);
+                const double weight = logged->value(unitsHash(chars.data(), name.units), 0.0);
                 *best =
                     (*best & ~kLoggedBits) | (rankOf(0, 0, false, weight, 0, 0, 0) & kLoggedBits);
             }

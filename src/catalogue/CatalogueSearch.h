@@ -48,8 +48,9 @@ private:
     std::vector<Readings> sets_;
 };
 
-// What a user logged before, by item name: a weight that grows with how often and how lately.
-using LoggedItems = QHash<QString, double>;
+// What a user logged before, by item name (NameIndex::keyOf the name): a weight that grows
+// with how often and how lately.
+using LoggedItems = QHash<quint64, double>;
 
 // One item a search found: its 编号 and, when an other name (not the name) was what matched,
 // which one, so the list can say why it is there.
@@ -80,6 +81,8 @@ public:
     void squeeze();
     qsizetype size() const { return qsizetype(entries_.size()); }
     qint64 lastId() const { return entries_.empty() ? 0 : entries_.back().id; }
+    // The key of a name in LoggedItems: the same for the name as the index holds it.
+    quint64 keyOf(const QString& name) const;
     // What the index holds, in bytes, for the benchmark.
     std::size_t bytes() const;
 

@@ -181,7 +181,7 @@ TEST(NameIndex, RanksWhatPeopleMeanFirstAndSaysWhichOtherNameMatched) {
     EXPECT_EQ(index.find(QStringLiteral("花生")).first().otherName, QString());
 
     // Logged before: more often and more lately first, after the plain-before-product rule.
-    const LoggedItems logged{{QStringLiteral("土鸡"), 5.0}};
+    const LoggedItems logged{{index.keyOf(QStringLiteral("土鸡")), 5.0}};
     QList<qint64> ids;
     for (const SearchHit& hit : index.find(QStringLiteral("tu"), &logged, 0)) ids.append(hit.id);
     EXPECT_EQ(ids, (QList<qint64>{4, 3, 2}));
