@@ -184,24 +184,35 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
 }
 
 // The search's matches, best first, from the memo while the names have not changed.
+// The search's matches, best first for at least the first `ordered` of them (-1: all), from
+// the memo while the names have not changed.
 const QList<SearchHit>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
-                                      SearchMemo& memo) {
+                                      SearchMemo& memo, qsizetype ordered) {
     const bool food = source.kind == ListingSource::Kind::FoodSearch;
     CatalogueNames& names = food ? memo.foods : memo.exercises;
     refreshNames(db, names, food);
-    if (memo.found && memo.source == source && memo.generation == names.generation)
+    const bool enoughInOrder =
+        ordered >= 0 && (memo.ordered >= ordered || memo.ordered >= memo.hits.size());
+    if (memo.found && memo.source == source && memo.generation == names.generation && enoughInOrder)
         return memo.hits;
     memo.source = source;
     memo.generation = names.generation;
     memo.found = true;
-    memo.hits =
-        names.index.find(source.text, memo.logged.isEmpty() ? nullptr : &memo.logged, kPageSize);
+    // The first pages in order at once; the order of the rest only when a page there is shown.
+    constexpr qsizetype kOrderedAtOnce = 20 * kPageSize;
+    const qsizetype wanted = ordered < 0 ? -1 : std::max(ordered, kOrderedAtOnce);
+    memo.hits = names.index.find(source.text, memo.logged.isEmpty() ? nullptr : &memo.logged,
+                                 kPageSize, wanted);
+    memo.ordered = wanted < 0 ? memo.hits.size() : std::min(wanted, memo.hits.size());
     return memo.hits;
 }
 
 CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
                          SearchMemo& memo) {
-    const QList<SearchHit>& hits = searchMatches(db, source, memo);
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    const QList<SearchHit>& hits =
+        searchMatches(db, source, memo, qsizetype(std::max(pageOffset, 0)) + kPageSize);
+    const NameIndex& index = food ? memo.foods.index : memo.exercises.index;
     const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), hits.size());
     const qsizetype to = std::min<qsizetype>(from + kPageSize, hits.size());
     QVariantList params;
@@ -215,7 +226,8 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
         const qint64 id = rows.readField(1).toLongLong();
         for (qsizetype i = from; i < to; ++i) {
             if (hits[i].id == id)
-                items[i - from] = {rows.text(2), rows.text(3), rows.text(4), hits[i].otherName};
+                items[i - from] = {rows.text(2), rows.text(3), rows.text(4),
+                                   index.otherNameOf(hits[i])};
         }
     }
     rows.closeRecordSet();
@@ -340,7 +352,7 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
 qint64 countRecords(const DatabaseConnection& db, const ListingSource& source, SearchMemo* memo) {
     if (isSearch(source.kind)) {
         SearchMemo once;
-        return searchMatches(db, source, memo ? *memo : once).size();
+        return searchMatches(db, source, memo ? *memo : once, 0).size();
     }
     const Statements* statements = statementsFor(source.kind);
     if (!statements) return 0;

@@ -84,6 +84,7 @@ struct SearchMemo {
     quint64 generation = 0;  // that of the names the matches were found in
     bool found = false;
     QList<SearchHit> hits;
+    qsizetype ordered = 0;  // how many of the hits are in order (the rest are not)
     // What the logged-in user logged before, by name, for the ranking; whose it is.
     QString loggedUser;
     LoggedItems logged;

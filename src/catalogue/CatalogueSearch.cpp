@@ -464,8 +464,21 @@ quint64 NameIndex::keyOf(const QString& name) const {
     return unitsHash(units.data(), units.size());
 }
 
-QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
-                                 qsizetype enough) const {
+QString NameIndex::otherNameOf(const SearchHit& hit) const {
+    if (hit.term == 0) return {};
+    // The entries are in 编号 order.
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), hit.id,
+                                     [](const Entry& e, qint64 id) { return e.id < id; });
+    if (at == entries_.end() || at->id != hit.id || hit.term >= at->terms) return {};
+    const Term& term = terms_[at->firstTerm + hit.term];
+    QString name;
+    name.reserve(term.units);
+    for (quint16 i = 0; i < term.units; ++i) name.append(QChar(units_[term.firstUnit + i].ch));
+    return name;
+}
+
+QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged, qsizetype enough,
+                                 qsizetype ordered) const {
     QList<SearchHit> found;
     if (text.isEmpty()) {
         for (const Entry& e : entries_) {
@@ -568,20 +581,15 @@ QList<SearchHit> NameIndex::find(const QString& text, const LoggedItems* logged,
     if (hasLetters) pass(Match::Rare);
     if (qsizetype(ranked.size()) < enough) pass(Match::Forgiving);
 
-    std::sort(ranked.begin(), ranked.end());
+    if (ordered < 0 || std::size_t(ordered) >= ranked.size()) {
+        std::sort(ranked.begin(), ranked.end());
+    } else if (ordered > 0) {
+        std::partial_sort(ranked.begin(), ranked.begin() + ordered, ranked.end());
+    }
     found.reserve(qsizetype(ranked.size()));
-    // The entries are in 编号 order: each hit's entry is found again by its 编号.
     for (const quint64 r : ranked) {
         const std::size_t e = std::size_t(r & kEntryBits);
-        const Entry& entry = entries_[e];
-        SearchHit hit{entry.id, {}};
-        if (const quint16 t = bestTerm[e]; t > 0) {
-            const Term& term = terms_[entry.firstTerm + t];
-            hit.otherName.reserve(term.units);
-            for (quint16 i = 0; i < term.units; ++i)
-                hit.otherName.append(QChar(units_[term.firstUnit + i].ch));
-        }
-        found.append(std::move(hit));
+        found.append(SearchHit{entries_[e].id, bestTerm[e]});
     }
     return found;
 }

@@ -52,11 +52,11 @@ private:
 // with how often and how lately.
 using LoggedItems = QHash<quint64, double>;
 
-// One item a search found: its 编号 and, when an other name (not the name) was what matched,
-// which one, so the list can say why it is there.
+// One item a search found: its 编号 and which of its names matched (0: the name itself, else
+// an other name, which NameIndex::otherNameOf gives), so the list can say why it is there.
 struct SearchHit {
     qint64 id = 0;
-    QString otherName;
+    quint16 term = 0;
     bool operator==(const SearchHit&) const = default;
 };
 
@@ -95,8 +95,12 @@ public:
     // cut short, or as itself. Forgiving input (z for zh, an for ang, u for ü, a character of
     // the same sound, one slipped, swapped, missing or extra letter in full pinyin) is tried
     // only when the rest finds less than `enough`. An empty text finds every entry with a name.
+    // Only the first `ordered` hits need be in that order (-1: all of them); the rest follow
+    // them in no order, which spares sorting tens of thousands for the first page.
     QList<SearchHit> find(const QString& text, const LoggedItems* logged = nullptr,
-                          qsizetype enough = 10) const;
+                          qsizetype enough = 10, qsizetype ordered = -1) const;
+    // The other name a hit was found by; empty when it was found by its name.
+    QString otherNameOf(const SearchHit& hit) const;
 
 private:
     // The simplified character, or a Latin letter in lower case; its readings are the

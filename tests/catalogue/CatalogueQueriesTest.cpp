@@ -334,6 +334,32 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
     EXPECT_TRUE(allFound().contains(SlotItem{"黑米饭", "222"}));
 }
 
+// A search with more matches than are put in order at once pages through them all, each once,
+// in the order of the whole search.
+TEST_F(CataloguePages, ASearchOfManyMatchesPagesThroughThemInOrder) {
+    for (int i = 0; i < 450; ++i) {
+        ASSERT_TRUE(db_.executeStatement("INSERT INTO 食物 (编号, 名字, 热量) VALUES (?, ?, '1')",
+                                         {100000 + i, QStringLiteral("测试饼%1").arg(i)}));
+    }
+    const ListingSource cake{Kind::FoodSearch, QStringLiteral("测试饼")};
+    SearchMemo memo;
+    const qint64 count = countRecords(db_, cake, &memo);
+    ASSERT_EQ(count, 450);
+    QStringList paged;
+    for (int offset = 0; offset < count; offset += kPageSize) {
+        for (const SlotItem& item : listPage(db_, cake, offset, &memo).items) paged << item.name;
+    }
+    QStringList expected;
+    SearchMemo fresh;
+    for (const SearchHit& hit : [&] {
+             readCatalogueNames(db_, fresh);
+             return fresh.foods.index.find(cake.text);
+         }()) {
+        expected << QStringLiteral("测试饼%1").arg(hit.id - 100000);
+    }
+    EXPECT_EQ(paged, expected);
+}
+
 // The window reads the names a few at a time after it shows; a search then finds what it
 // would find with every name read at once, numbers of 0 and below included.
 TEST_F(CataloguePages, NamesReadAFewAtATimeAreFoundAsIfReadAtOnce) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 #include "catalogue/CatalogueSearch.h"
@@ -177,8 +178,9 @@ TEST(NameIndex, RanksWhatPeopleMeanFirstAndSaysWhichOtherNameMatched) {
     }
     const QList<SearchHit> tomato = index.find(QStringLiteral("fanqie"));
     ASSERT_FALSE(tomato.isEmpty());
-    EXPECT_EQ(tomato.first(), (SearchHit{6, QStringLiteral("番茄")}));
-    EXPECT_EQ(index.find(QStringLiteral("花生")).first().otherName, QString());
+    EXPECT_EQ(tomato.first().id, 6);
+    EXPECT_EQ(index.otherNameOf(tomato.first()), QStringLiteral("番茄"));
+    EXPECT_EQ(index.otherNameOf(index.find(QStringLiteral("花生")).first()), QString());
 
     // Logged before: more often and more lately first, after the plain-before-product rule.
     const LoggedItems logged{{index.keyOf(QStringLiteral("土鸡")), 5.0}};
@@ -223,6 +225,30 @@ TEST(NameIndex, ForgivesSlipsOfKeysAndInputMethodAfterExactMatches) {
         EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text)), c.found);
         EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), QList<qint64>{});
     }
+}
+
+// Asked for only the best few in order, the index gives those as a full ordering would, and
+// every other match after them.
+TEST(NameIndex, TheBestFewInOrderAreThoseOfTheWholeOrder) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    for (int i = 1; i <= 600; ++i) {
+        // Names of many lengths and kinds, so that the order has much to decide.
+        const QString name =
+            QString(i % 7 + 1, u'西') + (i % 3 ? QStringLiteral("鸡蛋") : QStringLiteral("鸡蛋饼"));
+        index.append(i, &name, nullptr);
+    }
+    const QList<SearchHit> whole = index.find(QStringLiteral("jd"));
+    const QList<SearchHit> best = index.find(QStringLiteral("jd"), nullptr, 10, 25);
+    ASSERT_EQ(whole.size(), 600);
+    ASSERT_EQ(best.size(), whole.size());
+    EXPECT_EQ(best.mid(0, 25), whole.mid(0, 25));
+    QList<qint64> a, b;
+    for (const SearchHit& h : whole) a.append(h.id);
+    for (const SearchHit& h : best) b.append(h.id);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
 }
 
 // The shipped tables, as the catalogue build made them from Unihan and OpenCC.
