@@ -337,9 +337,13 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
 // A search with more matches than are put in order at once pages through them all, each once,
 // in the order of the whole search.
 TEST_F(CataloguePages, ASearchOfManyMatchesPagesThroughThemInOrder) {
+    // Names whose rank has nothing to do with their 编号: some longer, some with a product word.
+    const auto nameOf = [](int i) {
+        return QStringLiteral("测试饼%1").arg(i) + QString((i * 7) % 13, u'片');
+    };
     for (int i = 0; i < 450; ++i) {
         ASSERT_TRUE(db_.executeStatement("INSERT INTO 食物 (编号, 名字, 热量) VALUES (?, ?, '1')",
-                                         {100000 + i, QStringLiteral("测试饼%1").arg(i)}));
+                                         {100000 + i, nameOf(i)}));
     }
     const ListingSource cake{Kind::FoodSearch, QStringLiteral("测试饼")};
     SearchMemo memo;
@@ -355,7 +359,7 @@ TEST_F(CataloguePages, ASearchOfManyMatchesPagesThroughThemInOrder) {
              readCatalogueNames(db_, fresh);
              return fresh.foods.index.find(cake.text);
          }()) {
-        expected << QStringLiteral("测试饼%1").arg(hit.id - 100000);
+        expected << nameOf(int(hit.id - 100000));
     }
     EXPECT_EQ(paged, expected);
 }
