@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "data/Settings.h"
 #include "data/Database.h"
 #include "data/Session.h"
+#include "data/Settings.h"
 
 namespace Ui {
 class MainWindow;
@@ -85,6 +85,9 @@ private:
     void currentDayChanged(const QDate& date);
     // The keyboard: the order Tab follows, the shortcuts, where the focus starts.
     void setUpKeyboard();
+    // The edit menu under 编辑钮: undo and redo of the day's lines, and their copy.
+    void setUpEditMenu();
+    void openCopyDialog();
     void applyFrameLook();
     void putPanelTitlesInFrames();
     // Past midnight, a date box still on the old today moves to the new one.
