@@ -142,7 +142,9 @@ bool LedgerTableModel::setData(const QModelIndex& index, const QVariant& value, 
         : quantity                             ? portionCaption(line) == text.simplified()
                                                : line.energy == text)
         return true;
-    if (quantity && !isPlainNumber(text) && !text.trimmed().isEmpty()) {
+    if (quantity && !isPlainNumber(text)) {
+        // What reads as no number and no portion is refused as the number check refuses it.
+        if (!readTypedPortion(text) && !readPortionDefinition(text)) return false;
         emit portionTyped(index.row(), text);
         return true;
     }

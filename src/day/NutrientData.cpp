@@ -1,6 +1,5 @@
 #include "day/NutrientData.h"
 
-
 #include <QSet>
 #include <QVariantList>
 

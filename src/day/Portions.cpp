@@ -13,7 +13,8 @@ constexpr qsizetype kLongestPortionName = 6;
 bool isPortionName(QStringView name) {
     if (name.isEmpty() || name.size() > kLongestPortionName) return false;
     for (const QChar c : name) {
-        if (c.isDigit() || c.isSpace() || c == u'=' || c == u'.' || c == u'-' || c == u'+')
+        // Units in letters (64kg) are no household portion; neither are signs or markup.
+        if (c.isDigit() || c.isSpace() || c.script() == QChar::Script_Latin || !c.isLetter())
             return false;
     }
     return true;
@@ -58,7 +59,8 @@ std::optional<FoodPortion> readPortionDefinition(QStringView typed) {
 
 std::optional<QString> portionProblem(const FoodPortion& portion) {
     if (!isPortionName(portion.name))
-        return QStringLiteral("份量的名称须是1～%1个字，不含数字和空格").arg(kLongestPortionName);
+        return QStringLiteral("份量的名称须是1～%1个字（如“个”“碗”），不含数字、字母和符号")
+            .arg(kLongestPortionName);
     if (!isPlainNumber(portion.grams) || !kQuantityRange.contains(textToNumber(portion.grams)))
         return QStringLiteral("一%1须大于%2克且不超过%3克")
             .arg(portion.name, numberToText(kQuantityRange.low), numberToText(kQuantityRange.high));

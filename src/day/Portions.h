@@ -35,7 +35,8 @@ std::optional<TypedPortion> readTypedPortion(QStringView typed);
 // portion is of that many grams (divided by the count when one is given).
 std::optional<FoodPortion> readPortionDefinition(QStringView typed);
 
-// Why a portion cannot be kept: a name that is empty, too long or holds digits or spaces, or
+// Why a portion cannot be kept: a name that is empty, too long or holds anything but letters of
+// a script other than Latin (个, 碗; 64kg is a weight, not a portion), or
 // grams out of the ledger's quantity range. None when it can.
 std::optional<QString> portionProblem(const FoodPortion& portion);
 

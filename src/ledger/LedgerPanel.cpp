@@ -72,6 +72,9 @@ LedgerPanel::LedgerPanel(const PanelContext& context, const LedgerWidgets& widge
       recentList_(new QMenu(context.window)),
       mealClass_(std::move(mealClass)) {
     recentList_->setObjectName(QStringLiteral("常用列表"));
+    // Back where the last save (or the load) left them, the lines are what is stored; the
+    // stack has moved to its new place only once an undo or a redo is done.
+    connect(undo_, &QUndoStack::indexChanged, this, [this] { setUnsaved(!undo_->isClean()); });
     if (ui_.recent) connect(ui_.recent, &QPushButton::clicked, this, &LedgerPanel::showRecentList);
     // The quantity cell's tip names the food's portions, and how to give it one of its own.
     lines_->setQuantityTip([this](const LedgerLine& line) {
@@ -157,8 +160,6 @@ void LedgerPanel::recordChange(const DayLedger& before, const QString& caption) 
 void LedgerPanel::showUndone(const DayLedger& lines) {
     lines_->setLines(lines);
     recorded_ = lines;
-    // Back where the last save (or the load) left the lines, they are what is stored.
-    setUnsaved(!undo_->isClean());
     refreshLedgerTotals();
 }
 
