@@ -377,14 +377,15 @@ void MainWindow::setUpKeyboard() {
     Ui::MainWindow& ui = *ui_;
     // Tab follows the window as it is read: the name and the day along the top, then the
     // catalogue from its tabs down to its pages, then the day's lines and their save.
-    QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
-                             ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
-                             ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
-                             ui.列表框2,   ui.超级按钮6, ui.编辑框2,   ui.超级按钮7};
+    QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,  ui.日期框1,
+                             ui.后一天钮,  ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4,
+                             ui.超级按钮5, ui.列表框1,   ui.列表框2,   ui.超级按钮6, ui.常用钮,
+                             ui.编辑框2,   ui.超级按钮7};
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
     }
-    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1
+          << ui.编辑钮;
     // The nutrient panel's goals, row by row, while it is open.
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4

@@ -302,6 +302,35 @@ TEST_F(QuickLogging, ACopyOfOneMealIntoAnEmptyDayOfAnotherUserIsStoredWithoutAQu
     EXPECT_EQ(f.messages(), QStringList{"已把早餐的1条记录复制到“博”2026年3月5日。"});
 }
 
+TEST_F(QuickLogging, AnotherProgramsSaveOfTheirDayWhileAskedIsAskedAboutBeforeAnyWrite) {
+    saveDay(kBo, kToday, {{QStringLiteral("午餐"), QStringLiteral("面"), "200", "280"}});
+    logIn(kAnna);
+    add("测试蛋");
+    const auto toBo = [&](Ui::CopyDialog& form) { form.复制_给用户钮->setChecked(true); };
+    // While 安娜 reads the first question, another copy of the program stores 博's day.
+    const DayLedger theirs({{QStringLiteral("点心"), QStringLiteral("饼"), "50", "200"}});
+    questions.whileAsked = [&](const QString& question) {
+        if (question.contains(QStringLiteral("加到其中吗"))) {
+            ASSERT_TRUE(saveDayLedger(f.db(), kBo, kToday, theirs, 1500));
+        }
+    };
+    questions.answerWith(QStringLiteral("加入"));
+    questions.answerWith(QStringLiteral("取消"));
+    copyThroughDialog(toBo);
+    ASSERT_EQ(questions.offered().size(), 2);
+    EXPECT_EQ(questions.offered()[1], QStringList({"覆盖", "载入对方的", "取消"}));
+    EXPECT_EQ(storedLines(kBo, kToday), QStringList{"4|饼|50|200"}) << "取消 writes nothing";
+    EXPECT_EQ(f.messages(), QStringList{"没有复制：“博”2026年3月5日的记录保持原样。"});
+
+    // Asked again with nothing stored meanwhile, the copy is added to their day as it is now.
+    questions.clear();
+    f.clearMessages();
+    questions.whileAsked = nullptr;
+    questions.answerWith(QStringLiteral("加入"));
+    copyThroughDialog(toBo);
+    EXPECT_EQ(storedLines(kBo, kToday), QStringList({"4|饼|50|200", "1|测试蛋|100|140"}));
+}
+
 // ------------------------------------------------------------------ undo and redo
 
 TEST_F(QuickLogging, TwoUndosAndARedoWalkTheLinesAndTheirTotals) {
