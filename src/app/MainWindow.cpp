@@ -326,18 +326,29 @@ void MainWindow::setUpEditMenu() {
     QUndoStack& stack = ledger_->undoStack();
     QAction* undo = stack.createUndoAction(menu, QStringLiteral("撤销"));
     undo->setObjectName(QStringLiteral("actionUndo"));
-    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     QAction* redo = stack.createRedoAction(menu, QStringLiteral("重做"));
     redo->setObjectName(QStringLiteral("actionRedo"));
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QAction* copy = new QAction(QStringLiteral("复制饮食和运动记录…"), menu);
     copy->setObjectName(QStringLiteral("actionCopyLines"));
     connect(copy, &QAction::triggered, this, &MainWindow::openCopyDialog);
+    // The keys work with the menu closed (the window holds the actions too), but only
+    // where the day's lines show: under the diary, profile or chart panel an undo would
+    // change lines nobody sees.
+    const auto keysWhere = [undo, redo](View now) {
+        const bool lines = now == View::Calculator;
+        undo->setShortcuts(lines ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}
+                                 : QList<QKeySequence>{});
+        redo->setShortcuts(lines
+                               ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}
+                               : QList<QKeySequence>{});
+    };
+    keysWhere(views_->current());
     for (QAction* action : {undo, redo}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);  // the keys work with the menu closed
+        addAction(action);
     }
+    connect(views_, &Views::changed, this, keysWhere);
     menu->addAction(undo);
     menu->addAction(redo);
     menu->addSeparator();

@@ -396,6 +396,14 @@ TEST_F(QuickLogging, ARemovedLineComesBackAndATextBoxKeepsItsOwnUndo) {
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(shownLines(), QStringList{"早餐|测试蛋|100|140"});
+    // Under the diary panel the lines do not show: the keys leave them alone.
+    f.ui().actionDiary->trigger();
+    f.ui().按钮8->setFocus();  // a button of the diary's, which has no undo of its own
+    QTest::keyClick(f.ui().按钮8, Qt::Key_Z, Qt::ControlModifier);
+    f.ui().actionCalculator->trigger();
+    EXPECT_EQ(shownLines(), QStringList{"早餐|测试蛋|100|140"});
+    QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(shownLines().isEmpty());
 }
 
 }  // namespace
