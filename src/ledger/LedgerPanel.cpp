@@ -298,6 +298,11 @@ void LedgerPanel::copyFromDay(const QDate& from, const QString& mealClass) {
         return;
     }
     const DateKey fromDay = toDateKey(from);
+    // The day onto itself would only double its lines.
+    if (fromDay == shownDay_) {
+        showMessage(context_.window, QStringLiteral("要复制的是显示的这一天本身，请选另一天。"));
+        return;
+    }
     const DayLedger source = loadDayLedger(context_.db, owner_, fromDay);
     DayLedger day = lines_->lines();
     const QList<LedgerLine> leftOut = copyLedgerLines(day, source, mealClass);

@@ -252,6 +252,15 @@ TEST_F(QuickLogging, YesterdaysBreakfastFillsTheDayToItsLimitAndTheRestIsNamed) 
     menuAction("actionUndo")->trigger();
     EXPECT_EQ(shownLines().size(), 17);
     EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
+
+    // The day shown onto itself would only double its lines; a day without lines has none.
+    f.clearMessages();
+    copyThroughDialog([&](Ui::CopyDialog& form) { form.复制_日期框->setDate(QDate(2026, 3, 5)); });
+    copyThroughDialog([&](Ui::CopyDialog& form) { form.复制_日期框->setDate(QDate(2026, 3, 1)); });
+    EXPECT_EQ(f.messages(), QStringList({"要复制的是显示的这一天本身，请选另一天。",
+                                         "“安娜”2026年3月1日没有保存过的记录，没有可复制的。"}));
+    EXPECT_EQ(shownLines().size(), 17);
+    EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
 }
 
 TEST_F(QuickLogging, ACopyIntoAnotherUsersDayAsksBeforeAddingToTheirLines) {
