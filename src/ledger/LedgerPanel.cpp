@@ -264,7 +264,9 @@ void LedgerPanel::addRecentLine(const LedgerLine& line) {
     if (!mealClassCode(added.mealClass)) return;
     DayLedger day = lines_->lines();
     if (tarvelo::addLedgerLine(day, added) == AddLineOutcome::Full) {
-        showMessage(context_.window, linesLeftOutMessage({added}));
+        showMessage(context_.window, QStringLiteral("当天的记录已满%1行，“%2”没有加入。")
+                                         .arg(DayLedger::kLineRows)
+                                         .arg(added.itemName));
         return;
     }
     changeLines(std::move(day), QStringLiteral("添加“%1”").arg(added.itemName));
