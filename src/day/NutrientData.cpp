@@ -1,5 +1,6 @@
 #include "day/NutrientData.h"
 
+
 #include <QSet>
 #include <QVariantList>
 

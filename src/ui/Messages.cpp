@@ -85,15 +85,14 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
     if (responder) {
         responder->texts_.append(text);
         responder->offered_.append(answers);
-        if (responder->whileAsked) responder->whileAsked(text);
+        if (responder->whenAsked) responder->whenAsked(text);
         if (responder->answers_.isEmpty()) {
             // A question asked this often with nothing queued is a loop: the last answer (取消
             // or 不保存 where offered) ends it, and the test is told.
             if (++responder->unqueuedInARow_ >= 50) {
                 responder->unqueuedInARow_ = 0;
                 if (QuestionResponder::faultHook)
-                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") +
-                                                 text);
+                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") + text);
                 return static_cast<int>(answers.size()) - 1;
             }
             return 0;
@@ -103,9 +102,8 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
         const qsizetype index = answers.indexOf(answer);
         if (index < 0) {
             if (QuestionResponder::faultHook) {
-                QuestionResponder::faultHook(
-                    QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
-                        .arg(answer, answers.join(u'/'), text));
+                QuestionResponder::faultHook(QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
+                                                 .arg(answer, answers.join(u'/'), text));
             }
             return 0;
         }

@@ -106,15 +106,15 @@ public:
     // The caption of the answer to give to the next question not yet answered.
     void answerWith(const QString& answer) { answers_.append(answer); }
     const QStringList& texts() const { return texts_; }
-    // Called with each question as it is asked, before it is answered: what another program
-    // does while the user reads the question.
-    std::function<void(const QString&)> whileAsked;
     // The buttons each question offered, in the order asked.
     const QList<QStringList>& offered() const { return offered_; }
     void clear() {
         texts_.clear();
         offered_.clear();
     }
+
+    // Called as each question is asked, to look at the window the question stands over.
+    std::function<void(const QString&)> whenAsked;
 
     // Told of a queued answer a question did not offer, and of a question asked again and
     // again with nothing queued (a loop that would never end in a test).

@@ -318,7 +318,7 @@ TEST_F(QuickLogging, AnotherProgramsSaveOfTheirDayWhileAskedIsAskedAboutBeforeAn
     const auto toBo = [&](Ui::CopyDialog& form) { form.复制_给用户钮->setChecked(true); };
     // While 安娜 reads the first question, another copy of the program stores 博's day.
     const DayLedger theirs({{QStringLiteral("点心"), QStringLiteral("饼"), "50", "200"}});
-    questions.whileAsked = [&](const QString& question) {
+    questions.whenAsked = [&](const QString& question) {
         if (question.contains(QStringLiteral("加到其中吗"))) {
             ASSERT_TRUE(saveDayLedger(f.db(), kBo, kToday, theirs, 1500));
         }
@@ -334,7 +334,7 @@ TEST_F(QuickLogging, AnotherProgramsSaveOfTheirDayWhileAskedIsAskedAboutBeforeAn
     // Asked again with nothing stored meanwhile, the copy is added to their day as it is now.
     questions.clear();
     f.clearMessages();
-    questions.whileAsked = nullptr;
+    questions.whenAsked = nullptr;
     questions.answerWith(QStringLiteral("加入"));
     copyThroughDialog(toBo);
     EXPECT_EQ(storedLines(kBo, kToday), QStringList({"4|饼|50|200", "1|测试蛋|100|140"}));
