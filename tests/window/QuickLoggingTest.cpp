@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include "app/CopyDialog.h"
@@ -144,8 +146,15 @@ TEST_F(QuickLogging, TwoPortionsStoreTheirGramsAndEnergyAndShowAsPortions) {
     ASSERT_EQ(shownLines(), QStringList{"早餐|测试蛋|100|140"});
     typeIntoCell(1, 2, QStringLiteral("２个"));  // full-width, as an input method types it
     EXPECT_EQ(shownLines(), QStringList{"早餐|测试蛋|2 个|168"});
-    EXPECT_EQ(grid()->model()->index(1, 2).data(Qt::ToolTipRole).toString().section(u'\n', 0, 0),
-              QStringLiteral("2 个 = 120 克"));
+    // Hovering the cell shows its grams and the food's portions.
+    const QPoint at = grid()->visualRect(grid()->model()->index(1, 2)).center();
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, grid()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid()->viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 个 = 120 克")))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("1 个 = 60 克")));
     EXPECT_EQ(intake(), QStringLiteral("共摄入：168大卡"));
     EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
 
