@@ -389,10 +389,16 @@ TEST_F(QuickLogging, TwoUndosAndARedoWalkTheLinesAndTheirTotals) {
     EXPECT_FALSE(f.window().ledger().hasUnsavedChanges());
     EXPECT_EQ(storedLines(kAnna, kToday), QStringList({"1|测试蛋|100|140", "1|测试粥|300|150"}));
 
-    // Another day clears it.
+    // Another day clears it, and so does another user.
     f.ui().日期框1->setDate(QDate(2026, 3, 4));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
+    add("测试蛋");
+    ASSERT_TRUE(undo->isEnabled());
+    questions.answerWith(QStringLiteral("不保存"));
+    logIn(kBo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(storedLines(kAnna, QStringLiteral("2026年3月4日")).isEmpty());
 }
 
 TEST_F(QuickLogging, ARemovedLineComesBackAndATextBoxKeepsItsOwnUndo) {
