@@ -89,9 +89,12 @@ void CatalogueBrowser::pressBreakfastTab() {
 
 void CatalogueBrowser::readNamesSoon() {
     // A few thousand names at a time, each after the events waiting, so that neither the
-    // window's first drawing nor the user's first clicks wait for a large catalogue.
+    // window's drawing nor the user's clicks wait for a large catalogue; one reading at a time.
     constexpr qint64 kNamesAtATime = 2000;
+    if (readingNames_) return;
+    readingNames_ = true;
     QTimer::singleShot(0, this, [this] {
+        readingNames_ = false;
         if (!readCatalogueNames(context_.db, searchMemo_, kNamesAtATime)) readNamesSoon();
     });
 }
@@ -135,9 +138,12 @@ bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && !passingKeyOn_ && list) {
         return chooseByKey(list, event);
     }
-    // What the search needs beyond the names is read when the box takes the focus, before
-    // the first key: what this user logged.
-    if (event->type() == QEvent::FocusIn && watched == ui_.searchBox) readLoggedItemsOfUser();
+    // What the search needs is read when the box takes the focus, before the first key: the
+    // names (a few at a time, while the hand goes to the keys) and what this user logged.
+    if (event->type() == QEvent::FocusIn && watched == ui_.searchBox) {
+        readNamesSoon();
+        readLoggedItemsOfUser();
+    }
     // Escape in the search box empties it, and the list shows the category again.
     if (event->type() == QEvent::KeyPress && watched == ui_.searchBox &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -83,8 +83,9 @@ public:
 public slots:
     // The catalogue starts on the breakfast tab (早餐), as if the user had pressed it.
     void pressBreakfastTab();
-    // Reads the catalogue names for the search once the window has shown itself, so that
-    // neither the start nor the first search waits for them.
+    // Reads the catalogue names for the search a few at a time between events, from when
+    // they are first needed (the search box takes the focus), so that neither the start nor
+    // the first key waits for them. A search before they are all held reads the rest.
     void readNamesSoon();
 
 signals:
@@ -139,6 +140,7 @@ private:
     ItemSlots* slots_ = nullptr;  // owned as a QObject child
     BalloonTip* tip_ = nullptr;   // owned by the window
     bool passingKeyOn_ = false;
+    bool readingNames_ = false;  // a reading of the names is waiting for its turn
 };
 
 }  // namespace tarvelo
