@@ -37,6 +37,11 @@ constexpr const char* kNutrientGoalTable =
 constexpr const char* kNutrientGoalIndex =
     "CREATE INDEX IF NOT EXISTS 营养目标_名字 ON 营养目标 (名字, 营养素)";
 
+// The period each user last chose for the charts (全部, 最近30天, …); files made before it get
+// it when first opened for writing (addMissingIndexes).
+constexpr const char* kChartPeriodTable =
+    "CREATE TABLE IF NOT EXISTS 图表期间 (名字 TEXT PRIMARY KEY, 期间 TEXT)";
+
 // The whole schema. Every column holds text except the integer 编号 keys.
 constexpr std::array kCreateStatements = {
     "CREATE TABLE 用户信息 (名字 TEXT, 身高 TEXT, 姓别 TEXT, 年龄 TEXT, 运动 TEXT, "
@@ -62,6 +67,7 @@ constexpr std::array kCreateStatements = {
     kNutrientTable,
     kNutrientGoalTable,
     kNutrientGoalIndex,
+    kChartPeriodTable,
 };
 
 // One probe per table naming every column the program reads or writes; it prepares only
@@ -169,6 +175,10 @@ bool addNutrientTables(sqlite3* handle) {
            done;
 }
 
+bool createChartPeriodTable(DatabaseConnection& db) {
+    return db.executeStatement(kChartPeriodTable);
+}
+
 bool createNutrientTables(DatabaseConnection& db) {
     return db.executeStatement(kNutrientTable) && db.executeStatement(kNutrientGoalTable) &&
            db.executeStatement(kNutrientGoalIndex);
@@ -184,6 +194,8 @@ bool addMissingIndexes(DatabaseConnection& db) {
     for (const char* index : {kFoodSubcategoryIndex, kDiaryDayOrderIndex}) {
         added = sqlite3_exec(handle, index, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     }
+    added =
+        sqlite3_exec(handle, kChartPeriodTable, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     added = addNutrientTables(handle) && added;
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
     return added;

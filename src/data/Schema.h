@@ -49,6 +49,9 @@ bool addNutrientTables(sqlite3* handle);
 // caller's transaction, if any).
 bool createNutrientTables(DatabaseConnection& db);
 
+// The table of the charts' period per user, created where missing.
+bool createChartPeriodTable(DatabaseConnection& db);
+
 // What checking a file found.
 struct PagesVerdict {
     bool finished = false;  // the whole file was read (or found unreadable)

@@ -1,0 +1,256 @@
+#include "charts/PeriodReport.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include "data/Database.h"
+#include "data/DateKey.h"
+#include "data/Numbers.h"
+#include "data/Schema.h"
+#include "day/DayLedger.h"
+#include "day/DayLedgerData.h"
+#include "day/NutrientData.h"
+
+namespace tarvelo {
+
+namespace {
+
+// The period's stored lines of the user's in one pass, in the order stored: the day number
+// is not indexed for 当前盈亏, but the user's lines are, and they are read once.
+constexpr const char* kPeriodLines =
+    "SELECT 日期, 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ? AND " TARVELO_DAY_NUMBER
+    " BETWEEN ? AND ? ORDER BY rowid";
+
+// Averages over the logged days of a stretch.
+PeriodFigures figuresOf(const QList<DiaryDayRow>& rows, const QDate& first, const QDate& last) {
+    PeriodFigures out{first, last};
+    QDate counted;
+    for (const DiaryDayRow& row : rows) {
+        if (row.day < first || row.day > last || !row.saved) continue;
+        // A day counts once, whatever rows it has: its first saved row, as the calendar.
+        if (row.day == counted) continue;
+        counted = row.day;
+        ++out.daysLogged;
+        out.intake += row.totals.intake;
+        out.exercise += row.totals.exercise;
+        out.balance += row.totals.balance();
+    }
+    if (out.daysLogged > 0) {
+        out.intake /= out.daysLogged;
+        out.exercise /= out.daysLogged;
+        out.balance /= out.daysLogged;
+    }
+    return out;
+}
+
+QString cell(const QString& text, bool number = true) {
+    return (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+           text.toHtmlEscaped() + QStringLiteral("</td>");
+}
+
+QString kcal(double value) {
+    return figureText(value);
+}
+
+}  // namespace
+
+PeriodReport makePeriodReport(const QString& user, const UserDays& days,
+                              const QHash<QDate, DayNutrients>& nutrients,
+                              const NutrientGoals& goals, ChartPeriod period,
+                              const QDate& lastDay) {
+    PeriodReport report;
+    report.user = user;
+    report.period = period;
+    const DayRange range = periodRange(period, lastDay);
+    report.last = lastDay;
+    report.first = range.first;
+    if (!report.first.isValid()) {
+        report.first = lastDay;
+        for (const DiaryDayRow& row : days.days) {
+            if (row.day <= lastDay) {
+                report.first = row.day;
+                break;
+            }
+        }
+    }
+    report.whole = figuresOf(days.days, report.first, report.last);
+    for (QDate from = report.first; from <= report.last;) {
+        const QDate sunday = from.addDays(7 - from.dayOfWeek());
+        const QDate to = std::min(sunday, report.last);
+        report.weeks.append(figuresOf(days.days, from, to));
+        from = to.addDays(1);
+    }
+
+    std::array<double, kNutrientCount> sums{};
+    std::array<int, kNutrientCount> counted{};
+    for (auto it = nutrients.cbegin(); it != nutrients.cend(); ++it) {
+        if (it.key() < report.first || it.key() > report.last || it->foodLines == 0) continue;
+        for (Nutrient n : kNutrients) {
+            if (!it->isKnown(n)) continue;
+            sums[indexOf(n)] += (*it)[n].amount;
+            ++counted[indexOf(n)];
+        }
+    }
+    for (Nutrient n : kNutrients) {
+        if (counted[indexOf(n)] > 0) {
+            report.nutrients[indexOf(n)] = sums[indexOf(n)] / counted[indexOf(n)];
+        }
+    }
+    report.goals = goals;
+
+    const QList<DayWeight> weights = recordedWeights(days);
+    const QList<TrendPoint> trend = weightTrend(weights);
+    std::optional<double> trendStart, trendEnd;
+    for (qsizetype i = 0; i < weights.size(); ++i) {
+        if (weights[i].day < report.first || weights[i].day > report.last) continue;
+        if (!report.startWeight) {
+            report.startWeight = weights[i];
+            trendStart = trend[i].kg;
+        }
+        report.endWeight = weights[i];
+        trendEnd = trend[i].kg;
+    }
+    if (trendStart && trendEnd) report.trendChange = *trendEnd - *trendStart;
+    if (!weights.isEmpty()) {
+        report.forecast =
+            forecastCaption(forecastGoal(weights, days.initial, days.target, lastDay), days.target);
+    }
+    return report;
+}
+
+PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
+                              const QDate& lastDay) {
+    const UserDays days = loadUserDays(db, user);
+    QDate first = periodRange(period, lastDay).first;
+    if (!first.isValid()) first = days.days.isEmpty() ? lastDay : days.days.first().day;
+
+    // Each day's lines, in the order stored, then as the ledger loads them.
+    QMap<qint64, QList<StoredLine>> byDay;
+    QStringList names;
+    RecordSet rows = db.runQuery(kPeriodLines, {user, dayNumber(first), dayNumber(lastDay)});
+    QString key;
+    qint64 number = 0;
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const QString text = rows.text(1);
+        if (text != key) {  // the lines of one day mostly come together
+            key = text;
+            const QDate day = fromDateKey(text);
+            number = day.isValid() ? dayNumber(day) : 0;
+        }
+        if (number == 0) continue;
+        StoredLine line{rows.text(2), rows.text(3), rows.text(4), rows.text(5)};
+        names.append(line.itemName);
+        byDay[number].append(std::move(line));
+    }
+    rows.closeRecordSet();
+    names.removeDuplicates();
+    const NutrientsByName foods = loadFoodNutrients(db, names);
+    QHash<QDate, DayNutrients> nutrients;
+    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+        const QDate day(static_cast<int>(it.key() / 10000), static_cast<int>(it.key() / 100 % 100),
+                        static_cast<int>(it.key() % 100));
+        nutrients.insert(day, sumDayNutrients(ledgerFromStoredLines(*it), foods));
+    }
+
+    // The goals of the period's average need, as each day's are of its own.
+    const PeriodFigures whole = [&] {
+        double need = 0.0;
+        int counted = 0;
+        for (const DiaryDayRow& row : days.days) {
+            if (row.day < first || row.day > lastDay || !row.saved) continue;
+            need += row.totals.basal;
+            ++counted;
+        }
+        PeriodFigures f;
+        f.intake = counted > 0 ? need / counted : 0.0;
+        return f;
+    }();
+    const NutrientGoals goals = dayNutrientGoals(db, user, whole.intake);
+    return makePeriodReport(user, days, nutrients, goals, period, lastDay);
+}
+
+QString reportHtml(const PeriodReport& report, const QString& weightImage,
+                   const QString& energyImage) {
+    const QString range =
+        QStringLiteral("%1～%2").arg(fullDayText(report.first), fullDayText(report.last));
+    QString html = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"></head><body>"
+        "<h2 align=\"center\">纤程簿 进度报告</h2>");
+    html += QStringLiteral("<p>用户：%1　　期间：%2（%3）</p>")
+                .arg(report.user.toHtmlEscaped(), periodName(report.period), range);
+
+    html += QStringLiteral(
+        "<h3>热量（每个记录日的平均，大卡）</h3>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+        "<tr><th>周</th><th>日期</th><th>记录天数</th><th>平均摄入</th>"
+        "<th>平均运动消耗</th><th>平均热量平衡</th></tr>");
+    const bool years = report.first.year() != report.last.year();
+    const auto row = [&](const QString& name, const PeriodFigures& f) {
+        const QString days =
+            years ? QStringLiteral("%1～%2").arg(fullDayText(f.first), fullDayText(f.last))
+                  : QStringLiteral("%1～%2").arg(chartDayLabel(f.first), chartDayLabel(f.last));
+        QString r = QStringLiteral("<tr>") + cell(name, false) + cell(days, false) +
+                    cell(QString::number(f.daysLogged));
+        if (f.daysLogged > 0) {
+            r += cell(kcal(f.intake)) + cell(kcal(f.exercise)) + cell(kcal(f.balance));
+        } else {
+            r += cell(QStringLiteral("—")) + cell(QStringLiteral("—")) + cell(QStringLiteral("—"));
+        }
+        return r + QStringLiteral("</tr>");
+    };
+    for (qsizetype i = 0; i < report.weeks.size(); ++i) {
+        html += row(QStringLiteral("第%1周").arg(i + 1), report.weeks[i]);
+    }
+    html += QStringLiteral("<tr style=\"font-weight:bold\">") +
+            row(QStringLiteral("全期"), report.whole).mid(4);
+
+    html += QStringLiteral(
+        "</table><h3>营养素（有食物记录的日子的每日平均）</h3>"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+        "<tr><th>营养素</th><th>每日平均</th><th>目标</th><th>对比目标</th></tr>");
+    for (Nutrient n : kNutrients) {
+        const std::optional<double>& amount = report.nutrients[indexOf(n)];
+        const NutrientRange& goal = report.goals[indexOf(n)];
+        QString mark = QStringLiteral("—");
+        if (amount && !goal.isEmpty()) {
+            switch (goalMark(*amount, goal)) {
+                case GoalMark::Within:
+                    mark = QStringLiteral("达标");
+                    break;
+                case GoalMark::Below:
+                    mark = QStringLiteral("偏低");
+                    break;
+                case GoalMark::Above:
+                    mark = QStringLiteral("偏高");
+                    break;
+            }
+        }
+        const QString goalText = nutrientGoalText(n, goal);
+        html += QStringLiteral("<tr>") + cell(nutrientName(n), false) +
+                cell(amount ? nutrientAmountText(n, *amount) : QStringLiteral("未测")) +
+                cell(goalText.isEmpty() ? QStringLiteral("—") : goalText) + cell(mark, false) +
+                QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table><h3>体重</h3>");
+    if (report.startWeight && report.endWeight) {
+        html += QStringLiteral("<p>开始：%1公斤（%2）　结束：%3公斤（%4）</p>")
+                    .arg(figureText(report.startWeight->kg), fullDayText(report.startWeight->day),
+                         figureText(report.endWeight->kg), fullDayText(report.endWeight->day));
+        const double change = *report.trendChange;
+        html += QStringLiteral("<p>7日平均的变化：%1公斤</p>")
+                    .arg((change > 0 ? QStringLiteral("+") : QString()) +
+                         figureText(std::round(change * 100) / 100));
+    } else {
+        html += QStringLiteral("<p>这段时间没有体重记录。</p>");
+    }
+    if (!report.forecast.isEmpty()) {
+        html += QStringLiteral("<p>目标：%1</p>").arg(report.forecast.toHtmlEscaped());
+    }
+    html += QStringLiteral(
+                "<h3>曲线</h3><p><img src=\"%1\" width=\"640\"></p>"
+                "<p><img src=\"%2\" width=\"640\"></p></body></html>")
+                .arg(weightImage, energyImage);
+    return html;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,169 @@
+#include "charts/ReportWindow.h"
+
+#include <sqlite3.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <cerrno>
+
+#include "charts/CurveChart.h"
+#include "charts/ProgressCharts.h"
+#include "data/Clock.h"
+#include "data/WriteFailure.h"
+#include "ui/FileChoice.h"
+#include "ui/Messages.h"
+#include "ui_ReportWindow.h"
+
+namespace tarvelo {
+
+namespace {
+
+const QString kWeightImage = QStringLiteral("weight.png");
+const QString kEnergyImage = QStringLiteral("energy.png");
+
+// A chart as a picture, twice the pixels of the screen's so that the page prints it sharp.
+QImage chartPicture(CurveChart& chart) {
+    constexpr qreal kScale = 2.0;
+    QImage image(chart.size() * kScale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kScale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    chart.render(&painter);
+    return image;
+}
+
+// The report's font, in points, so that a page prints it at the size it reads on screen. Droid
+// Sans Fallback first: a PDF names each character by its face's map from characters to
+// shapes, and Noto CJK gives the shapes of 用, 日 and 月 to the Kangxi radicals ⽤, ⽇ and ⽉
+// as well, which Qt's PDF writer then names instead, so the text copied or searched out of
+// the file would not be the text. The window's Hei face stands behind it.
+QFont reportFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("SimHei")});
+    font.setPointSizeF(10.5);
+    return font;
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
+    : QDialog(parent),
+      db_(db),
+      ui_(std::make_unique<Ui::ReportWindow>()),
+      document_(new QTextDocument(this)) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("报告窗口"));
+    document_->setDefaultFont(reportFont());
+    ui_->报告_正文->setDocument(document_);
+    for (ChartPeriod period : kChartPeriods) ui_->报告_期间框->addItem(periodName(period));
+    // The two charts at the panel's sizes, drawn off screen.
+    weight_ = new CurveChart(this);
+    energy_ = new CurveChart(this);
+    weight_->hide();
+    energy_->hide();
+    weight_->resize(832, 216);
+    energy_->resize(864, 200);
+    setUpWeightChart(*weight_);
+    setUpEnergyChart(*energy_);
+    connect(ui_->报告_期间框, &QComboBox::activated, this, &ReportWindow::choosePeriod);
+    connect(ui_->报告_打印钮, &QPushButton::clicked, this, &ReportWindow::print);
+    connect(ui_->报告_PDF钮, &QPushButton::clicked, this, &ReportWindow::saveAsPdf);
+    connect(ui_->报告_关闭钮, &QPushButton::clicked, this, &QDialog::close);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
+    report_ = loadPeriodReport(db_, user, period, lastDay);
+    ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
+    setWindowTitle(QStringLiteral("进度报告 - %1").arg(user));
+    // The charts of the report's days, drawn from the same rows as the panel's.
+    const UserDays days = loadUserDays(db_, user);
+    const DayRange range{report_.first, report_.last};
+    showWeightSeries(*weight_, weightSeries(days, range));
+    showEnergySeries(*energy_, energySeries(days, range));
+    document_->setHtml(reportHtml(report_, kWeightImage, kEnergyImage));
+    document_->addResource(QTextDocument::ImageResource, QUrl(kWeightImage),
+                           chartPicture(*weight_));
+    document_->addResource(QTextDocument::ImageResource, QUrl(kEnergyImage),
+                           chartPicture(*energy_));
+    // The pictures came after the text: lay it out again with them.
+    document_->markContentsDirty(0, document_->characterCount());
+    if (!isVisible()) show();
+    raise();
+    activateWindow();
+}
+
+void ReportWindow::choosePeriod(int index) {
+    if (index < 0 || index >= static_cast<int>(kChartPeriods.size())) return;
+    showReport(report_.user, kChartPeriods[index], report_.last);
+}
+
+void ReportWindow::printOn(QPagedPaintDevice& device) {
+    document_->print(&device);
+}
+
+void ReportWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印进度报告"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    printOn(printer);
+}
+
+QString ReportWindow::writePdf(const QString& path) {
+    QSaveFile file(path);
+    const auto failed = [&](int error) {
+        file.cancelWriting();
+        const QString reason = writeFailureReason(SQLITE_IOERR, error);
+        return QStringLiteral("无法写入文件“%1”：%2")
+            .arg(QFileInfo(path).fileName(),
+                 reason.startsWith(QStringLiteral("读写文件时出错")) ? file.errorString() : reason);
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed(errno);
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(windowTitle());
+        writer.setCreator(QStringLiteral("纤程簿 Tarvelo"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        printOn(writer);
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) return failed(errno);
+    return {};
+}
+
+void ReportWindow::saveAsPdf() {
+    // A name as a part of a file name: without the characters file systems refuse.
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("纤程簿报告-%1-%2-%3.pdf")
+            .arg(QString(report_.user).replace(refused, QStringLiteral("_")),
+                 periodName(report_.period), report_.last.toString(Qt::ISODate)));
+    QString path = chooseFileToSave(this, QStringLiteral("保存为PDF"), suggested,
+                                    QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    const QString problem = writePdf(path);
+    if (!problem.isEmpty()) {
+        showMessage(this, failedBecause(QStringLiteral("保存失败"), problem) +
+                              QStringLiteral("\n没有留下不完整的文件。"));
+        return;
+    }
+    showMessage(this, QStringLiteral("报告已保存：\n%1").arg(path));
+}
+
+}  // namespace tarvelo
