@@ -177,12 +177,17 @@ QList<int> CurveChart::drawnPoints(const QList<double>& values) const {
 QList<int> CurveChart::labelledPoints() const {
     const int count = static_cast<int>(labels_.size());
     int widest = 0;
-    const QFontMetrics metrics(chart()->font());
+    const QFontMetrics metrics(xAxis_ ? xAxis_->labelsFont() : chart()->font());
     // Labels of one kind differ in width by their digits: a dense sample finds the widest.
     for (int i = 0; i < count; i += std::max(1, count / 400)) {
         widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
     }
-    const int room = std::max(1, (width() - 80) / (widest + kLabelGap));
+    // The plot's own width, once laid out: the legend beside it and the value axis take
+    // their share of the view.
+    const int across = chart()->plotArea().width() > 0
+                           ? static_cast<int>(chart()->plotArea().width())
+                           : width() - 180;
+    const int room = std::max(1, across / (widest + kLabelGap));
     const int step = std::max(1, (count + room - 1) / room);
     QList<int> labelled;
     for (int i = 0; i < count; i += step) labelled.append(i);

@@ -186,9 +186,10 @@ QString reportHtml(const PeriodReport& report, const QString& weightImage,
         "<th>平均运动消耗</th><th>平均热量平衡</th></tr>");
     const bool years = report.first.year() != report.last.year();
     const auto row = [&](const QString& name, const PeriodFigures& f) {
-        const QString days =
-            years ? QStringLiteral("%1～%2").arg(fullDayText(f.first), fullDayText(f.last))
-                  : QStringLiteral("%1～%2").arg(chartDayLabel(f.first), chartDayLabel(f.last));
+        // The year where the period runs into another, once a week and again where it turns.
+        const QString days = QStringLiteral("%1～%2").arg(
+            years ? fullDayText(f.first) : chartDayLabel(f.first),
+            years && f.last.year() != f.first.year() ? fullDayText(f.last) : chartDayLabel(f.last));
         QString r = QStringLiteral("<tr>") + cell(name, false) + cell(days, false) +
                     cell(QString::number(f.daysLogged));
         if (f.daysLogged > 0) {

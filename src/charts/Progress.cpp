@@ -122,7 +122,9 @@ GoalForecast forecastGoal(const QList<DayWeight>& weights, double initial, doubl
         return forecast;
     }
     forecast.kind = GoalForecast::Kind::Date;
-    forecast.date = lastDay.addDays(static_cast<qint64>(std::ceil(std::max(0.0, days) - 1e-9)));
+    // Whole days, the next one for a part of a day; a hair over a whole day from rounding is
+    // that day.
+    forecast.date = lastDay.addDays(static_cast<qint64>(std::ceil(std::max(0.0, days) - 1e-6)));
     return forecast;
 }
 

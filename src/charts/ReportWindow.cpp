@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -31,11 +32,11 @@ namespace {
 const QString kWeightImage = QStringLiteral("weight.png");
 const QString kEnergyImage = QStringLiteral("energy.png");
 
-// A chart as a picture, twice the pixels of the screen's so that the page prints it sharp.
+// A chart as a picture, as the panel shows it.
 QImage chartPicture(CurveChart& chart) {
-    constexpr qreal kScale = 2.0;
-    QImage image(chart.size() * kScale, QImage::Format_RGB32);
-    image.setDevicePixelRatio(kScale);
+    // The legend lays itself out from the event queue.
+    QCoreApplication::sendPostedEvents();
+    QImage image(chart.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     chart.render(&painter);
@@ -66,13 +67,14 @@ ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
     document_->setDefaultFont(reportFont());
     ui_->报告_正文->setDocument(document_);
     for (ChartPeriod period : kChartPeriods) ui_->报告_期间框->addItem(periodName(period));
-    // The two charts at the panel's sizes, drawn off screen.
-    weight_ = new CurveChart(this);
-    energy_ = new CurveChart(this);
-    weight_->hide();
-    energy_->hide();
-    weight_->resize(832, 216);
-    energy_->resize(864, 200);
+    // The two charts at the panel's sizes, windows of their own that never show on screen:
+    // a view that was never shown has not laid out its chart.
+    for (auto [chart, size] : {std::pair{&weight_, QSize(832, 216)}, {&energy_, QSize(864, 200)}}) {
+        chart->reset(new CurveChart);
+        (*chart)->setAttribute(Qt::WA_DontShowOnScreen);
+        (*chart)->resize(size);
+        (*chart)->show();
+    }
     setUpWeightChart(*weight_);
     setUpEnergyChart(*energy_);
     connect(ui_->报告_期间框, &QComboBox::activated, this, &ReportWindow::choosePeriod);
@@ -92,13 +94,12 @@ void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDa
     const DayRange range{report_.first, report_.last};
     showWeightSeries(*weight_, weightSeries(days, range));
     showEnergySeries(*energy_, energySeries(days, range));
-    document_->setHtml(reportHtml(report_, kWeightImage, kEnergyImage));
+    // The pictures first: the text's layout looks them up as it meets them.
     document_->addResource(QTextDocument::ImageResource, QUrl(kWeightImage),
                            chartPicture(*weight_));
     document_->addResource(QTextDocument::ImageResource, QUrl(kEnergyImage),
                            chartPicture(*energy_));
-    // The pictures came after the text: lay it out again with them.
-    document_->markContentsDirty(0, document_->characterCount());
+    document_->setHtml(reportHtml(report_, kWeightImage, kEnergyImage));
     if (!isVisible()) show();
     raise();
     activateWindow();

@@ -48,8 +48,8 @@ private:
     std::unique_ptr<Ui::ReportWindow> ui_;
     QTextDocument* document_ = nullptr;  // owned as a QObject child
     // Drawn as the panel draws them, never shown: their pictures go into the document.
-    CurveChart* weight_ = nullptr;
-    CurveChart* energy_ = nullptr;
+    std::unique_ptr<CurveChart> weight_;
+    std::unique_ptr<CurveChart> energy_;
     PeriodReport report_;
 };
 
