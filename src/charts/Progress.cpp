@@ -47,12 +47,12 @@ QString fullDayText(const QDate& day) {
     return QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day());
 }
 
-QStringList dayLabels(const QList<QDate>& days) {
+QStringList dayLabels(const QList<QDate>& days, const QDate& from, const QDate& to) {
     QStringList labels;
     labels.reserve(days.size());
     if (days.isEmpty()) return labels;
-    const QDate first = days.first();
-    const QDate last = days.last();
+    const QDate first = from.isValid() ? std::min(from, days.first()) : days.first();
+    const QDate last = to.isValid() ? std::max(to, days.last()) : days.last();
     // Over more than a year, 3月5日 would stand for several days: the month and its year.
     const bool months = last > first.addYears(1);
     const bool years = first.year() != last.year();
@@ -170,7 +170,7 @@ WeightSeries weightSeries(const UserDays& user, const DayRange& range) {
         out.trend.append((user.initial - trend[i].kg) * 2.0);
         out.goal.append(goal);
     }
-    out.labels = dayLabels(out.days);
+    out.labels = dayLabels(out.days, range.first, range.last);
     return out;
 }
 
@@ -186,7 +186,7 @@ EnergySeries energySeries(const UserDays& user, const DayRange& range) {
         out.above.append(day.saved && approxGt(day.totals.balance(), 0.0) ? day.totals.intake
                                                                           : nan);
     }
-    out.labels = dayLabels(out.days);
+    out.labels = dayLabels(out.days, range.first, range.last);
     return out;
 }
 

@@ -36,7 +36,9 @@ DayRange periodRange(ChartPeriod period, const QDate& lastDay);
 // The labels under the points of these days (in day order): 3月5日 within one calendar year;
 // with the year, 2025年12月6日, where the days run into another year; the month and its
 // year, 2025年12月, where they span more than a year.
-QStringList dayLabels(const QList<QDate>& days);
+// A period's points are labelled by the period's days, from and to, where it has them: a
+// period that runs into another year names the years though its points lie in one.
+QStringList dayLabels(const QList<QDate>& days, const QDate& from = {}, const QDate& to = {});
 
 // A weight the user recorded on a day, in kilograms.
 struct DayWeight {
