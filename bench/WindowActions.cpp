@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QComboBox>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -25,13 +25,13 @@
 
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
-#include "charts/ReportWindow.h"
-#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"
+#include "charts/ReportWindow.h"
 #include "data/Clock.h"
 #include "data/DateKey.h"
+#include "data/Settings.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
 #include "ui/DesktopLinks.h"

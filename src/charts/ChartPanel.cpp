@@ -81,9 +81,9 @@ void ChartPanel::choosePeriodOfCurves(int index) {
 
 void ChartPanel::drawCharts() {
     readUserPeriod();
-    const UserDays days = loadUserDays(context_.db, context_.session.user());
     const QDate lastDay = context_.currentDay();
     const DayRange range = periodRange(period_, lastDay);
+    const UserDays days = loadUserDays(context_.db, context_.session.user(), firstDayNeeded(range));
     showWeightSeries(*ui_.weight, weightSeries(days, range));
     showEnergySeries(*ui_.energy, energySeries(days, range));
     const QList<DayWeight> weights = recordedWeights(days);

@@ -19,14 +19,15 @@ namespace {
 // Both charts from one pass over the user's rows, in the order of the index on 名字 and
 // 日期 (no sort in SQL: the points are put in day order here anyway). The initial and the
 // target weight come along as columns; the subqueries do not depend on the row and are run
-// once. Both markers are the user. Column 4 says whether the row has a weight (NULL and ''
+// once. Both markers are the user; the rows from the day numbered ?2 on (0: all), along the
+// index of a user's days in day order. Column 4 says whether the row has a weight (NULL and ''
 // have none), column 10 whether it has stored totals.
 constexpr const char* kChartRows =
     "SELECT 编号, 日期, 最新体重, 最新体重 <> '', 总摄入, 运动消耗, 基础热量, "
     "(SELECT 初始体重 FROM 用户信息 WHERE 名字 = ?1 ORDER BY rowid LIMIT 1), "
     "(SELECT 目标体重 FROM 用户信息 WHERE 名字 = ?1 ORDER BY rowid LIMIT 1), "
     "IFNULL(总摄入, '') <> '' OR IFNULL(运动消耗, '') <> '' OR IFNULL(基础热量, '') <> '' "
-    "FROM 日记 WHERE 名字 = ?1";
+    "FROM 日记 WHERE 名字 = ?1 AND " TARVELO_DAY_NUMBER " >= ?2";
 
 // The chart period each user chose (名字 is the key), made by the schema code for old files
 // too; created here as well for a file opened before that ran.
@@ -68,10 +69,10 @@ QString chartDayLabel(const QDate& day) {
     return labels[(day.month() - 1) * 31 + day.day() - 1];
 }
 
-UserDays loadUserDays(const DatabaseConnection& db, const QString& user) {
+UserDays loadUserDays(const DatabaseConnection& db, const QString& user, const QDate& from) {
     UserDays out;
     QList<std::pair<Place, DiaryDayRow>> placed;
-    RecordSet rows = db.runQuery(kChartRows, {user});
+    RecordSet rows = db.runQuery(kChartRows, {user, from.isValid() ? dayNumber(from) : 0});
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
         if (placed.isEmpty()) {
             out.initial = rows.number(8);

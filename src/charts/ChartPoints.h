@@ -52,8 +52,9 @@ struct UserDays {
     double target = 0.0;      // 目标体重
     QList<DiaryDayRow> days;  // in the order of the days, rows of one day as created
 };
-// Every row of the user's with a day, from one query.
-UserDays loadUserDays(const DatabaseConnection& db, const QString& user);
+// Every row of the user's with a day, from one query; with from, only the rows of that day and
+// after (read along the index of a user's days in day order).
+UserDays loadUserDays(const DatabaseConnection& db, const QString& user, const QDate& from = {});
 
 struct ChartPoints {
     QList<WeightPoint> weight;  // one for each day with a recorded weight; others left out

@@ -15,11 +15,15 @@ namespace tarvelo {
 
 namespace {
 
-// The period's stored lines of the user's in one pass, in the order stored: the day number
-// is not indexed for 当前盈亏, but the user's lines are, and they are read once.
+// The period's stored lines of the user's, a day at a time along the index on 名字 and 日期:
+// the days from ?2 to ?3 (ISO) are made in SQL and each written as its 日期 key.
 constexpr const char* kPeriodLines =
-    "SELECT 日期, 盈亏类, 名称, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ? AND " TARVELO_DAY_NUMBER
-    " BETWEEN ? AND ? ORDER BY rowid";
+    "WITH RECURSIVE 日子(d) AS (SELECT date(?2) UNION ALL "
+    "SELECT date(d, '+1 day') FROM 日子 WHERE d < date(?3)) "
+    "SELECT l.日期, l.盈亏类, l.名称, l.数量, l.总热 FROM 日子 JOIN 当前盈亏 l "
+    "ON l.名字 = ?1 AND l.日期 = CAST(strftime('%Y', d) AS INTEGER) || '年' || "
+    "CAST(strftime('%m', d) AS INTEGER) || '月' || CAST(strftime('%d', d) AS INTEGER) || '日' "
+    "ORDER BY d, l.rowid";
 
 // Averages over the logged days of a stretch.
 PeriodFigures figuresOf(const QList<DiaryDayRow>& rows, const QDate& first, const QDate& last) {
@@ -74,9 +78,12 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
         }
     }
     report.whole = figuresOf(days.days, report.first, report.last);
+    // Weeks, Monday to Sunday; over more than a year, months, which a page can hold.
+    report.byMonth = report.last > report.first.addYears(1);
     for (QDate from = report.first; from <= report.last;) {
-        const QDate sunday = from.addDays(7 - from.dayOfWeek());
-        const QDate to = std::min(sunday, report.last);
+        const QDate end = report.byMonth ? QDate(from.year(), from.month(), from.daysInMonth())
+                                         : from.addDays(7 - from.dayOfWeek());
+        const QDate to = std::min(end, report.last);
         report.weeks.append(figuresOf(days.days, from, to));
         from = to.addDays(1);
     }
@@ -119,30 +126,32 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
 }
 
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
-                              const QDate& lastDay) {
-    const UserDays days = loadUserDays(db, user);
-    QDate first = periodRange(period, lastDay).first;
+                              const QDate& lastDay, UserDays* rows) {
+    const DayRange range = periodRange(period, lastDay);
+    const UserDays days = loadUserDays(db, user, firstDayNeeded(range));
+    QDate first = range.first;
     if (!first.isValid()) first = days.days.isEmpty() ? lastDay : days.days.first().day;
 
     // Each day's lines, in the order stored, then as the ledger loads them.
     QMap<qint64, QList<StoredLine>> byDay;
     QStringList names;
-    RecordSet rows = db.runQuery(kPeriodLines, {user, dayNumber(first), dayNumber(lastDay)});
+    RecordSet lines = db.runQuery(
+        kPeriodLines, {user, first.toString(Qt::ISODate), lastDay.toString(Qt::ISODate)});
     QString key;
     qint64 number = 0;
-    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
-        const QString text = rows.text(1);
+    for (lines.moveFirst(); !lines.isPastEnd(); lines.moveNext()) {
+        const QString text = lines.text(1);
         if (text != key) {  // the lines of one day mostly come together
             key = text;
             const QDate day = fromDateKey(text);
             number = day.isValid() ? dayNumber(day) : 0;
         }
         if (number == 0) continue;
-        StoredLine line{rows.text(2), rows.text(3), rows.text(4), rows.text(5)};
+        StoredLine line{lines.text(2), lines.text(3), lines.text(4), lines.text(5)};
         names.append(line.itemName);
         byDay[number].append(std::move(line));
     }
-    rows.closeRecordSet();
+    lines.closeRecordSet();
     names.removeDuplicates();
     const NutrientsByName foods = loadFoodNutrients(db, names);
     QHash<QDate, DayNutrients> nutrients;
@@ -166,11 +175,13 @@ PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user,
         return f;
     }();
     const NutrientGoals goals = dayNutrientGoals(db, user, whole.intake);
-    return makePeriodReport(user, days, nutrients, goals, period, lastDay);
+    PeriodReport report = makePeriodReport(user, days, nutrients, goals, period, lastDay);
+    if (rows) *rows = days;
+    return report;
 }
 
-QString reportHtml(const PeriodReport& report, const QString& weightImage,
-                   const QString& energyImage) {
+QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
+                   const ReportPicture& energy) {
     const QString range =
         QStringLiteral("%1～%2").arg(fullDayText(report.first), fullDayText(report.last));
     QString html = QStringLiteral(
@@ -180,10 +191,11 @@ QString reportHtml(const PeriodReport& report, const QString& weightImage,
                 .arg(report.user.toHtmlEscaped(), periodName(report.period), range);
 
     html += QStringLiteral(
-        "<h3>热量（每个记录日的平均，大卡）</h3>"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-        "<tr><th>周</th><th>日期</th><th>记录天数</th><th>平均摄入</th>"
-        "<th>平均运动消耗</th><th>平均热量平衡</th></tr>");
+                "<h3>热量（每个记录日的平均，大卡）</h3>"
+                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+                "<tr><th>%1</th><th>日期</th><th>记录天数</th><th>平均摄入</th>"
+                "<th>平均运动消耗</th><th>平均热量平衡</th></tr>")
+                .arg(report.byMonth ? QStringLiteral("月") : QStringLiteral("周"));
     const bool years = report.first.year() != report.last.year();
     const auto row = [&](const QString& name, const PeriodFigures& f) {
         // The year where the period runs into another, once a week and again where it turns.
@@ -200,7 +212,10 @@ QString reportHtml(const PeriodReport& report, const QString& weightImage,
         return r + QStringLiteral("</tr>");
     };
     for (qsizetype i = 0; i < report.weeks.size(); ++i) {
-        html += row(QStringLiteral("第%1周").arg(i + 1), report.weeks[i]);
+        const PeriodFigures& part = report.weeks[i];
+        html +=
+            row(report.byMonth ? chartMonthLabel(part.first) : QStringLiteral("第%1周").arg(i + 1),
+                part);
     }
     html += QStringLiteral("<tr style=\"font-weight:bold\">") +
             row(QStringLiteral("全期"), report.whole).mid(4);
@@ -247,10 +262,17 @@ QString reportHtml(const PeriodReport& report, const QString& weightImage,
     if (!report.forecast.isEmpty()) {
         html += QStringLiteral("<p>目标：%1</p>").arg(report.forecast.toHtmlEscaped());
     }
-    html += QStringLiteral(
-                "<h3>曲线</h3><p><img src=\"%1\" width=\"640\"></p>"
-                "<p><img src=\"%2\" width=\"640\"></p></body></html>")
-                .arg(weightImage, energyImage);
+    // Each picture at the width of the page's text, its height in proportion.
+    const auto picture = [](const ReportPicture& p) {
+        constexpr int kWidth = 640;
+        const int height = p.size.width() > 0 ? kWidth * p.size.height() / p.size.width() : 0;
+        return QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"></p>")
+            .arg(p.name.toHtmlEscaped())
+            .arg(kWidth)
+            .arg(height);
+    };
+    html += QStringLiteral("<h3>曲线</h3>") + picture(weight) + picture(energy) +
+            QStringLiteral("</body></html>");
     return html;
 }
 

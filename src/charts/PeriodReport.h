@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -37,7 +38,10 @@ struct PeriodReport {
     QDate first;  // 全部: the user's first day with a row
     QDate last;
     PeriodFigures whole;
-    QList<PeriodFigures> weeks;  // Monday to Sunday, the first and last cut to the period
+    // Monday to Sunday, the first and last cut to the period; calendar months instead for a
+    // period of more than a year (byMonth), whose weeks would fill pages.
+    QList<PeriodFigures> weeks;
+    bool byMonth = false;
     // The mean of each nutrient over the days with food lines that gave a figure for it.
     std::array<std::optional<double>, kNutrientCount> nutrients{};
     NutrientGoals goals{};
@@ -57,12 +61,18 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
 
 // Reads everything the report needs: the rows (one query), the period's stored lines (one
 // query) and the figures of the foods they name, and the goals of the period's average need.
+// The rows it read go to rows, when given, for the charts of the report.
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
-                              const QDate& lastDay);
+                              const QDate& lastDay, UserDays* rows = nullptr);
 
-// The report as a rich-text document (Qt's HTML subset), the two charts as the images named
-// weightImage and energyImage.
-QString reportHtml(const PeriodReport& report, const QString& weightImage,
-                   const QString& energyImage);
+// A picture in the report: its name among the document's resources and its size, which
+// the page is laid out with before the picture is drawn.
+struct ReportPicture {
+    QString name;
+    QSize size;
+};
+// The report as a rich-text document (Qt's HTML subset), the two charts as those pictures.
+QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
+                   const ReportPicture& energy);
 
 }  // namespace tarvelo

@@ -85,9 +85,11 @@ GoalForecast forecastGoal(const QList<DayWeight>& weights, double initial, doubl
     const bool losing = target <= initial;
     GoalForecast forecast;
     // Reached: the trend, not one day's weight, which water and salt move by a kilogram.
+    const QDate first = lastDay.addDays(-(kForecastDays - 1));
     const QList<TrendPoint> trend = weightTrend(weights);
     for (qsizetype i = trend.size() - 1; i >= 0; --i) {
         if (trend[i].day > lastDay) continue;
+        if (trend[i].day < first) break;
         const double kg = trend[i].kg;
         if (losing ? approxLe(kg, target) : approxGe(kg, target)) {
             forecast.kind = GoalForecast::Kind::Reached;
@@ -96,7 +98,6 @@ GoalForecast forecastGoal(const QList<DayWeight>& weights, double initial, doubl
         break;
     }
     // The straight line through the weights of the last 28 days, x in days from lastDay.
-    const QDate first = lastDay.addDays(-(kForecastDays - 1));
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     QDate firstSeen, lastSeen;
     for (const DayWeight& w : weights) {
@@ -145,6 +146,15 @@ QString forecastCaption(const GoalForecast& forecast, double target) {
         .arg(kForecastDays)
         .arg(forecast.kgPerWeek < 0 ? QStringLiteral("减") : QStringLiteral("增"),
              figureText(std::round(perWeek * 100) / 100));
+}
+
+QDate forecastFirstDay(const QDate& lastDay) {
+    return lastDay.addDays(-(kForecastDays - 1) - (kTrendDays - 1));
+}
+
+QDate firstDayNeeded(const DayRange& range) {
+    if (!range.first.isValid()) return {};
+    return std::min(range.first.addDays(-(kTrendDays - 1)), forecastFirstDay(range.last));
 }
 
 QList<DayWeight> recordedWeights(const UserDays& user) {

@@ -64,8 +64,11 @@ inline constexpr int kTrendDays = 7;
 QList<TrendPoint> weightTrend(const QList<DayWeight>& weights);
 
 // When the target weight will be reached, from the straight line fitted (least squares)
-// through the weights of the 28 days that end at lastDay.
+// through the weights of the 28 days that end at lastDay; reached when the trend at the last
+// weight of those days is. Nothing before them counts, so the weights of the days from
+// forecastFirstDay(lastDay) on are all it needs.
 inline constexpr int kForecastDays = 28;
+QDate forecastFirstDay(const QDate& lastDay);
 struct GoalForecast {
     enum class Kind {
         Reached,      // the latest trend has reached the target
@@ -106,6 +109,9 @@ struct WeightSeries {
 WeightSeries weightSeries(const UserDays& user, const DayRange& range);
 // Every recorded weight of the user's, in day order.
 QList<DayWeight> recordedWeights(const UserDays& user);
+// The first day whose row the charts of a period need: the period's, less the 6 days its
+// first trend point looks back, or those the forecast needs if earlier; none for 全部.
+QDate firstDayNeeded(const DayRange& range);
 
 // What the energy chart draws for a period, one point per day with a row: the intake, the
 // exercise and the day's need (the basal figure the day was saved with), and the intake again

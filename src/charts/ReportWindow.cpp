@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <cerrno>
+#include <functional>
 
 #include "charts/CurveChart.h"
 #include "charts/ProgressCharts.h"
@@ -29,8 +30,30 @@ namespace tarvelo {
 
 namespace {
 
-const QString kWeightImage = QStringLiteral("weight.png");
-const QString kEnergyImage = QStringLiteral("energy.png");
+const QString kWeightImage = QStringLiteral("weight");
+const QString kEnergyImage = QStringLiteral("energy");
+
+// The report's pages; a picture is asked of the window the first time the page needs it.
+class ReportDocument : public QTextDocument {
+public:
+    ReportDocument(std::function<QImage(const QUrl&)> draw, QObject* parent)
+        : QTextDocument(parent), draw_(std::move(draw)) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type == ImageResource) {
+            const QImage picture = draw_(name);
+            if (!picture.isNull()) {
+                addResource(type, name, picture);
+                return picture;
+            }
+        }
+        return QTextDocument::loadResource(type, name);
+    }
+
+private:
+    std::function<QImage(const QUrl&)> draw_;
+};
 
 // A chart as a picture, as the panel shows it.
 QImage chartPicture(CurveChart& chart) {
@@ -58,14 +81,9 @@ QFont reportFont() {
 }  // namespace
 
 ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
-    : QDialog(parent),
-      db_(db),
-      ui_(std::make_unique<Ui::ReportWindow>()),
-      document_(new QTextDocument(this)) {
+    : QDialog(parent), db_(db), ui_(std::make_unique<Ui::ReportWindow>()), document_(nullptr) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("报告窗口"));
-    document_->setDefaultFont(reportFont());
-    ui_->报告_正文->setDocument(document_);
     for (ChartPeriod period : kChartPeriods) ui_->报告_期间框->addItem(periodName(period));
     // The two charts at the panel's sizes, windows of their own that never show on screen:
     // a view that was never shown has not laid out its chart.
@@ -86,23 +104,43 @@ ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
 ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
-    report_ = loadPeriodReport(db_, user, period, lastDay);
+    report_ = loadPeriodReport(db_, user, period, lastDay, &rows_);
     ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
     setWindowTitle(QStringLiteral("进度报告 - %1").arg(user));
-    // The charts of the report's days, drawn from the same rows as the panel's.
-    const UserDays days = loadUserDays(db_, user);
-    const DayRange range{report_.first, report_.last};
-    showWeightSeries(*weight_, weightSeries(days, range));
-    showEnergySeries(*energy_, energySeries(days, range));
-    // The pictures first: the text's layout looks them up as it meets them.
-    document_->addResource(QTextDocument::ImageResource, QUrl(kWeightImage),
-                           chartPicture(*weight_));
-    document_->addResource(QTextDocument::ImageResource, QUrl(kEnergyImage),
-                           chartPicture(*energy_));
-    document_->setHtml(reportHtml(report_, kWeightImage, kEnergyImage));
+    // The pictures are drawn when the page first needs them (shown, printed, saved): names of
+    // their own for each report, so none is taken for another's.
+    ++shown_;
+    // Made whole before the browser shows it: a document the browser shows is laid out again
+    // with each part the import adds.
+    auto* document =
+        new ReportDocument([this](const QUrl& name) { return drawPicture(name); }, this);
+    document->setDefaultFont(reportFont());
+    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), weight_->size()},
+                                 {pictureName(kEnergyImage), energy_->size()}));
+    ui_->报告_正文->setDocument(document);
+    delete document_;
+    document_ = document;
     if (!isVisible()) show();
     raise();
     activateWindow();
+}
+
+QString ReportWindow::pictureName(const QString& chart) const {
+    return QStringLiteral("%1-%2.png").arg(chart).arg(shown_);
+}
+
+QImage ReportWindow::drawPicture(const QUrl& name) {
+    // The charts of the report's days, from the rows the report was made of.
+    const DayRange range{report_.first, report_.last};
+    if (name == QUrl(pictureName(kWeightImage))) {
+        showWeightSeries(*weight_, weightSeries(rows_, range));
+        return chartPicture(*weight_);
+    }
+    if (name == QUrl(pictureName(kEnergyImage))) {
+        showEnergySeries(*energy_, energySeries(rows_, range));
+        return chartPicture(*energy_);
+    }
+    return {};
 }
 
 void ReportWindow::choosePeriod(int index) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
+#include <QUrl>
 #include <memory>
 
 #include "charts/PeriodReport.h"
@@ -43,6 +45,9 @@ private:
     void choosePeriod(int index);
     // The pages onto a printer or a PDF.
     void printOn(QPagedPaintDevice& device);
+    QString pictureName(const QString& chart) const;
+    // A chart of the report as a picture, by its name in the document; none for another name.
+    QImage drawPicture(const QUrl& name);
 
     const DatabaseConnection& db_;
     std::unique_ptr<Ui::ReportWindow> ui_;
@@ -51,6 +56,8 @@ private:
     std::unique_ptr<CurveChart> weight_;
     std::unique_ptr<CurveChart> energy_;
     PeriodReport report_;
+    UserDays rows_;  // what the report was made of
+    int shown_ = 0;  // reports shown so far
 };
 
 }  // namespace tarvelo

@@ -228,16 +228,17 @@ TEST(Progress, AReportAveragesTheLoggedDaysWeekByWeekAndInAll) {
     EXPECT_EQ(report.forecast,
               QStringLiteral("预计2026年5月7日达到目标体重70公斤（最近28天每周减0.7公斤）"));
 
-    const QString html = reportHtml(report, "w.png", "e.png");
-    for (const char* text :
-         {"期间：最近30天（2026年2月4日～2026年3月5日）", "2133.3", "66.7", "7.9克", "50～75克",
-          "偏低", "开始：79公斤（2026年2月6日）", "-2.3公斤", "<img src=\"w.png\""}) {
+    const QString html = reportHtml(report, {"w.png", {832, 216}}, {"e.png", {864, 200}});
+    for (const char* text : {"期间：最近30天（2026年2月4日～2026年3月5日）", "2133.3", "66.7",
+                             "7.9克", "50～75克", "偏低", "开始：79公斤（2026年2月6日）",
+                             "-2.3公斤", "<img src=\"w.png\" width=\"640\" height=\"166\">"}) {
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
     }
     // A user's name is text, never markup.
     PeriodReport marked = report;
     marked.user = QStringLiteral("<b>安娜</b>");
-    EXPECT_TRUE(reportHtml(marked, "w.png", "e.png").contains(QStringLiteral("&lt;b&gt;安娜")));
+    EXPECT_TRUE(reportHtml(marked, {"w.png", {832, 216}}, {"e.png", {864, 200}})
+                    .contains(QStringLiteral("&lt;b&gt;安娜")));
 }
 
 }  // namespace

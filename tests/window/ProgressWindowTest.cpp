@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTest>
 #include <QTextBrowser>
@@ -34,7 +35,8 @@
 namespace tarvelo::test {
 namespace {
 
-const QString kCaption = QStringLiteral("预计2026年5月7日达到目标体重70公斤（最近28天每周减0.7公斤）");
+const QString kCaption =
+    QStringLiteral("预计2026年5月7日达到目标体重70公斤（最近28天每周减0.7公斤）");
 
 // 安娜 registered at 80 kg for 70. Her weights: 79 on 2024年6月1日, long before; 83 on
 // 2025年12月1日; 82 and 81 on 2026年1月1日 and 1月3日; 80 on 1月20日, after a gap of 17 days;
@@ -236,8 +238,8 @@ TEST_F(ProgressWindow, ThePeriodIsKeptPerUser) {
 // The PDF's text as pdftotext (poppler-utils) reads it; fails where it cannot be run.
 QString pdfText(const QString& path, const QString& tool = QStringLiteral("pdftotext")) {
     QProcess reader;
-    reader.start(tool, tool == QStringLiteral("pdftotext") ? QStringList{path, "-"}
-                                                           : QStringList{path});
+    reader.start(tool,
+                 tool == QStringLiteral("pdftotext") ? QStringList{path, "-"} : QStringList{path});
     if (!reader.waitForFinished(20000) || reader.exitCode() != 0) {
         ADD_FAILURE() << tool.toStdString() << " did not run: apt-get install poppler-utils";
         return {};
@@ -289,10 +291,15 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
     const QString shown = window->form().报告_正文->toPlainText();
     for (const QString& text : expected) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
     // The two charts are in it as pictures.
-    for (const char* name : {"weight.png", "energy.png"}) {
-        const QImage picture =
-            window->document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-        EXPECT_EQ(picture.width(), QString(name) == "weight.png" ? 832 : 864) << name;
+    const QString html = window->document()->toHtml();
+    for (const char* name : {"weight", "energy"}) {
+        const QRegularExpression source(QStringLiteral("src=\"(%1-[0-9]+\\.png)\"").arg(name));
+        const QRegularExpressionMatch found = source.match(html);
+        ASSERT_TRUE(found.hasMatch()) << name;
+        const QImage picture = window->document()
+                                   ->resource(QTextDocument::ImageResource, QUrl(found.captured(1)))
+                                   .value<QImage>();
+        EXPECT_EQ(picture.width(), QString(name) == "weight" ? 832 : 864) << name;
     }
 
     // 保存为PDF…: the file holds the same text, its Chinese embedded.
