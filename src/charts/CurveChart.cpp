@@ -287,17 +287,21 @@ void CurveChart::redraw() {
             lines_.append(line);
         }
         QXYSeries* line = lines_[k];
-        line->setName(s.name);
+        // Each setting redraws the series and its legend entry even when it is the same:
+        // only what changed is set.
+        if (line->name() != s.name) line->setName(s.name);
         QPen pen(s.colour);
         pen.setWidthF(s.style == SeriesStyle::Stretches ? 2.5 : 1.5);
         if (s.style == SeriesStyle::Level) pen.setStyle(Qt::DashLine);
         if (s.style == SeriesStyle::Marks) {
-            line->setColor(s.colour);
+            if (line->color() != s.colour) line->setColor(s.colour);
         } else {
-            line->setPen(pen);
+            if (line->pen() != pen) line->setPen(pen);
         }
-        line->setPointsVisible(s.style == SeriesStyle::Line &&
-                               s.values.size() <= kMostMarkedPoints);
+        // Marks are points and nothing else; a line's points show while they can be told apart.
+        line->setPointsVisible(
+            s.style == SeriesStyle::Marks ||
+            (s.style == SeriesStyle::Line && s.values.size() <= kMostMarkedPoints));
         line->setPointLabelsVisible(false);  // drawn by drawForeground, clear of each other
         QList<QPointF> points;
         if (s.style == SeriesStyle::Marks) {

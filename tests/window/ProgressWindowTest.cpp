@@ -207,6 +207,7 @@ TEST_F(ProgressWindow, TheEnergyChartHoldsEachDayAgainstItsNeedAndMarksTheDaysAb
     }
     ASSERT_NE(marks, nullptr);
     EXPECT_TRUE(marks->isVisible());
+    EXPECT_TRUE(marks->pointsVisible());
     EXPECT_EQ(marks->points(), (QList<QPointF>{{12, 2500}, {14, 2100}}));
 }
 
