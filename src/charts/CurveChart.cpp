@@ -178,9 +178,16 @@ QList<int> CurveChart::labelledPoints() const {
     const int count = static_cast<int>(labels_.size());
     int widest = 0;
     const QFontMetrics metrics(xAxis_ ? xAxis_->labelsFont() : chart()->font());
-    // Labels of one kind differ in width by their digits: a dense sample finds the widest.
-    for (int i = 0; i < count; i += std::max(1, count / 400)) {
-        widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
+    // Labels of one kind differ in width by their digits, so the longest are the widest:
+    // only a few of those are measured (shaping Chinese text is what costs).
+    qsizetype longest = 0;
+    for (const QString& label : labels_) longest = std::max(longest, label.size());
+    QSet<QString> measured;
+    for (const QString& label : labels_) {
+        if (label.size() != longest || measured.contains(label)) continue;
+        measured.insert(label);
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (measured.size() == 4) break;
     }
     // The plot's own width, once laid out: the legend beside it and the value axis take
     // their share of the view.
@@ -291,7 +298,7 @@ void CurveChart::redraw() {
         // only what changed is set.
         if (line->name() != s.name) line->setName(s.name);
         QPen pen(s.colour);
-        pen.setWidthF(s.style == SeriesStyle::Stretches ? 2.5 : 1.5);
+        pen.setWidthF(s.style == SeriesStyle::Stretches ? 2.0 : 1.5);
         if (s.style == SeriesStyle::Level) pen.setStyle(Qt::DashLine);
         if (s.style == SeriesStyle::Marks) {
             if (line->color() != s.colour) line->setColor(s.colour);
@@ -305,13 +312,21 @@ void CurveChart::redraw() {
         line->setPointLabelsVisible(false);  // drawn by drawForeground, clear of each other
         QList<QPointF> points;
         if (s.style == SeriesStyle::Marks) {
-            // One mark for every two pixels at most: a crowded stretch shows marks all along.
-            const double perPixel = s.values.size() / std::max(1.0, width() / kPixelsPerDrawnPoint);
+            // One mark for every 6 pixels at most, about the width of one: a crowded stretch
+            // shows marks all along.
+            const double perPixel = s.values.size() / std::max(1.0, width() / 6.0);
             double next = 0.0;
             for (qsizetype i = 0; i < s.values.size(); ++i) {
                 if (std::isnan(s.values[i]) || i < next) continue;
                 points.append(QPointF(i, s.values[i]));
                 next = i + perPixel;
+            }
+        } else if (s.style == SeriesStyle::Level) {
+            // A level is one straight dashed line: its two ends (a dash pattern over hundreds
+            // of points costs more than the rest of the chart).
+            if (!s.values.isEmpty()) {
+                points = {QPointF(0, s.values.first()),
+                          QPointF(s.values.size() - 1, s.values.last())};
             }
         } else if (s.style != SeriesStyle::Stretches) {
             const QList<int> drawn = drawnPoints(s.values);
@@ -384,7 +399,7 @@ void CurveChart::drawStretches(QPainter* painter) const {
         painter->setClipRect(c->plotArea());
         painter->setRenderHint(QPainter::Antialiasing);
         QPen pen(s.colour);
-        pen.setWidthF(2.5);
+        pen.setWidthF(2.0);
         painter->setPen(pen);
         painter->setBrush(s.colour);
         QList<int> starts = s.stretchStarts;
@@ -399,8 +414,9 @@ void CurveChart::drawStretches(QPainter* painter) const {
             }
             stretch.clear();
         };
-        // Beyond two points a pixel, the stretch keeps a point per half pixel.
-        const double step = std::max(1.0, 0.5 / std::max(1e-9, std::abs(unit.x())));
+        // Beyond a point a pixel, the stretch keeps a point per pixel: an average moves little
+        // from one to the next.
+        const double step = std::max(1.0, 1.0 / std::max(1e-9, std::abs(unit.x())));
         double next = 0.0;
         for (qsizetype i = 0; i < s.values.size(); ++i) {
             const bool starts_ = nextStart < starts.size() && starts[nextStart] == i;

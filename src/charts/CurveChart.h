@@ -24,7 +24,7 @@ NiceRange niceRange(double low, double high);
 enum class SeriesStyle {
     Line,       // a line through every point, with markers and value labels while they fit
     Stretches,  // a thicker line broken where a stretch starts (setStretchStarts); no labels
-    Level,      // a dashed line, as for a goal; no markers, no labels
+    Level,      // a dashed straight line from the first point to the last, as for a goal
     Marks,      // a mark at each point whose value is a number (NaN: no mark); no line
 };
 
