@@ -189,11 +189,10 @@ QList<int> CurveChart::labelledPoints() const {
         widest = std::max(widest, metrics.horizontalAdvance(label));
         if (measured.size() == 4) break;
     }
-    // The plot's own width, once laid out: the legend beside it and the value axis take
-    // their share of the view.
-    const int across = chart()->plotArea().width() > 0
-                           ? static_cast<int>(chart()->plotArea().width())
-                           : width() - 180;
+    // The plot's own width, once the chart is laid out at the view's size: the legend
+    // beside it and the value axis take their share of the view.
+    const bool laidOut = chart()->size().toSize() == size() && chart()->plotArea().width() > 0;
+    const int across = laidOut ? static_cast<int>(chart()->plotArea().width()) : width() - 180;
     const int room = std::max(1, across / (widest + kLabelGap));
     const int step = std::max(1, (count + room - 1) / room);
     QList<int> labelled;

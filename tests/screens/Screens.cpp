@@ -1,6 +1,7 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 9-weightbox.png into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 15-report-window.png (and the report as
+//                              16-report.pdf) into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
