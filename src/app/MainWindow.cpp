@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
@@ -23,16 +24,16 @@
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
+#include "profile/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
-#include "diary/DaySummaryPanel.h"
 #include "diary/DiaryPanel.h"
+#include "diary/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
 #include "nutrition/NutrientPanel.h"
-#include "profile/Login.h"
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "profile/UserFigures.h"
@@ -42,6 +43,7 @@
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/InputIdle.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 #include "ui/Shutdown.h"
@@ -91,6 +93,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
+    idle_ = new InputIdleWatch(this);
     auto* dayWatch = new QTimer(this);
     dayWatch->setObjectName(QStringLiteral("dayWatch"));
     dayWatch->setInterval(30'000);
@@ -127,12 +130,8 @@ void MainWindow::createPanels() {
     views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
     // The diary panel opened over the keys hands them to its text.
     ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
-    const PanelContext context{file_->connection(),
-                               session_,
-                               *views_,
-                               [this] { return ui_->日期框1->date(); },
-                               this,
-                               *unsaved_};
+    const PanelContext context{file_->connection(), session_, *views_,
+                               [this] { return ui_->日期框1->date(); }, this, *unsaved_};
 
     // Each panel is handed its controls by name: two controls swapped cannot pass unseen.
     ledger_ = new LedgerPanel(context,
@@ -170,17 +169,18 @@ void MainWindow::createPanels() {
          .marker = ui.图片框3,
          .markerCaption = ui.透明标签4,
          .plan = ui.透明标签1,
-         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
-                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
-                      ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
+         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1, ui.减肥_标签2,
+                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3, ui.减肥_标签4,
+                      ui.减肥_标签5, ui.减肥_标签7, ui.减肥_标签17, ui.减肥_标签19,
                       ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
-                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
+                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9, ui.减肥_标签6,
                       ui.减肥_标签8}},
         *figures_);
 
-    login_ = new Login(
-        context,
-        {.names = ui.组合框1, .logIn = ui.按钮6, .greeting = ui.标签15, .title = ui.标题签});
+    login_ = new Login(context, {.names = ui.组合框1,
+                                 .logIn = ui.按钮6,
+                                 .greeting = ui.标签15,
+                                 .title = ui.标题签});
 
     CatalogueWidgets catalogue;
     // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
@@ -202,22 +202,21 @@ void MainWindow::createPanels() {
     catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
     catalogue_ = new CatalogueBrowser(context, catalogue);
 
-    diary_ = new DiaryPanel(context,
-                            {.text = ui.日记_编辑框,
-                             .weight = ui.体重_编辑框,
-                             .calendar = ui.高级表格_日历,
-                             .calendarButton = ui.按钮8,
-                             .save = ui.按钮7,
-                             .copy = ui.按钮10,
-                             .weightCaption = ui.标签16,
-                             .textCaption = ui.标签17,
-                             .openWeightBox = ui.按钮15,
-                             .weightBox = ui.记录体重_分组框4,
-                             .weightBoxCaption = ui.体重_标签,
-                             .weightEntry = ui.编辑框7,
-                             .weightBoxUnit = ui.体重_标签1,
-                             .recordWeight = ui.按钮13,
-                             .closeWeightBox = ui.按钮14},
+    diary_ = new DiaryPanel(context, {.text = ui.日记_编辑框,
+                                      .weight = ui.体重_编辑框,
+                                      .calendar = ui.高级表格_日历,
+                                      .calendarButton = ui.按钮8,
+                                      .save = ui.按钮7,
+                                      .copy = ui.按钮10,
+                                      .weightCaption = ui.标签16,
+                                      .textCaption = ui.标签17,
+                                      .openWeightBox = ui.按钮15,
+                                      .weightBox = ui.记录体重_分组框4,
+                                      .weightBoxCaption = ui.体重_标签,
+                                      .weightEntry = ui.编辑框7,
+                                      .weightBoxUnit = ui.体重_标签1,
+                                      .recordWeight = ui.按钮13,
+                                      .closeWeightBox = ui.按钮14},
                             *figures_);
     summary_ = new DaySummaryPanel(context, {.grid = ui.日记_高级表格, .summary = ui.按钮9});
     charts_ = new ChartPanel(context, {.weight = ui.曲线图控件1,
@@ -234,26 +233,26 @@ void MainWindow::createPanels() {
                                        .forecast = ui.曲线_预计标签,
                                        .report = ui.曲线_报告钮});
 
-    nutrients_ = new NutrientPanel(context,
-                                   {.open = ui.营养钮,
-                                    .strip = ui.营养签,
-                                    .panel = ui.营养_分组框,
-                                    .title = ui.营养_标题签,
-                                    .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3,
-                                                ui.营养_摄入签4, ui.营养_摄入签5},
-                                    .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3,
-                                             ui.营养_下限框4, ui.营养_下限框5},
-                                    .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3,
-                                              ui.营养_上限框4, ui.营养_上限框5},
-                                    .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3,
-                                              ui.营养_状态签4, ui.营养_状态签5},
-                                    .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3,
-                                                ui.营养_未计签4, ui.营养_未计签5},
-                                    .saveGoals = ui.营养_保存目标钮,
-                                    .defaultGoals = ui.营养_默认目标钮,
-                                    .close = ui.营养_关闭钮,
-                                    .note = ui.营养_说明签},
-                                   *figures_);
+    nutrients_ = new NutrientPanel(
+        context,
+        {.open = ui.营养钮,
+         .strip = ui.营养签,
+         .panel = ui.营养_分组框,
+         .title = ui.营养_标题签,
+         .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
+                     ui.营养_摄入签5},
+         .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
+                  ui.营养_下限框5},
+         .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
+                   ui.营养_上限框5},
+         .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
+                   ui.营养_状态签5},
+         .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
+                     ui.营养_未计签5},
+         .saveGoals = ui.营养_保存目标钮,
+         .defaultGoals = ui.营养_默认目标钮,
+         .close = ui.营养_关闭钮,
+         .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -286,7 +285,6 @@ void MainWindow::connectPanels() {
     // The user's figures have one owner: whatever stored them anew (a login, a weight, the
     // profile's 保存), a day never saved, the default goals and the plan banner follow it.
     connect(figures_, &UserFigures::changed, ledger_, &LedgerPanel::figuresChanged);
-    connect(figures_, &UserFigures::changed, nutrients_, &NutrientPanel::energyNeedChanged);
     // One panel over the catalogue at a time; a listing closes both.
     connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
     connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);
@@ -396,11 +394,21 @@ bool MainWindow::focusNextPrevChild(bool next) {
 void MainWindow::watchTheDay() {
     const QDate today = clock::today();
     if (today == knownToday_) return;
-    const QDate before = knownToday_;
+    // Never from inside a question or dialog the user has not answered yet: the day moves
+    // once it is closed.
+    if (QApplication::activeModalWidget()) return;
+    // A date box the user set to another day stays there.
+    if (ui_->日期框1->date() != knownToday_) {
+        knownToday_ = today;
+        return;
+    }
+    // What is being typed at midnight is finished on the day it belongs to: the box stays on
+    // that day, and the question about it waits until the user pauses (or leaves the day).
+    if (unsaved_->holds(Leaving::Day) && !idle_->idle()) return;
+    // Asked while the box still shows the day the work is of, then the box moves on.
+    unsaved_->settle(Leaving::Day);
     knownToday_ = today;
-    // A date box the user set to another day stays there; the move asks about unsaved work
-    // as any change of day does.
-    if (ui_->日期框1->date() == before) ui_->日期框1->setDate(today);
+    ui_->日期框1->setDate(today);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

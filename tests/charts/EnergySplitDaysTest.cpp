@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "charts/EnergySplitDays.h"
 #include "data/Database.h"
+#include "charts/EnergySplitDays.h"
 #include "day/NutrientData.h"
 #include "support/DataFixture.h"
 

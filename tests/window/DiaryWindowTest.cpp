@@ -18,16 +18,16 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "charts/CurveChart.h"
-#include "charts/StackedBarChart.h"
 #include "data/DateKey.h"
 #include "data/DiaryRow.h"
 #include "data/Numbers.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryPanel.h"
 #include "support/TestSupport.h"
+#include "charts/CurveChart.h"
 #include "ui/Grid.h"
 #include "ui/ModelGrid.h"
+#include "charts/StackedBarChart.h"
 #include "ui_MainWindow.h"
 
 namespace tarvelo::test {
@@ -768,7 +768,7 @@ TEST_F(DiaryWindow, ChartsOverTenYearsKeepEveryPointWithLabelsApart) {
     EXPECT_EQ(weight->pointValue(0, 19), 38);
 
     const auto series = weight->chart()->series();
-    ASSERT_GE(series.size(), 1);
+    ASSERT_GE(series.size(), 1);  // the weight, then its trend and the goal
     const auto* line = qobject_cast<QLineSeries*>(series.first());
     EXPECT_LE(line->count(), weight->width() + 2);
     EXPECT_EQ(line->at(0).x(), 0);
