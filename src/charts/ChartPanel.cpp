@@ -50,6 +50,8 @@ void ChartPanel::close() {
 
 void ChartPanel::userChanged() {
     periodUser_.clear();  // the new user's own choice is read at the next drawing
+    // One user's report never stays on screen for the next.
+    if (report_) report_->close();
     if (context_.views.current() != View::Charts) return;
     if (!context_.session.loggedIn()) {
         context_.views.show(View::Calculator);

@@ -342,6 +342,10 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
         QStringLiteral("期间：全部（2024年6月1日～2026年3月5日）")));
     EXPECT_EQ(f.ui().曲线_期间框->currentText(), QStringLiteral("最近30天"))
         << "the charts keep theirs";
+
+    // Another user logged in: 安娜's report is gone from the screen.
+    f.logIn(kBo);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ProgressWindow, TheReportIsPrintedThroughQtsPrintDialogInChinese) {
