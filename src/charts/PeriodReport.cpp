@@ -48,7 +48,9 @@ PeriodFigures figuresOf(const QList<DiaryDayRow>& rows, const QDate& first, cons
 }
 
 QString cell(const QString& text, bool number = true) {
-    return (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+    // A figure or a day is never broken across lines.
+    return (number ? QStringLiteral("<td align=\"right\" style=\"white-space: nowrap\">")
+                   : QStringLiteral("<td style=\"white-space: nowrap\">")) +
            text.toHtmlEscaped() + QStringLiteral("</td>");
 }
 
@@ -197,12 +199,15 @@ QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
                 "<th>平均运动消耗</th><th>平均热量平衡</th></tr>")
                 .arg(report.byMonth ? QStringLiteral("月") : QStringLiteral("周"));
     const bool years = report.first.year() != report.last.year();
-    const auto row = [&](const QString& name, const PeriodFigures& f) {
+    const auto row = [&](const QString& name, const PeriodFigures& f, bool whole = false) {
         // The year where the period runs into another, once a week and again where it turns.
         const QString days = QStringLiteral("%1～%2").arg(
             years ? fullDayText(f.first) : chartDayLabel(f.first),
             years && f.last.year() != f.first.year() ? fullDayText(f.last) : chartDayLabel(f.last));
-        QString r = QStringLiteral("<tr>") + cell(name, false) + cell(days, false) +
+        // The period's own days are named above: in all, how many.
+        const QString shown =
+            whole ? QStringLiteral("共%1天").arg(f.first.daysTo(f.last) + 1) : days;
+        QString r = QStringLiteral("<tr>") + cell(name, false) + cell(shown, false) +
                     cell(QString::number(f.daysLogged));
         if (f.daysLogged > 0) {
             r += cell(kcal(f.intake)) + cell(kcal(f.exercise)) + cell(kcal(f.balance));
@@ -218,7 +223,7 @@ QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
                 part);
     }
     html += QStringLiteral("<tr style=\"font-weight:bold\">") +
-            row(QStringLiteral("全期"), report.whole).mid(4);
+            row(QStringLiteral("全期"), report.whole, true).mid(4);
 
     html += QStringLiteral(
         "</table><h3>营养素（有食物记录的日子的每日平均）</h3>"
