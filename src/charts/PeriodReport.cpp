@@ -269,7 +269,7 @@ QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
     }
     // Each picture at the width of the page's text, its height in proportion.
     const auto picture = [](const ReportPicture& p) {
-        constexpr int kWidth = 640;
+        constexpr int kWidth = 600;  // within the 17 cm an A4 page leaves between its margins
         const int height = p.size.width() > 0 ? kWidth * p.size.height() / p.size.width() : 0;
         return QStringLiteral("<p><img src=\"%1\" width=\"%2\" height=\"%3\"></p>")
             .arg(p.name.toHtmlEscaped())

@@ -176,7 +176,8 @@ QString ReportWindow::writePdf(const QString& path) {
         writer.setTitle(windowTitle());
         writer.setCreator(QStringLiteral("纤程簿 Tarvelo"));
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        // No margins of the writer's own: printing a document gives each page 2 cm of them.
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         writer.setResolution(300);
         printOn(writer);
     }

@@ -231,7 +231,7 @@ TEST(Progress, AReportAveragesTheLoggedDaysWeekByWeekAndInAll) {
     const QString html = reportHtml(report, {"w.png", {832, 216}}, {"e.png", {864, 200}});
     for (const char* text : {"期间：最近30天（2026年2月4日～2026年3月5日）", "2133.3", "66.7",
                              "7.9克", "50～75克", "偏低", "开始：79公斤（2026年2月6日）",
-                             "-2.3公斤", "<img src=\"w.png\" width=\"640\" height=\"166\">"}) {
+                             "-2.3公斤", "<img src=\"w.png\" width=\"600\" height=\"155\">"}) {
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
     }
     // A user's name is text, never markup.
