@@ -30,6 +30,9 @@ namespace tarvelo {
 
 namespace {
 
+// The two charts at the panel's sizes.
+const QSize kWeightSize(832, 216);
+const QSize kEnergySize(864, 200);
 const QString kWeightImage = QStringLiteral("weight");
 const QString kEnergyImage = QStringLiteral("energy");
 
@@ -85,16 +88,6 @@ ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
     ui_->setupUi(this);
     setObjectName(QStringLiteral("报告窗口"));
     for (ChartPeriod period : kChartPeriods) ui_->报告_期间框->addItem(periodName(period));
-    // The two charts at the panel's sizes, windows of their own that never show on screen:
-    // a view that was never shown has not laid out its chart.
-    for (auto [chart, size] : {std::pair{&weight_, QSize(832, 216)}, {&energy_, QSize(864, 200)}}) {
-        chart->reset(new CurveChart);
-        (*chart)->setAttribute(Qt::WA_DontShowOnScreen);
-        (*chart)->resize(size);
-        (*chart)->show();
-    }
-    setUpWeightChart(*weight_);
-    setUpEnergyChart(*energy_);
     connect(ui_->报告_期间框, &QComboBox::activated, this, &ReportWindow::choosePeriod);
     connect(ui_->报告_打印钮, &QPushButton::clicked, this, &ReportWindow::print);
     connect(ui_->报告_PDF钮, &QPushButton::clicked, this, &ReportWindow::saveAsPdf);
@@ -115,8 +108,8 @@ void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDa
     auto* document =
         new ReportDocument([this](const QUrl& name) { return drawPicture(name); }, this);
     document->setDefaultFont(reportFont());
-    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), weight_->size()},
-                                 {pictureName(kEnergyImage), energy_->size()}));
+    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), kWeightSize},
+                                 {pictureName(kEnergyImage), kEnergySize}));
     ui_->报告_正文->setDocument(document);
     delete document_;
     document_ = document;
@@ -132,6 +125,18 @@ QString ReportWindow::pictureName(const QString& chart) const {
 QImage ReportWindow::drawPicture(const QUrl& name) {
     // The charts of the report's days, from the rows the report was made of.
     const DayRange range{report_.first, report_.last};
+    // Made at the first picture, windows of their own that never show on screen: a view
+    // that was never shown has not laid out its chart.
+    if (!weight_) {
+        for (auto [chart, size] : {std::pair{&weight_, kWeightSize}, {&energy_, kEnergySize}}) {
+            chart->reset(new CurveChart);
+            (*chart)->setAttribute(Qt::WA_DontShowOnScreen);
+            (*chart)->resize(size);
+            (*chart)->show();
+        }
+        setUpWeightChart(*weight_);
+        setUpEnergyChart(*energy_);
+    }
     if (name == QUrl(pictureName(kWeightImage))) {
         showWeightSeries(*weight_, weightSeries(rows_, range));
         return chartPicture(*weight_);
