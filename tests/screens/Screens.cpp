@@ -1,7 +1,8 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 15-report-window.png (and the report as
-//                              16-report.pdf) into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the progress charts and
+//                              the report (20-progress-all.png … 24-report-window.png, and
+//                              25-report.pdf) into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
@@ -10,11 +11,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 #include "charts/ReportWindow.h"
+#include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/Language.h"
 #include "ui_MainWindow.h"
@@ -78,6 +83,7 @@ int main(int argc, char** argv) {
     setup.seed = [](DatabaseConnection& db) {
         UserRow anna(QStringLiteral("安娜"));
         addUser(db, anna);
+        addUser(db, UserRow(QStringLiteral("博")));  // a family member to copy a meal to
         const char* days[] = {"2026年3月1日", "2026年3月2日", "2026年3月3日", "2026年3月4日"};
         const char* weights[] = {"79", "78.5", "78", "77.2"};
         for (int i = 0; i < 4; ++i) {
@@ -91,6 +97,19 @@ int main(int argc, char** argv) {
             "('1', 'mm', '牛奶', '250', '克', '135', '2026年3月5日', '安娜'), ('5', 'mm', '慢跑', "
             "'30', '克', '240', '2026年3月5日', '安娜')");
         seedHistory(db, QStringLiteral("李雷"));
+        // Two breakfasts of eggs and rice, for the recent list.
+        for (const char* day : {"2026年3月3日", "2026年3月4日"}) {
+            db.executeStatement(
+                "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
+                "('1', 'mm', '鸡蛋', '100', '克', '135.4', ?1, '安娜'), "
+                "('1', 'mm', '米饭', '150', '克', '273', ?1, '安娜')",
+                {QString::fromUtf8(day)});
+            db.executeStatement(
+                "INSERT INTO 饮食份量 (名字, 日期, 盈亏类, 名称, 数量, 份数, 份量名) VALUES "
+                "('安娜', ?1, '1', '鸡蛋', '100', '2', '个'), "
+                "('安娜', ?1, '1', '米饭', '150', '1', '碗')",
+                {QString::fromUtf8(day)});
+        }
     };
     WindowFixture f(setup);
     f.window().show();
@@ -130,12 +149,40 @@ int main(int argc, char** argv) {
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
 
+    // Popups are windows of their own: these shots are of the screen around the window.
+    auto screenShot = [&](const char* name) {
+        QApplication::processEvents();
+        const QRect around = f.window().frameGeometry().adjusted(-10, -10, 200, 80);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+            .save(out + "/" + name + ".png");
+    };
+    // A line entered as 2 个, its grams in the tip.
+    f.window().ledger().addLedgerLine(QStringLiteral("鸡蛋"), QStringLiteral("早餐"), false);
+    QAbstractItemModel* lines = f.ui().高级表格->model();
+    lines->setData(lines->index(3, 2), QStringLiteral("2个"), Qt::EditRole);
+    shot("11-portion");
+    QTest::mouseClick(f.ui().常用钮, Qt::LeftButton);
+    QTest::qWait(200);
+    screenShot("12-recent-list");
+    f.window().ledger().recentList()->close();
+    QTimer::singleShot(300, [&] {
+        screenShot("13-copy-choice");
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    f.ui().编辑钮->menu()->findChild<QAction*>(QStringLiteral("actionCopyLines"))->trigger();
+    QTimer::singleShot(300, [&] {
+        screenShot("14-edit-menu");
+        f.ui().编辑钮->menu()->close();
+    });
+    QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
+
     // Progress: a half year's history in each period, and the report of the last 90 days.
     f.logIn(QStringLiteral("李雷"));
     f.ui().actionDiary->trigger();
     QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
-    const char* periods[] = {"11-progress-all", "12-progress-30", "13-progress-90",
-                             "14-progress-year"};
+    const char* periods[] = {"20-progress-all", "21-progress-30", "22-progress-90",
+                             "23-progress-year"};
     for (int i = 0; i < 4; ++i) {
         f.ui().曲线_期间框->setCurrentIndex(i);
         emit f.ui().曲线_期间框->activated(i);
@@ -146,8 +193,8 @@ int main(int argc, char** argv) {
     QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
     QTest::qWait(300);
     if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) {
-        report->grab().save(out + "/15-report-window.png");
-        if (auto* pdf = qobject_cast<ReportWindow*>(report)) pdf->writePdf(out + "/16-report.pdf");
+        report->grab().save(out + "/24-report-window.png");
+        if (auto* pdf = qobject_cast<ReportWindow*>(report)) pdf->writePdf(out + "/25-report.pdf");
     }
     return 0;
 }
