@@ -149,6 +149,29 @@ int main(int argc, char** argv) {
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
 
+    // Progress: a half year's history in each period, and the report of the last 90 days.
+    f.logIn(QStringLiteral("李雷"));
+    f.ui().actionDiary->trigger();
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    const char* periods[] = {"20-progress-all", "21-progress-30", "22-progress-90",
+                             "23-progress-year"};
+    for (int i = 0; i < 4; ++i) {
+        f.ui().曲线_期间框->setCurrentIndex(i);
+        emit f.ui().曲线_期间框->activated(i);
+        shot(periods[i]);
+    }
+    f.ui().曲线_期间框->setCurrentIndex(2);
+    emit f.ui().曲线_期间框->activated(2);
+    QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+    QTest::qWait(300);
+    if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) {
+        report->grab().save(out + "/24-report-window.png");
+        if (auto* pdf = qobject_cast<ReportWindow*>(report)) pdf->writePdf(out + "/25-report.pdf");
+    }
+    if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) report->close();
+    f.logIn(QStringLiteral("安娜"));
+    f.ui().actionCalculator->trigger();
+
     // Popups are windows of their own: these shots are of the screen around the window.
     auto screenShot = [&](const char* name) {
         QApplication::processEvents();
@@ -177,24 +200,5 @@ int main(int argc, char** argv) {
     });
     QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
 
-    // Progress: a half year's history in each period, and the report of the last 90 days.
-    f.logIn(QStringLiteral("李雷"));
-    f.ui().actionDiary->trigger();
-    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
-    const char* periods[] = {"20-progress-all", "21-progress-30", "22-progress-90",
-                             "23-progress-year"};
-    for (int i = 0; i < 4; ++i) {
-        f.ui().曲线_期间框->setCurrentIndex(i);
-        emit f.ui().曲线_期间框->activated(i);
-        shot(periods[i]);
-    }
-    f.ui().曲线_期间框->setCurrentIndex(2);
-    emit f.ui().曲线_期间框->activated(2);
-    QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
-    QTest::qWait(300);
-    if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) {
-        report->grab().save(out + "/24-report-window.png");
-        if (auto* pdf = qobject_cast<ReportWindow*>(report)) pdf->writePdf(out + "/25-report.pdf");
-    }
     return 0;
 }
