@@ -48,6 +48,7 @@ constexpr const char* kExerciseNamesVersion =
 constexpr const char* kLoggedItems = "SELECT 名称, count(*), max(" TARVELO_DAY_NUMBER
                                      ") FROM 当前盈亏 WHERE 名字 = ? "
                                      "GROUP BY 名称";
+constexpr const char* kLatestLoggedLine = "SELECT max(rowid) FROM 当前盈亏";
 constexpr const char* kFoodRows =
     "SELECT 编号, 名字, 热量, 份量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kExerciseRows =
@@ -242,9 +243,16 @@ constexpr double kOffsetLimit = 1e9;
 }  // namespace
 
 void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QString& user,
-                     const QDate& today, bool again) {
-    if (user == memo.loggedUser && !again) return;
+                     const QDate& today) {
+    // Every save of a day inserts its lines anew: the largest rowid tells whether any was
+    // stored since the figures were read, at the cost of one look at the table's last page.
+    RecordSet latest = db.runQuery(kLatestLoggedLine);
+    latest.moveFirst();
+    const qint64 lines = latest.isPastEnd() ? -1 : latest.readField(1).toLongLong();
+    latest.closeRecordSet();
+    if (user == memo.loggedUser && lines == memo.loggedUpTo) return;
     memo.loggedUser = user;
+    memo.loggedUpTo = lines;
     memo.logged.clear();
     memo.found = false;  // the order of the matches may change
     if (user.isEmpty()) return;

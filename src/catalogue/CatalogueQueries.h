@@ -87,14 +87,15 @@ struct SearchMemo {
     qsizetype ordered = 0;  // how many of the hits are in order (the rest are not)
     // What the logged-in user logged before, by name, for the ranking; whose it is.
     QString loggedUser;
+    qint64 loggedUpTo = -1;  // the largest rowid of 当前盈亏 when they were read
     LoggedItems logged;
 };
 
 // Reads what the user logged before (当前盈亏, by name: how often and how lately, as of
-// today) into the memo, unless it holds that user's already; an empty user forgets them. A
-// save changes the figures: `again` reads them afresh.
+// today) into the memo, unless it holds that user's already and no line was stored since;
+// an empty user forgets them.
 void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QString& user,
-                     const QDate& today, bool again = false);
+                     const QDate& today);
 
 // The other names kept beside the catalogue for items of the shipped catalogues (everyday
 // names a source lacks, exercises' other names), by catalogue and name.

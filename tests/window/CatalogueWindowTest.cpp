@@ -1469,6 +1469,13 @@ TEST(CatalogueWindow, WhatTheUserLoggedBeforeRanksFirstAmongMatchesAlike) {
         EXPECT_EQ(anna.mid(0, 4), (QStringList{"苹果", "苹果(青皮)", "富士苹果", "加拉苹果"}));
         EXPECT_FALSE(anna.contains(QStringLiteral("苹果汁(100%)")));
     }
+    // A line saved since counts at the next search.
+    for (int day = 1; day <= 9; ++day) {
+        storeLedgerLine(f.db(), QStringLiteral("安娜"), QStringLiteral("2026年2月%1日").arg(day),
+                        QStringLiteral("1"), QStringLiteral("青龙苹果"), "100", "50");
+    }
+    EXPECT_EQ(shownFor(QStringLiteral("苹果")).mid(0, 3),
+              (QStringList{"苹果", "苹果(青皮)", "青龙苹果"}));
     f.logIn(QStringLiteral("博"));
     EXPECT_EQ(shownFor(QStringLiteral("苹果")), nobody);
 }
