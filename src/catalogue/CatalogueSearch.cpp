@@ -126,11 +126,9 @@ CharacterTables::CharacterTables(const QByteArray& readings, const QByteArray& s
                 if (i >= set.usual) continue;
                 for (std::string& f : forgivingForms(s)) {
                     if (!seen.insert(f).second) continue;
-                    set.forgivingLetters |= lettersOf(f);
                     set.forgiving.push_back(std::move(f));
                 }
             }
-            set.forgivingLetters |= set.letters;
             sets_.push_back(std::move(set));
         }
         setOf_[character] = it->second;

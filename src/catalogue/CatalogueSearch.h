@@ -33,7 +33,6 @@ public:
         quint32 initials = 0;      // of the usual readings
         quint32 rareInitials = 0;  // of every reading
         quint32 letters = 0;       // of every reading
-        quint32 forgivingLetters = 0;
     };
     const Readings& readings(char16_t c) const { return sets_[setOf_[c]]; }
     quint16 readingSet(char16_t c) const { return setOf_[c]; }
