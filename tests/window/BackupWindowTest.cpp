@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -55,7 +58,6 @@ test::WindowSetup seeded() {
     };
     return setup;
 }
-
 
 class BackupWindow : public ::testing::Test {
 protected:
@@ -313,6 +315,76 @@ TEST_F(BackupWindow, TheFirstStartOfADayCopiesTheFileBeforeAnythingIsWritten) {
     }
     EXPECT_TRUE(f.messages().filter(QStringLiteral("自动备份")).isEmpty())
         << f.messages().join(u'|').toStdString();
+}
+
+// A start whose day's backup cannot be made, with the message shown as to a user and read
+// slowly: answered with Return only after every progress window's delay has passed, it is the
+// window on top all along, and the main window appears once it is answered.
+TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears) {
+    const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Fault faults[] = {
+        {"backups is a file",
+         [&] {
+             ASSERT_TRUE(QDir(backups).removeRecursively());
+             QFile file(backups);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"backups is a broken link",
+         [&] {
+             QFile::remove(backups);
+             ASSERT_TRUE(QFile::link(elsewhere.path(QStringLiteral("gone")), backups));
+         }},
+    };
+    int day = 6;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        clock::setFixedToday(QDate(2026, 3, day++));
+        BoxesShown shown;
+        QStringList answered;
+        QStringList covered;
+        QElapsedTimer boxUp;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QMessageBox* box = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible()) continue;
+                if (auto* progress = qobject_cast<QProgressDialog*>(top))
+                    covered << progress->labelText();
+                if (auto* message = qobject_cast<QMessageBox*>(top)) box = message;
+            }
+            if (!box) return;
+            if (!boxUp.isValid()) boxUp.start();
+            // Past the 0.5 s of ProgressShown and the 4 s a QProgressDialog waits by itself.
+            if (boxUp.elapsed() < 4500) return;
+            answered << box->text();
+            boxUp.invalidate();
+            if (QApplication::activeModalWidget() == box) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                // What covers it takes the keys: the test ends the box itself so as not to
+                // hang as the program did.
+                covered << QStringLiteral("the message is not the window on top");
+                box->done(0);
+            }
+        });
+        watch.start();
+        MainWindow window(Settings::defaults(), f.databasePath());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        watch.stop();
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u'|').toStdString();
+        ASSERT_EQ(answered.size(), 1) << answered.join(u'|').toStdString();
+        EXPECT_TRUE(answered[0].contains(QStringLiteral("今天的自动备份没有做成")))
+            << answered[0].toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(window.database().isOpen());
+    }
 }
 
 TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {
