@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -76,6 +77,65 @@ constexpr std::array kProbes = {
     "SELECT 编号 FROM 我的食物库",
 };
 
+// The tables and indexes this program makes, and made in earlier versions. A file of ours
+// holds no other object: a trigger or a view runs statements of its own when the program reads
+// or writes (a trigger may empty the diary at the next save), and a table or index nobody here
+// made belongs to someone else's program.
+constexpr std::array kOwnTables = {"用户信息", "日记",       "当前盈亏", "食物",
+                                   "运动",     "我的食物库", "营养成分", "营养目标"};
+constexpr std::array kOwnIndexes = {
+    "用户信息_名字", "日记_名字_日期", "当前盈亏_名字_日期", "食物_名字",
+    "食物_大类",     "食物_小类",      "食物_大类_小类",     "日记_名字_日序",
+    "运动_名字",     "运动_分类",      "营养目标_名字",
+};
+
+bool isOneOf(const QString& name, const auto& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const char* own) { return name == QString::fromUtf8(own); });
+}
+
+// The first object of the schema the program does not make, as the user is told of it; empty
+// when there is none. SQLite's own tables (sqlite_sequence, the statistics) are its own.
+QString foreignObject(sqlite3* handle) {
+    sqlite3_stmt* statement = nullptr;
+    QString found;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT type, name, tbl_name, IFNULL(sql, '') FROM sqlite_master "
+                           "ORDER BY rowid",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return QStringLiteral("数据库对象无法读取");
+    }
+    const auto text = [statement](int column) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+            sqlite3_column_bytes(statement, column));
+    };
+    while (found.isEmpty() && sqlite3_step(statement) == SQLITE_ROW) {
+        const QString type = text(0);
+        const QString name = text(1);
+        const bool internal = name.startsWith(QLatin1String("sqlite_"));
+        if (type == QLatin1String("table")) {
+            if (text(3).startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
+                found = QStringLiteral("虚拟表“%1”").arg(name);
+            } else if (!internal && !isOneOf(name, kOwnTables)) {
+                found = QStringLiteral("数据表“%1”").arg(name);
+            }
+        } else if (type == QLatin1String("index")) {
+            if (!(internal && isOneOf(text(2), kOwnTables)) && !isOneOf(name, kOwnIndexes))
+                found = QStringLiteral("索引“%1”").arg(name);
+        } else if (type == QLatin1String("trigger")) {
+            found = QStringLiteral("触发器“%1”（作用于“%2”）").arg(name, text(2));
+        } else if (type == QLatin1String("view")) {
+            found = QStringLiteral("视图“%1”").arg(name);
+        } else {
+            found = QStringLiteral("“%1”（%2）").arg(name, type);
+        }
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
 QString describe(int code) {
     switch (code & 0xff) {
         case SQLITE_READONLY:  // a save cut short, whose journal this folder cannot undo
@@ -135,6 +195,12 @@ QString checkSchema(sqlite3* handle) {
         rc = sqlite3_step(statement);
         sqlite3_finalize(statement);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return describe(rc);
+    }
+    if (const QString foreign = foreignObject(handle); !foreign.isEmpty()) {
+        return QStringLiteral(
+                   "其中有本程序不会建立的%1，它可能在读写时改动或删除记录，本程序不使用这样的"
+                   "文件")
+            .arg(foreign);
     }
     return {};
 }

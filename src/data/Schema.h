@@ -22,7 +22,11 @@ bool createSchema(DatabaseConnection& db);
 
 // Reads (never writes) an opened file and says, as a sentence for the user, why it is
 // not a usable database of ours; empty when it is. It reads the header, the schema and the
-// first row of each table: a few pages, whatever the size of the file.
+// first row of each table: a few pages, whatever the size of the file. A file of ours holds
+// only the tables and indexes the program makes: a trigger, a view or any other object is
+// refused by name, since it would run or stand in for statements of someone else's. The one
+// check for every file the program takes: at the opening (wherever the file is found or the
+// settings put it) and for a copy to restore.
 QString checkSchema(DatabaseConnection& db);
 // The same, for a file opened through a handle of its own (a backup being checked).
 QString checkSchema(sqlite3* handle);

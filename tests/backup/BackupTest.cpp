@@ -190,6 +190,19 @@ TEST_F(BackupTest, ARestoreRefusesWhatCannotStandForTheDiaryAndChangesNothing) {
              runRaw(made, "PRAGMA user_version = 3");
          },
          "更新版本"},
+        {"a trigger that empties the diary",
+         [&] {
+             writeFile(made, ours);
+             runRaw(made,
+                    "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END");
+         },
+         "触发器“清空”"},
+        {"its own food list a view",
+         [&] {
+             writeFile(made, ours);
+             runRaw(made, "DROP TABLE 我的食物库; CREATE VIEW 我的食物库 AS SELECT 编号 FROM 食物");
+         },
+         "视图“我的食物库”"},
         {"damaged", [&] { writeFile(made, withLastTablePageDestroyed(ours)); }, "损坏"},
         {"missing", [&] { QFile::remove(made); }, "不存在"},
     };

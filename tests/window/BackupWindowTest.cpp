@@ -267,6 +267,15 @@ TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged)
              runRaw(chosen, "PRAGMA user_version = 2");
          },
          "更新版本"},
+        // Everything right but a trigger that would empty the diary at the next save.
+        {"a trigger",
+         [&] {
+             QFile::remove(chosen);
+             QFile::copy(sound, chosen);
+             runRaw(chosen,
+                    "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END");
+         },
+         "触发器“清空”"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
