@@ -7,9 +7,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPair>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -108,7 +108,8 @@ QList<QStringList> textRows(sqlite3* handle, const char* sql) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             QStringList row;
             for (int c = 0; c < columns; ++c) {
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                const auto* bytes =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                 row << QString::fromUtf8(bytes, sqlite3_column_bytes(statement, c));
             }
             rows << row;
@@ -134,14 +135,16 @@ Holdings readHoldings(sqlite3* handle) {
     for (const QStringList& row : textRows(
              handle,
              "SELECT 名字, 日期, group_concat(line, char(30)), count(*) FROM (SELECT 名字, 日期, "
-             "IFNULL(盈亏类, '') || char(31) || IFNULL(名称, '') || char(31) || IFNULL(数量, '') || "
+             "IFNULL(盈亏类, '') || char(31) || IFNULL(名称, '') || char(31) || IFNULL(数量, '') "
+             "|| "
              "char(31) || IFNULL(总热, '') AS line FROM 当前盈亏 ORDER BY 名字, 日期, line) "
              "GROUP BY 名字, 日期")) {
         held.lines[row[0]][row[1]] = {row[2], row[3].toInt()};
     }
     for (const QStringList& row :
-         textRows(handle, "SELECT 名字, 日期, IFNULL(日记, ''), IFNULL(最新体重, '') FROM 日记 "
-                          "ORDER BY 编号")) {
+         textRows(handle,
+                  "SELECT 名字, 日期, IFNULL(日记, ''), IFNULL(最新体重, '') FROM 日记 "
+                  "ORDER BY 编号")) {
         // Of two rows of one day the one created first counts, as the diary reads it.
         if (!held.texts[row[0]].contains(row[1])) held.texts[row[0]][row[1]] = row[2];
         if (!held.weights[row[0]].contains(row[1])) held.weights[row[0]][row[1]] = row[3];
@@ -199,8 +202,8 @@ QList<UserLoss> whatRestoreLoses(sqlite3* current, const QString& copyPath) {
                 lost(it.key());
             }
         }
-        loss.goals = !now.goals.value(user).isEmpty() &&
-                     now.goals.value(user) != copy.goals.value(user);
+        loss.goals =
+            !now.goals.value(user).isEmpty() && now.goals.value(user) != copy.goals.value(user);
         loss.days = QList<QDate>(days.begin(), days.end());
         if (loss.wholeUser || !loss.days.isEmpty() || loss.goals) losses << loss;
     }
@@ -267,13 +270,9 @@ QString describeContents(const FileContents& contents) {
 
 QString checkCopy(sqlite3* handle, const Progress& progress, CopyCheck check) {
     if (const QString problem = checkSchema(handle); !problem.isEmpty()) return problem;
-    const qint64 layout = singleNumber(handle, "PRAGMA user_version");
-    if (layout > kFileLayoutVersion) {
-        return QStringLiteral(
-                   "它是更新版本的纤程簿建立的（文件格式第 %1 版，本程序只认得第 %2 "
-                   "版），本程序无法使用")
-            .arg(layout)
-            .arg(kFileLayoutVersion);
+    if (const QString newer = newerLayoutProblem(singleNumber(handle, "PRAGMA user_version"));
+        !newer.isEmpty()) {
+        return newer;
     }
     if (progress) sqlite3_progress_handler(handle, 20000, reportProgress, (void*)&progress);
     const PagesVerdict verdict =

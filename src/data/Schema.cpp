@@ -205,6 +205,15 @@ QString checkSchema(sqlite3* handle) {
     return {};
 }
 
+QString newerLayoutProblem(qint64 layout) {
+    if (layout <= kFileLayoutVersion) return {};
+    return QStringLiteral(
+               "它是更新版本的纤程簿建立的（文件格式第 %1 版，本程序只认得第 %2 版），本程序不向它"
+               "写入任何内容")
+        .arg(layout)
+        .arg(kFileLayoutVersion);
+}
+
 bool hasTable(sqlite3* handle, const char* name) {
     sqlite3_stmt* statement = nullptr;
     bool found = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 struct sqlite3;
 
@@ -35,6 +36,10 @@ QString checkSchema(sqlite3* handle);
 // user_version). This version never raises it; a later one that changes the layout does, and
 // a file with a higher number is not ours to read.
 inline constexpr int kFileLayoutVersion = 0;
+// Why a file of that layout is not this program's to write, as a phrase for the user (它是更新
+// 版本的纤程簿建立的…); empty for a layout it knows. The one sentence wherever such a file is
+// met: at the opening, where it is only read, and for a copy to restore, which is refused.
+QString newerLayoutProblem(qint64 layout);
 
 // Adds the indexes a file made by an earlier version lacks, and the nutrient tables beside the
 // six (addNutrientTables). Only for a file found sound and open for writing, and only when

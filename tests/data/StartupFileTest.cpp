@@ -517,6 +517,16 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
          },
          "文件是只读的", Lock::None, true},
         {"a folder", [](const QString& path) { QDir().mkdir(path); }, "文件夹"},
+        // Opened to be read, written never: no save, no journal, no day's backup beside it.
+        {"a file a later version made",
+         [&](const QString& path) {
+             writeFile(path, good);
+             sqlite3* raw = nullptr;
+             sqlite3_open(QFile::encodeName(path).constData(), &raw);
+             sqlite3_exec(raw, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+             sqlite3_close(raw);
+         },
+         "它是更新版本的纤程簿建立的（文件格式第 3 版"},
         {"a save cut short in a folder that cannot be written",
          [&](const QString& path) {
              const CutSave cut = cutSave(goodPath, true);
@@ -562,6 +572,10 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
             << told.toStdString();
         EXPECT_TRUE(run.said("message").last().startsWith(QStringLiteral("保存失败：")))
             << "the registration stores nothing, and says why: " << told.toStdString();
+        if (QString::fromUtf8(c.what).contains(QStringLiteral("later version"))) {
+            EXPECT_TRUE(run.said("message").last().contains(QString::fromUtf8(c.problem)))
+                << "the save says the same: " << told.toStdString();
+        }
         EXPECT_EQ(snapshot(place), before) << "nothing changed, nothing made beside it";
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
