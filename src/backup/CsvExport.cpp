@@ -164,7 +164,7 @@ public:
         QString line;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0) line += u',';
-            line += csvField(fields[i]);
+            line += csvField(spreadsheetSafe(fields[i]));
         }
         line += QStringLiteral("\r\n");
         buffer_.append(line.toUtf8());
@@ -207,6 +207,12 @@ QString csvField(const QString& text) {
     QString field = text;
     field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + field + u'"';
+}
+
+QString spreadsheetSafe(const QString& text) {
+    if (text.isEmpty() || !QStringView(u"=+-@\t\r").contains(text.front()) || isPlainNumber(text))
+        return text;
+    return u'\'' + text;
 }
 
 ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const QString& linesPath,
