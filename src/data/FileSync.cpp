@@ -1,6 +1,7 @@
 #include "data/FileSync.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,6 +15,20 @@ void syncFolderOf(const QString& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+int copyMode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 0666);
+}
+
+bool takeMode(int fd, int mode) {
+    return mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+}
+
+bool takeMode(const QString& path, int mode) {
+    return mode < 0 || ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)) == 0;
 }
 
 }  // namespace tarvelo

@@ -8,4 +8,13 @@ namespace tarvelo {
 // created or renamed there is still there after a crash (as a commit writes a file's pages).
 void syncFolderOf(const QString& path);
 
+// The read and write bits of the file at path (0600 for a diary kept private), for a copy
+// of it to take: a backup, an export or a restored file is as private as the diary. -1 when
+// the file cannot be looked at.
+int copyMode(const QString& path);
+// Gives an open file those bits (nothing for -1); false, with errno set, when it cannot.
+bool takeMode(int fd, int mode);
+// The same for a file by its path.
+bool takeMode(const QString& path, int mode);
+
 }  // namespace tarvelo

@@ -5,6 +5,7 @@
 
 #include "backup/CsvExport.h"
 #include "support/DataFixture.h"
+#include "support/DiskFaults.h"
 
 namespace tarvelo {
 namespace {
@@ -289,6 +290,22 @@ TEST_F(CsvExportTest, EachDayHasItsBalanceAndTheNutrientsOfItsFoodLines) {
         found << (QStringList{r[0], r[1]} + r.mid(7)).join(u'|');
     }
     EXPECT_EQ(found, expected);
+}
+
+// A small export fits in what is buffered before the files are closed: a full disk shows
+// only there, or when the files are synced.
+TEST_F(CsvExportTest, OnAFullDiskNoFileIsLeftAndTheReasonIsSaid) {
+    const QString into = folder.path(QStringLiteral("导出"));
+    ASSERT_TRUE(QDir().mkdir(into));
+    for (const qint64 free : {qint64(0), qint64(100), qint64(600)}) {
+        SCOPED_TRACE(free);
+        test::FullDisk disk(into, free);
+        const ExportResult result = exportCsv(db, {kAnna, {}, {}}, into + QStringLiteral("/a.csv"),
+                                              into + QStringLiteral("/b.csv"));
+        EXPECT_TRUE(result.problem.contains(QStringLiteral("磁盘空间不足")))
+            << result.problem.toStdString();
+        EXPECT_EQ(QDir(into).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST_F(CsvExportTest, AFileThatCannotBeWrittenLeavesNoneHalfMade) {
