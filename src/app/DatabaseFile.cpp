@@ -87,10 +87,16 @@ void DatabaseFile::makeTodaysBackup() {
                                             "下次启动时会再试。")
                                  .arg(backup.problem));
     }
+    if (!backup.weeklyProblem.isEmpty()) {
+        showMessage(nullptr, QStringLiteral("今天的自动备份已做好，但本周的备份没有做成：%1。\n"
+                                            "下次启动时会再试。")
+                                 .arg(backup.weeklyProblem));
+    }
     if (!backup.keptAside.isEmpty()) {
         showMessage(nullptr,
                     QStringLiteral("今天的自动备份比以前的备份少了用户或天数。以前的备份没有按时"
-                                   "删除，另外保留为：\n%1")
+                                   "删除，另外保留为：\n%1\n（这样保留的备份最多 4 份，更早的会被"
+                                   "删除。）")
                         .arg(backup.keptAside.join(u'\n')));
     }
 }

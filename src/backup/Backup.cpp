@@ -12,7 +12,6 @@
 #include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -296,7 +295,7 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     }
     const qint64 pages = singleNumber(source, "PRAGMA page_count");
     const qint64 pageSize = singleNumber(source, "PRAGMA page_size");
-    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    const qint64 available = bytesFree(folder);
     if (pages > 0 && pageSize > 0 && available >= 0 && available < pages * pageSize) {
         result.problem = QStringLiteral("磁盘空间不足（需要 %1 MB）")
                              .arg((pages * pageSize + (1 << 20) - 1) >> 20);
@@ -464,26 +463,80 @@ QStringList copiesNewestFirst(const QDir& folder, const QRegularExpression& name
     return found;
 }
 
-// Removes the copies past the newest `keep`, except one that holds more than today's copy:
-// that one is renamed out of the rotation.
+FileContents contentsOf(const QString& path) {
+    FileContents contents;
+    if (sqlite3* copy = openReadOnly(path)) {
+        contents = readContents(copy);
+        sqlite3_close_v2(copy);
+    }
+    return contents;
+}
+
+// How many copies kept out of the rotation stay at most; the oldest beyond them go.
+constexpr qsizetype kKeptCopies = 4;
+const QString kKeptPrefix = QStringLiteral("保留-");
+
+// The copies kept out of the rotation, and what each holds: a copy that holds no user and no
+// more days than one of them has nothing of its own to keep.
+class KeptCopies {
+public:
+    explicit KeptCopies(const QDir& folder) : folder_(folder) {
+        for (const QString& entry : folder.entryList(QDir::Files)) {
+            if (entry.startsWith(kKeptPrefix)) held_ << contentsOf(folder.filePath(entry));
+        }
+    }
+    bool cover(const FileContents& copy) const {
+        return std::any_of(held_.begin(), held_.end(), [&copy](const FileContents& kept) {
+            return kept.days >= copy.days &&
+                   std::all_of(copy.users.begin(), copy.users.end(),
+                               [&kept](const QString& user) { return kept.users.contains(user); });
+        });
+    }
+    // Keeps the copy out of the rotation under a name of its own: a second name where
+    // `stays` (the copy is still in the rotation), its only one otherwise.
+    void keep(const QString& name, const FileContents& contents, bool stays, DailyBackup& result) {
+        const QString path = folder_.filePath(name);
+        const QString aside = unusedName(folder_.filePath(kKeptPrefix + name));
+        const bool done = stays ? ::link(QFile::encodeName(path).constData(),
+                                         QFile::encodeName(aside).constData()) == 0 ||
+                                      QFile::copy(path, aside)
+                                : QFile::rename(path, aside);
+        if (!done) return;
+        syncFolderOf(aside);
+        held_ << contents;
+        result.keptAside << aside;
+    }
+    // The oldest kept copies past the bound are removed.
+    void bound() const {
+        QFileInfoList kept = folder_.entryInfoList({kKeptPrefix + u'*'}, QDir::Files, QDir::Time);
+        for (qsizetype i = kKeptCopies; i < kept.size(); ++i) QFile::remove(kept[i].filePath());
+    }
+
+private:
+    QDir folder_;
+    QList<FileContents> held_;
+};
+
+// Removes the copies past the newest `keep`, except one that holds more than today's copy and
+// than every copy already kept: that one is renamed out of the rotation.
 void rotate(const QDir& folder, const QRegularExpression& name, qsizetype keep,
-            const FileContents& today, DailyBackup& result) {
+            const FileContents& today, KeptCopies& kept, DailyBackup& result) {
     const QStringList copies = copiesNewestFirst(folder, name);
     for (qsizetype i = keep; i < copies.size(); ++i) {
         const QString path = folder.filePath(copies[i]);
-        FileContents contents;
-        if (sqlite3* old = openReadOnly(path)) {
-            contents = readContents(old);
-            sqlite3_close_v2(old);
-        }
-        if (holdsMore(contents, today)) {
-            const QString aside = unusedName(folder.filePath(QStringLiteral("保留-") + copies[i]));
-            if (QFile::rename(path, aside)) result.keptAside << aside;
+        const FileContents contents = contentsOf(path);
+        if (holdsMore(contents, today) && !kept.cover(contents)) {
+            kept.keep(copies[i], contents, false, result);
             continue;
         }
         QFile::remove(path);
     }
 }
+
+// What the day's copy and the day's saves need free beside it: a save writes its journal
+// and new pages, and a copy that took the last of the disk would make the first save of the
+// day fail.
+constexpr qint64 kRoomForSaves = qint64(16) << 20;
 
 // Whether another connection holds the file for writing at this moment; asked without a wait.
 bool heldByAnother(sqlite3* source) {
@@ -515,6 +568,20 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
                                           QStringLiteral(".db"));
     if (QFileInfo::exists(daily)) return result;
 
+    // Skipped, and said, rather than made into the room the day's saves need.
+    const qint64 size =
+        singleNumber(source, "PRAGMA page_count") * singleNumber(source, "PRAGMA page_size");
+    const qint64 free = bytesFree(folderPath);
+    if (free >= 0 && size > 0 && free < size + kRoomForSaves) {
+        if (folderMade) QDir().rmdir(folderPath);
+        result.problem = QStringLiteral(
+                             "磁盘上只剩 %1 MB 可用空间，备份要用 %2 MB，做了之后留给今天保存"
+                             "记录的空间就不够了（至少要留 %3 MB）；请腾出一些磁盘空间")
+                             .arg(free >> 20)
+                             .arg((size + (1 << 20) - 1) >> 20)
+                             .arg(kRoomForSaves >> 20);
+        return result;
+    }
     const CopyResult copied = copyDatabase(source, daily, progress, CopyCheck::Pages);
     if (!copied.problem.isEmpty()) {
         if (folderMade) QDir().rmdir(folderPath);
@@ -524,28 +591,40 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
     }
     result.made = true;
 
+    // The week's copy is the day's under a second name: it takes no room of its own. Where
+    // the file system has no second names, it is a copy of its own, checked as any.
     int weekYear = 0;
     const int week = today.weekNumber(&weekYear);
     const QString weekly = folder.filePath(
         QStringLiteral("%1-%2-W%3.db").arg(base).arg(weekYear).arg(week, 2, 10, QLatin1Char('0')));
     if (!QFileInfo::exists(weekly)) {
-        const QString part = unusedSibling(weekly, QStringLiteral("part"));
-        if (QFile::copy(daily, part) && QFile::rename(part, weekly)) {
+        if (::link(QFile::encodeName(daily).constData(), QFile::encodeName(weekly).constData()) ==
+            0) {
             syncFolderOf(weekly);
+        } else if (sqlite3* day = openReadOnly(daily)) {
+            result.weeklyProblem = copyDatabase(day, weekly, {}, CopyCheck::Pages).problem;
+            sqlite3_close_v2(day);
         } else {
-            QFile::remove(part);
+            result.weeklyProblem = QStringLiteral("今天的副本无法读取");
         }
     }
 
-    FileContents now;
-    if (sqlite3* copy = openReadOnly(daily)) {
-        now = readContents(copy);
-        sqlite3_close_v2(copy);
+    const FileContents now = contentsOf(daily);
+    const QRegularExpression dailyName(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}\\.db$").arg(stem));
+    KeptCopies kept(folder);
+    // The file holds less than at the last start (a restore of an older backup, a user
+    // removed): the copy of that start, the fullest before the loss, is kept out of the
+    // rotation once, and every older copy it holds all of goes as usual.
+    const QStringList dailies = copiesNewestFirst(folder, dailyName);
+    if (dailies.size() > 1) {
+        const FileContents before = contentsOf(folder.filePath(dailies[1]));
+        if (holdsMore(before, now) && !kept.cover(before))
+            kept.keep(dailies[1], before, true, result);
     }
-    rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}\\.db$").arg(stem)),
-           7, now, result);
+    rotate(folder, dailyName, 7, now, kept, result);
     rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-W\\d{2}\\.db$").arg(stem)), 4, now,
-           result);
+           kept, result);
+    kept.bound();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -15,6 +16,12 @@ void syncFolderOf(const QString& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+qint64 bytesFree(const QString& folder) {
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0) return -1;
+    return static_cast<qint64>(disk.f_bavail) * static_cast<qint64>(disk.f_frsize);
 }
 
 int copyMode(const QString& path) {

@@ -10,6 +10,7 @@
 #include "backup/Backup.h"
 #include "data/Database.h"
 #include "support/DataFixture.h"
+#include "support/DiskFaults.h"
 
 namespace tarvelo {
 namespace {
@@ -327,14 +328,73 @@ TEST_F(DailyBackupTest, NeverLetsALesserOrDamagedCopyPushOutAGoodOne) {
     writeFile(path(), sound);
     ASSERT_TRUE(db.openDatabase(path()));
     ASSERT_TRUE(db.executeStatement("DELETE FROM 用户信息 WHERE 名字 = ?", {kBo}));
+    // The copy of the start before, the fullest before the loss, is kept apart; the oldest
+    // one, which it holds all of, goes as usual.
     const DailyBackup lesser = backUp(first.addDays(7));
     EXPECT_TRUE(lesser.made);
     ASSERT_EQ(lesser.keptAside.size(), 1);
-    EXPECT_EQ(QFileInfo(lesser.keptAside[0]).fileName(), QStringLiteral("保留-mcm-2026-03-02.db"));
+    EXPECT_EQ(QFileInfo(lesser.keptAside[0]).fileName(), QStringLiteral("保留-mcm-2026-03-08.db"));
     EXPECT_EQ(test::fileRows(lesser.keptAside[0]).filter(QRegularExpression("^用户信息\\|")).size(),
               2);
     EXPECT_FALSE(QFileInfo::exists(QDir(backups()).filePath(QStringLiteral("mcm-2026-03-02.db"))));
     EXPECT_EQ(namesIn(backups()).filter(QRegularExpression("^mcm-2026-03-\\d\\d\\.db$")).size(), 7);
+}
+
+// As after a restore of an older backup: the file holds fewer days than the copies made
+// before. That is told at the first start only, and the copies kept apart stay few.
+TEST_F(DailyBackupTest, AFileThatLostDaysIsToldOnceAndTheKeptCopiesAreBounded) {
+    registerUsers({kAnna});
+    QDate day(2026, 3, 2);
+    const auto startOn = [&](const QDate& today) {
+        storeDay(today);
+        const DailyBackup made = backUp(today);
+        EXPECT_TRUE(made.made) << made.problem.toStdString();
+        return made.keptAside.size();
+    };
+    for (int i = 0; i < 10; ++i) startOn(day = day.addDays(1));
+    for (int loss = 0; loss < 6; ++loss) {
+        SCOPED_TRACE(loss);
+        // Half of the days go.
+        ASSERT_TRUE(db.executeStatement(
+            "DELETE FROM 日记 WHERE 编号 IN (SELECT 编号 FROM 日记 ORDER BY 编号 DESC LIMIT "
+            "(SELECT count(*) / 2 FROM 日记))"));
+        qsizetype told = 0;
+        for (int i = 0; i < 35; ++i) told += startOn(day = day.addDays(1)) > 0 ? 1 : 0;
+        EXPECT_EQ(told, 1) << "said at the first start after the loss only";
+        EXPECT_LE(namesIn(backups()).filter(QRegularExpression("^保留-")).size(), 4);
+        EXPECT_EQ(namesIn(backups()).filter(QRegularExpression("^mcm-")).size(), 7 + 4);
+    }
+}
+
+// A copy that would leave the disk too full for the day's first save is not made, and says
+// why; the save then fits.
+TEST_F(DailyBackupTest, ACopyThatWouldTakeTheRoomOfTheDaysSavesIsNotMadeAndSaysWhy) {
+    seed();
+    const QString text = QString(3000, u'晴');
+    // What a copy and a save of the day take on this disk.
+    qint64 copyTakes = 0;
+    qint64 saveTakes = 0;
+    {
+        test::TempFolder trial;
+        const QString trialPath = trial.path(QStringLiteral("mcm.db"));
+        ASSERT_TRUE(QFile::copy(path(), trialPath));
+        DatabaseConnection other;
+        ASSERT_TRUE(other.openDatabase(trialPath));
+        test::FullDisk disk(trial.path(QStringLiteral(".")), qint64(1) << 40);
+        ASSERT_TRUE(makeDailyBackup(other.handle(), trialPath, QDate(2026, 3, 5)).made);
+        copyTakes = (qint64(1) << 40) - disk.left();
+        ASSERT_TRUE(test::storeDiaryText(other, kAnna, test::kToday, text));
+        saveTakes = (qint64(1) << 40) - disk.left() - copyTakes;
+    }
+    ASSERT_GT(copyTakes, saveTakes);
+    test::FullDisk disk(folder.path(QStringLiteral(".")), copyTakes + saveTakes / 2);
+    const DailyBackup skipped = backUp(QDate(2026, 3, 5));
+    EXPECT_FALSE(skipped.made);
+    EXPECT_TRUE(skipped.problem.contains(QStringLiteral("磁盘上只剩")))
+        << skipped.problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backups()));
+    EXPECT_TRUE(test::storeDiaryText(db, kAnna, test::kToday, text))
+        << db.writeProblem().toStdString();
 }
 
 TEST_F(DailyBackupTest, WhileAnotherProgramWritesTheDayIsLeftForALaterStart) {
