@@ -7,13 +7,17 @@
 #include "data/Clock.h"
 #include "data/IndexRebuild.h"
 #include "data/Schema.h"
+#include "data/WriteFailure.h"
 #include "ui/Messages.h"
 #include "ui/ProgressShown.h"
 
 namespace tarvelo {
 
 DatabaseFile::DatabaseFile(const Settings& settings, QWidget* window)
-    : QObject(nullptr), settings_(settings), window_(window) {}
+    : QObject(nullptr), settings_(settings), window_(window) {
+    // A file-size limit makes a write fail and say so, rather than end the program.
+    failWritesPastTheSizeLimit();
+}
 
 void DatabaseFile::open(const QString& path) {
     db_.setJournalQuestion([](const QString& file) {
@@ -44,6 +48,8 @@ void DatabaseFile::open(const QString& path) {
                                {QStringLiteral("不创建"), QStringLiteral("创建")}) == 1;
         });
     }
+    // What a copy cut short by the end of an earlier run left is of no use to anyone.
+    removeLeftoverCopies(path);
     db_.openDatabase(path);
     // A file opened for writing is copied before anything is written to it.
     if (db_.isOpen() && db_.openProblem().isEmpty()) makeTodaysBackup();

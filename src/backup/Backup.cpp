@@ -1,6 +1,7 @@
 #include "backup/Backup.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -445,6 +446,33 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
     }
     outcome.done = true;
     return outcome;
+}
+
+QStringList removeLeftoverCopies(const QString& databasePath) {
+    QStringList removed;
+    const QFileInfo database(databasePath);
+    const QString name = QRegularExpression::escape(database.fileName());
+    const QString base = QRegularExpression::escape(database.completeBaseName());
+    // The process that wrote each is named in it; a copy of its own ends with its journal.
+    const QString cut = QStringLiteral("\\.(?:part|restoring)-(\\d+)-[0-9a-f]{8}");
+    const std::pair<QString, QRegularExpression> places[] = {
+        {database.absolutePath(),
+         QRegularExpression(QStringLiteral("^%1%2(?:%2)?(?:-journal)?$").arg(name, cut))},
+        {backupFolder(databasePath),
+         QRegularExpression(QStringLiteral("^%1-[0-9W-]+\\.db%2(?:-journal)?$").arg(base, cut))},
+    };
+    for (const auto& [folder, pattern] : places) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch match = pattern.match(entry);
+            if (!match.hasMatch()) continue;
+            const pid_t writer = static_cast<pid_t>(match.captured(1).toLongLong());
+            const bool running = writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
+            if (running) continue;
+            if (QFile::remove(dir.filePath(entry))) removed << dir.filePath(entry);
+        }
+    }
+    return removed;
 }
 
 QString backupFolder(const QString& databasePath) {

@@ -102,6 +102,13 @@ struct DailyBackup {
     // the rotation holding what no kept copy holds. At most four are kept; older ones go.
     QStringList keptAside;
 };
+// Removes what copies cut short by the end of a program (a kill, a crash, a power cut) left
+// beside the database at databasePath and in its backups folder: the files a copy, a restore
+// or the day's backup was being written to (<name>.part-<process>-<n>,
+// mcm.db.restoring-<process>-<n>) and their journals. A file of a program still running (of
+// another copy of this one) is left alone. Returns the names removed.
+QStringList removeLeftoverCopies(const QString& databasePath);
+
 // The folder the automatic copies of the database at databasePath go to: backups beside it.
 QString backupFolder(const QString& databasePath);
 // Unless today's copy is there already, copies the open database (at databasePath) into

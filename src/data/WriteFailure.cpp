@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace tarvelo {
 
@@ -20,6 +21,8 @@ QString fromSystemError(int systemError) {
         case ENOENT:
         case ESTALE:
             return QStringLiteral("数据库文件已被删除或移走");
+        case EFBIG:
+            return QStringLiteral("文件大小超出了系统对本程序的限制（ulimit -f）");
         case EIO:
             return QStringLiteral("磁盘读写出错，磁盘可能已被拔出或已损坏");
         default:
@@ -74,6 +77,10 @@ QString writeFailureReason(int extendedCode, int systemError) {
         default:
             return QStringLiteral("数据库错误（错误 %1）").arg(extendedCode);
     }
+}
+
+void failWritesPastTheSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString failedBecause(const QString& failed, const QString& reason) {

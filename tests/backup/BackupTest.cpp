@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "backup/Backup.h"
@@ -395,6 +397,48 @@ TEST_F(DailyBackupTest, ACopyThatWouldTakeTheRoomOfTheDaysSavesIsNotMadeAndSaysW
     EXPECT_FALSE(QFileInfo::exists(backups()));
     EXPECT_TRUE(test::storeDiaryText(db, kAnna, test::kToday, text))
         << db.writeProblem().toStdString();
+}
+
+// What copies cut short by an earlier run left goes; what a running program writes, and every
+// other file, stays.
+TEST_F(DailyBackupTest, LeftoversOfCopiesCutShortGoAndNothingElse) {
+    registerUsers({kAnna});
+    ASSERT_TRUE(backUp(QDate(2026, 3, 5)).made);
+    // A process that has ended, and this one.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString gone = QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString alive = QString::number(::getpid());
+    const QString beside = QFileInfo(path()).absolutePath();
+    const QStringList leftovers = {
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd",
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd.part-" + gone + "-89abcdef",
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd.part-" + gone + "-89abcdef-journal",
+        backups() + "/mcm-2026-03-06.db.part-" + gone + "-00ff00ff",
+        backups() + "/mcm-2026-03-06.db.part-" + gone + "-00ff00ff-journal",
+        backups() + "/mcm-2026-W10.db.part-" + gone + "-00ff00ff",
+    };
+    const QStringList kept = {
+        beside + "/mcm.db.restoring-" + alive + "-0123abcd",
+        backups() + "/mcm-2026-03-07.db.part-" + alive + "-00ff00ff",
+        beside + "/mcm.db.new-" + gone + "-0123abcd",
+        beside + "/mcm.db.before-restore-20260301-101010",
+        backups() + "/保留-mcm-2026-03-01.db",
+        backups() + "/mcm-2026-03-05.db",
+        beside + "/notes.part-" + gone + "-0123abcd",
+    };
+    for (const QString& name : leftovers + kept) {
+        if (QFileInfo::exists(name)) continue;
+        writeFile(name, "x");
+    }
+    QStringList removed = removeLeftoverCopies(path());
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
 }
 
 TEST_F(DailyBackupTest, WhileAnotherProgramWritesTheDayIsLeftForALaterStart) {
