@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -320,6 +321,10 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
         sqlite3_open_v2(QFile::encodeName(part).constData(), &copy,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(reasonOf(rc));
+    // As private as the file it copies, before a byte of it is written (its journal follows).
+    if (!takeMode(part, copyMode(QString::fromUtf8(sqlite3_db_filename(source, "main"))))) {
+        return fail(writeFailureReason(SQLITE_IOERR, errno));
+    }
     // The copy is on the disk whole when the backup's last step commits.
     sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
@@ -410,6 +415,13 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QByteArray kept = QFile::encodeName(safety);
 
+    // The restored file is as private as the one it replaces.
+    if (!takeMode(candidate.staged, copyMode(path))) {
+        const int error = errno;
+        discardStaged(candidate);
+        outcome.problem = writeFailureReason(SQLITE_IOERR, error);
+        return outcome;
+    }
     db.close();
     // The file in use keeps its very bytes under the new name: a second name for it where the
     // file system has them, a copy on the disk otherwise.
@@ -588,6 +600,17 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
     if (!QDir().mkpath(folderPath)) {
         result.problem = QStringLiteral("无法建立文件夹“%1”").arg(folderPath);
         return result;
+    }
+    // Nobody may list the copies whom the file keeps out: the folder opens to those who may
+    // read the file (a folder an earlier version made open to all is closed as well).
+    if (const int mode = copyMode(databasePath); mode >= 0) {
+        const int folderMode = 0700 | ((mode & 0040) ? 0050 : 0) | ((mode & 0004) ? 0005 : 0);
+        struct stat st {};
+        if (::stat(QFile::encodeName(folderPath).constData(), &st) == 0 &&
+            (st.st_mode & 0777 & ~static_cast<mode_t>(folderMode)) != 0) {
+            ::chmod(QFile::encodeName(folderPath).constData(),
+                    st.st_mode & 0777 & static_cast<mode_t>(folderMode | 0700));
+        }
     }
     const QDir folder(folderPath);
     const QString base = QFileInfo(databasePath).completeBaseName();

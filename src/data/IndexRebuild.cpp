@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 
+#include "data/FileSync.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
 
@@ -54,7 +55,9 @@ QString copyDatabaseFile(sqlite3* handle, const QString& to) {
         return QStringLiteral("无法在文件旁另存副本");
     }
     QByteArray chunk(1 << 20, '\0');
-    bool copied = true;
+    // As private as the file.
+    bool copied =
+        takeMode(out.handle(), copyMode(QString::fromUtf8(sqlite3_db_filename(handle, "main"))));
     for (sqlite3_int64 at = 0; copied && at < size;) {
         const int n = static_cast<int>(std::min<sqlite3_int64>(chunk.size(), size - at));
         copied = file->pMethods->xRead(file, chunk.data(), n, at) == SQLITE_OK &&

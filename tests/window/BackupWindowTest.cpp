@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -394,6 +395,52 @@ TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(window.database().isOpen());
     }
+}
+
+// With the usual umask, a diary its owner made private (chmod 600): the day's copies, their
+// folder, a backup, an export and a restored file are as private as it.
+TEST_F(BackupWindow, EveryCopyIsAsPrivateAsTheFile) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.databasePath()).constData(), 0600), 0);
+    // The folder made by a start before (755 with this umask), and the next day's start.
+    const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
+    ASSERT_EQ(::chmod(QFile::encodeName(backups).constData(), 0755), 0);
+    clock::setFixedToday(QDate(2026, 3, 6));
+    { MainWindow nextDay(Settings::defaults(), f.databasePath()); }
+    EXPECT_EQ(modeOf(backups), 0700u);
+    EXPECT_EQ(modeOf(QDir(backups).filePath(QStringLiteral("mcm-2026-03-06.db"))), 0600u);
+
+    const QString backup = elsewhere.path(QStringLiteral("备份.db"));
+    files.answerWith(backup);
+    backUp();
+    EXPECT_EQ(modeOf(backup), 0600u) << f.messages().join(u'|').toStdString();
+
+    const QString into = elsewhere.path(QString());
+    files.answerWith(into);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        click(dialog->form().导出_确定);
+    });
+    exportCsv();
+    const QStringList exported = QDir(into).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_EQ(exported.size(), 2) << f.messages().join(u'|').toStdString();
+    for (const QString& name : exported) EXPECT_EQ(modeOf(QDir(into).filePath(name)), 0600u);
+
+    // A backup another program left open to all, restored: the diary stays private.
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    files.answerWith(backup);
+    questions.answerWith(QStringLiteral("恢复"));
+    restore();
+    ASSERT_TRUE(f.messages().last().startsWith(QStringLiteral("已用")))
+        << f.messages().join(u'|').toStdString();
+    EXPECT_EQ(modeOf(f.databasePath()), 0600u);
+    ::umask(umaskBefore);
 }
 
 TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {
