@@ -49,6 +49,15 @@ QString unusedName(const QString& stem) {
     return name;
 }
 
+// Where the database at path really is: a symbolic link's target (a file in a synced folder,
+// say), which a restore must replace so that the link still leads to the diary.
+QString realPlace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isSymLink()) return path;
+    const QString target = file.canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 void removeWithJournal(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
@@ -309,6 +318,8 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     const auto fail = [&](const QString& problem) {
         if (copy) sqlite3_close_v2(copy);
         removeWithJournal(part);
+        QFile::remove(part + QStringLiteral("-wal"));
+        QFile::remove(part + QStringLiteral("-shm"));
         result.problem = problem;
         return result;
     };
@@ -348,6 +359,11 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
         return fail(reasonOf(rc));
     }
     if (finished != SQLITE_OK) return fail(reasonOf(finished));
+    // A copy of a file kept with a write-ahead log (as earlier versions kept it) carries that
+    // mark in its header, and would grow a log and its index beside whatever name it takes:
+    // it is made a file of the program's own journal mode, whole in itself.
+    rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(reasonOf(rc));
 
     if (const QString problem = checkCopy(copy, progress, check); !problem.isEmpty()) {
         result.copyUnsound = true;
@@ -384,7 +400,8 @@ RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath
     // A look at its header and tables first: a file that is not ours is not copied at all.
     QString problem = checkSchema(source);
     if (problem.isEmpty()) {
-        const QString staged = unusedSibling(databasePath, QStringLiteral("restoring"));
+        // Beside the file itself, so that it can be renamed into its place.
+        const QString staged = unusedSibling(realPlace(databasePath), QStringLiteral("restoring"));
         const CopyResult copied = copyDatabase(source, staged, progress);
         problem = copied.problem;
         if (problem.isEmpty()) candidate.staged = staged;
@@ -407,7 +424,14 @@ void discardStaged(const RestoreCandidate& candidate) {
 
 RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candidate) {
     RestoreOutcome outcome;
-    const QString path = db.path();
+    // Through a link to the file it leads to: the link stays, and leads to the restored file.
+    const QString opened = db.path();
+    const QString path = realPlace(opened);
+    if (QFileInfo(candidate.staged).absolutePath() != QFileInfo(path).absolutePath()) {
+        discardStaged(candidate);
+        outcome.problem = QStringLiteral("数据库文件“%1”已不在检查备份时的位置").arg(path);
+        return outcome;
+    }
     const QByteArray from = QFile::encodeName(candidate.staged);
     const QByteArray to = QFile::encodeName(path);
     const QString safety =
@@ -436,7 +460,7 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
             const int error = errno;
             QFile::remove(safety);
             discardStaged(candidate);
-            db.openDatabase(path);
+            db.openDatabase(opened);
             outcome.problem = QStringLiteral("无法在文件旁保留当前文件的副本：%1")
                                   .arg(writeFailureReason(SQLITE_IOERR, error));
             return outcome;
@@ -446,13 +470,13 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
         const int error = errno;
         QFile::remove(safety);
         discardStaged(candidate);
-        db.openDatabase(path);
+        db.openDatabase(opened);
         outcome.problem = writeFailureReason(SQLITE_IOERR, error);
         return outcome;
     }
     syncFolderOf(path);
     outcome.safetyCopy = safety;
-    if (!db.openDatabase(path)) {
+    if (!db.openDatabase(opened)) {
         outcome.problem = db.openProblem();
         return outcome;
     }
@@ -462,6 +486,8 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
 
 QStringList removeLeftoverCopies(const QString& databasePath) {
     QStringList removed;
+    if (const QString real = realPlace(databasePath); real != databasePath)
+        removed = removeLeftoverCopies(real);
     const QFileInfo database(databasePath);
     const QString name = QRegularExpression::escape(database.fileName());
     const QString base = QRegularExpression::escape(database.completeBaseName());

@@ -265,6 +265,59 @@ TEST_F(BackupTest, ARestoreTellsWhatTheCopyHoldsThenPutsItInPlaceKeepingTheFileI
     EXPECT_FALSE(QFileInfo::exists(declined.staged));
 }
 
+// The diary reached through a link (the real file in a synced folder, say): the restore
+// writes through the link, which stays and leads to the restored file.
+TEST_F(BackupTest, ARestoreThroughALinkReplacesTheFileItLeadsTo) {
+    seed();
+    const QString backup = folder.path(QStringLiteral("backup.db"));
+    ASSERT_TRUE(copyDatabase(db.handle(), backup).problem.isEmpty());
+    const QStringList backedUp = test::fileRows(backup);
+    ASSERT_TRUE(db.executeStatement("DELETE FROM 日记"));
+    const QStringList changed = test::fileRows(path());
+    db.close();
+    const QString synced = folder.path(QStringLiteral("同步"));
+    ASSERT_TRUE(QDir().mkdir(synced));
+    const QString real = synced + QStringLiteral("/mcm.db");
+    ASSERT_TRUE(QFile::rename(path(), real));
+    ASSERT_TRUE(QFile::link(real, path()));
+    ASSERT_TRUE(db.openDatabase(path()));
+
+    const RestoreCandidate candidate = stageRestore(backup, path());
+    ASSERT_TRUE(candidate.problem.isEmpty()) << candidate.problem.toStdString();
+    const RestoreOutcome outcome = putInPlace(db, candidate);
+    ASSERT_TRUE(outcome.done) << outcome.problem.toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), real);
+    EXPECT_EQ(test::fileRows(real), backedUp);
+    EXPECT_EQ(QFileInfo(outcome.safetyCopy).absolutePath(), synced);
+    EXPECT_EQ(test::fileRows(outcome.safetyCopy), changed);
+    // Later saves reach the file the link leads to.
+    ASSERT_TRUE(db.executeStatement("DELETE FROM 用户信息 WHERE 名字 = ?", {kBo}));
+    EXPECT_EQ(test::fileRows(real), test::fileRows(path()));
+    EXPECT_NE(test::fileRows(real), backedUp);
+}
+
+// A backup kept with a write-ahead log (as earlier versions kept their files) is restored as a
+// file whole in itself: nothing grows beside it.
+TEST_F(BackupTest, ARestoredLoggedBackupLeavesNoLogBesideTheFile) {
+    seed();
+    const QString backup = folder.path(QStringLiteral("logged.db"));
+    ASSERT_TRUE(copyDatabase(db.handle(), backup).problem.isEmpty());
+    runRaw(backup, "PRAGMA journal_mode=WAL");
+    const QStringList backedUp = test::fileRows(backup);
+    ASSERT_EQ(bytesOf(backup).mid(18, 2), QByteArray("\x02\x02", 2));
+
+    const RestoreCandidate candidate = stageRestore(backup, path());
+    ASSERT_TRUE(candidate.problem.isEmpty()) << candidate.problem.toStdString();
+    const RestoreOutcome outcome = putInPlace(db, candidate);
+    ASSERT_TRUE(outcome.done) << outcome.problem.toStdString();
+    ASSERT_TRUE(db.executeStatement("UPDATE 日记 SET 日记 = '恢复后'"));
+    QStringList names = namesIn(folder.path(".")).filter(QRegularExpression("^mcm\\.db"));
+    names.removeAll(QFileInfo(outcome.safetyCopy).fileName());
+    EXPECT_EQ(names, QStringList({"mcm.db"}));
+    EXPECT_EQ(bytesOf(path()).mid(18, 2), QByteArray("\x01\x01", 2));
+}
+
 class DailyBackupTest : public BackupTest {
 protected:
     QString backups() const { return backupFolder(path()); }
