@@ -65,10 +65,10 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
     // lines and shows with them, never half covered beneath a panel.
     connect(&context_.views, &Views::changed, this,
             [this](View now) { ui_.strip->setVisible(now == View::Calculator); });
-    context_.unsaved.join({QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
-                           [this] { return unsavedGoalsQuestion(); },
-                           [this] { return storeGoals(); }, [this] { return saveFailedMessage(); },
-                           [this] { discardUnsavedGoals(); }});
+    context_.unsaved.join(
+        {QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
+         [this] { return unsavedGoalsQuestion(); }, [this] { return storeGoals(); },
+         [this] { return saveFailedMessage(); }, [this] { discardUnsavedGoals(); }});
     refresh();
 }
 
@@ -252,6 +252,17 @@ SaveStep NutrientPanel::storeGoals() {
                 showMessage(context_.window,
                             QStringLiteral("%1的目标须是不小于0的数字，或者空着表示不设限。")
                                 .arg(nutrientName(n)));
+                box->setFocus();
+                box->selectAll();
+                return SaveStep::Cancelled;
+            }
+            const PlausibleRange& plausible =
+                n == Nutrient::Sodium ? kNutrientGoalMilligramsRange : kNutrientGoalGramsRange;
+            if (!plausible.contains(textToNumber(text))) {
+                showMessage(context_.window,
+                            QStringLiteral("%1的目标须在%2～%3%4之间。")
+                                .arg(nutrientName(n), numberToText(plausible.low),
+                                     numberToText(plausible.high), nutrientUnit(n)));
                 box->setFocus();
                 box->selectAll();
                 return SaveStep::Cancelled;
