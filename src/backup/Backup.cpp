@@ -384,8 +384,21 @@ RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath
                               const Progress& progress) {
     RestoreCandidate candidate;
     const QFileInfo file(chosen);
-    if (!file.isFile() || !file.isReadable()) {
-        candidate.problem = QStringLiteral("文件不存在或无法读取");
+    if (!file.exists()) {
+        candidate.problem = QStringLiteral("文件不存在");
+        return candidate;
+    }
+    if (file.isDir()) {
+        candidate.problem = QStringLiteral("这是一个文件夹，不是备份文件");
+        return candidate;
+    }
+    // Reading a device or a pipe never ends, or ends in nothing like a diary.
+    if (!file.isFile()) {
+        candidate.problem = QStringLiteral("它不是普通文件（而是设备、管道等），不能用来恢复");
+        return candidate;
+    }
+    if (!file.isReadable()) {
+        candidate.problem = QStringLiteral("文件无法读取（没有读取权限）");
         return candidate;
     }
     if (file.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath()) {

@@ -208,6 +208,24 @@ TEST_F(BackupTest, ARestoreRefusesWhatCannotStandForTheDiaryAndChangesNothing) {
          "视图“我的食物库”"},
         {"damaged", [&] { writeFile(made, withLastTablePageDestroyed(ours)); }, "损坏"},
         {"missing", [&] { QFile::remove(made); }, "不存在"},
+        {"a device",
+         [&] {
+             QFile::remove(made);
+             QFile::link(QStringLiteral("/dev/zero"), made);
+         },
+         "不是普通文件"},
+        {"a pipe",
+         [&] {
+             QFile::remove(made);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+         },
+         "不是普通文件"},
+        {"a folder",
+         [&] {
+             QFile::remove(made);
+             ASSERT_TRUE(QDir().mkdir(made));
+         },
+         "文件夹"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -221,6 +221,12 @@ TEST_F(BackupWindow, UnsavedTextIsAskedAboutBeforeARestoreAndAUserNotInTheCopyIs
         << "the text was saved before the file was replaced";
     EXPECT_FALSE(f.session().loggedIn());
     EXPECT_EQ(f.ui().标题签->text().contains(QStringLiteral("李雷")), false);
+    // Said, and nobody's figure stays in the banner.
+    ASSERT_FALSE(f.messages().isEmpty());
+    EXPECT_TRUE(
+        f.messages().last().endsWith(QStringLiteral("恢复的文件中没有用户“李雷”，已退出登录。")))
+        << f.messages().last().toStdString();
+    EXPECT_EQ(f.ui().透明标签1->text(), QStringLiteral("今日计划热量储存减少"));
 }
 
 TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged) {
@@ -277,6 +283,13 @@ TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged)
                     "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END");
          },
          "触发器“清空”"},
+        // Once told as a file that is not there.
+        {"the device /dev/zero",
+         [&] {
+             QFile::remove(chosen);
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), chosen));
+         },
+         "不是普通文件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
