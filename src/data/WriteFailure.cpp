@@ -1,6 +1,7 @@
 #include "data/WriteFailure.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <csignal>
@@ -69,6 +70,13 @@ QString writeFailureReason(int extendedCode, int systemError) {
         case SQLITE_NOTADB:
             return QStringLiteral("它已不再是数据库文件");
         case SQLITE_IOERR:
+            // SQLite keeps no error number for a write refused as too large (EFBIG): under a
+            // file-size limit that is the likely reason, and the one the user can change.
+            if (rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+                return QStringLiteral("文件大小超出了系统对本程序的限制（ulimit -f，%1 字节）")
+                    .arg(static_cast<qulonglong>(limit.rlim_cur));
+            }
             return QStringLiteral("读写文件时出错（错误 %1）").arg(extendedCode);
         case SQLITE_CONSTRAINT:
             return QStringLiteral("数据库拒绝了这次写入（错误 %1）").arg(extendedCode);
