@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <algorithm>
 
 #include "data/FileSync.h"
@@ -45,7 +44,7 @@ QString copyDatabaseFile(sqlite3* handle, const QString& to) {
         !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
         return QStringLiteral("文件无法读取");
     }
-    const qint64 available = QStorageInfo(QFileInfo(to).absolutePath()).bytesAvailable();
+    const qint64 available = bytesFree(QFileInfo(to).absolutePath());
     if (available >= 0 && available < size) {
         return QStringLiteral("磁盘空间不足，无法在文件旁另存副本（需要 %1 MB）")
             .arg((size + (1 << 20) - 1) >> 20);
