@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
@@ -42,6 +43,7 @@
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/InputIdle.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 #include "ui/Shutdown.h"
@@ -91,6 +93,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
+    idle_ = new InputIdleWatch(this);
     auto* dayWatch = new QTimer(this);
     dayWatch->setObjectName(QStringLiteral("dayWatch"));
     dayWatch->setInterval(30'000);
@@ -245,8 +248,7 @@ void MainWindow::createPanels() {
          .saveGoals = ui.营养_保存目标钮,
          .defaultGoals = ui.营养_默认目标钮,
          .close = ui.营养_关闭钮,
-         .note = ui.营养_说明签},
-        *figures_);
+         .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -279,7 +281,6 @@ void MainWindow::connectPanels() {
     // The user's figures have one owner: whatever stored them anew (a login, a weight, the
     // profile's 保存), a day never saved, the default goals and the plan banner follow it.
     connect(figures_, &UserFigures::changed, ledger_, &LedgerPanel::figuresChanged);
-    connect(figures_, &UserFigures::changed, nutrients_, &NutrientPanel::energyNeedChanged);
     // One panel over the catalogue at a time; a listing closes both.
     connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
     connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);
@@ -389,11 +390,21 @@ bool MainWindow::focusNextPrevChild(bool next) {
 void MainWindow::watchTheDay() {
     const QDate today = clock::today();
     if (today == knownToday_) return;
-    const QDate before = knownToday_;
+    // Never from inside a question or dialog the user has not answered yet: the day moves
+    // once it is closed.
+    if (QApplication::activeModalWidget()) return;
+    // A date box the user set to another day stays there.
+    if (ui_->日期框1->date() != knownToday_) {
+        knownToday_ = today;
+        return;
+    }
+    // What is being typed at midnight is finished on the day it belongs to: the box stays on
+    // that day, and the question about it waits until the user pauses (or leaves the day).
+    if (unsaved_->holds(Leaving::Day) && !idle_->idle()) return;
+    // Asked while the box still shows the day the work is of, then the box moves on.
+    unsaved_->settle(Leaving::Day);
     knownToday_ = today;
-    // A date box the user set to another day stays there; the move asks about unsaved work
-    // as any change of day does.
-    if (ui_->日期框1->date() == before) ui_->日期框1->setDate(today);
+    ui_->日期框1->setDate(today);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
