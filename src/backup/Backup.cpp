@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -71,6 +72,26 @@ sqlite3* openReadOnly(const QString& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
+    return handle;
+}
+
+// A file the user chose to read, left as it was found: one kept with a write-ahead log but
+// with no log beside it is read as it stands, where a reader would otherwise leave an empty
+// log and its index beside it (a log that is there holds part of the file and is read).
+sqlite3* openChosen(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    const bool logged = header.size() == 20 && header[18] == 2 && header[19] == 2;
+    if (!logged || QFileInfo::exists(path + QStringLiteral("-wal"))) return openReadOnly(path);
+    const QByteArray uri =
+        "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(uri.constData(), &handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
     return handle;
 }
 
@@ -405,7 +426,7 @@ RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath
         candidate.problem = QStringLiteral("它就是正在使用的数据库文件");
         return candidate;
     }
-    sqlite3* source = openReadOnly(chosen);
+    sqlite3* source = openChosen(chosen);
     if (!source) {
         candidate.problem = QStringLiteral("文件无法打开");
         return candidate;

@@ -321,18 +321,19 @@ TEST_F(BackupTest, ARestoredLoggedBackupLeavesNoLogBesideTheFile) {
     seed();
     const QString backup = folder.path(QStringLiteral("logged.db"));
     ASSERT_TRUE(copyDatabase(db.handle(), backup).problem.isEmpty());
-    runRaw(backup, "PRAGMA journal_mode=WAL");
     const QStringList backedUp = test::fileRows(backup);
+    runRaw(backup, "PRAGMA journal_mode=WAL");
     ASSERT_EQ(bytesOf(backup).mid(18, 2), QByteArray("\x02\x02", 2));
 
     const RestoreCandidate candidate = stageRestore(backup, path());
     ASSERT_TRUE(candidate.problem.isEmpty()) << candidate.problem.toStdString();
     const RestoreOutcome outcome = putInPlace(db, candidate);
     ASSERT_TRUE(outcome.done) << outcome.problem.toStdString();
+    EXPECT_EQ(test::fileRows(path()), backedUp);
     ASSERT_TRUE(db.executeStatement("UPDATE 日记 SET 日记 = '恢复后'"));
-    QStringList names = namesIn(folder.path(".")).filter(QRegularExpression("^mcm\\.db"));
+    QStringList names = namesIn(folder.path("."));
     names.removeAll(QFileInfo(outcome.safetyCopy).fileName());
-    EXPECT_EQ(names, QStringList({"mcm.db"}));
+    EXPECT_EQ(names, QStringList({"logged.db", "mcm.db"})) << "nor beside the backup read";
     EXPECT_EQ(bytesOf(path()).mid(18, 2), QByteArray("\x01\x01", 2));
 }
 
