@@ -16,11 +16,13 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "app/AboutWindow.h"
+#include "app/CopyDialog.h"
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
@@ -30,6 +32,7 @@
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
+#include "day/MealClasses.h"
 #include "diary/DiaryPanel.h"
 #include "diary/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
@@ -112,6 +115,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 
+    setUpEditMenu();
+
     // The data button opens its menu at once: it has no action of its own.
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
                              [this](QWidget* dialog) { placeOver(dialog); });
@@ -139,8 +144,10 @@ void MainWindow::createPanels() {
                                .exercise = ui.标签7,
                                .basal = ui.标签9,
                                .balance = ui.标签8,
-                               .save = ui.按钮1},
-                              *figures_);
+                               .save = ui.按钮1,
+                               .recent = ui.常用钮},
+                              *figures_,
+                              [this] { return mealClassName(catalogue_->state().mealClass); });
 
     profile_ = new ProfilePanel(
         context,
@@ -309,6 +316,62 @@ void MainWindow::connectPanels() {
             Qt::QueuedConnection);
 }
 
+void MainWindow::setUpEditMenu() {
+    // The edit menu names what an undo or a redo would change; its keys work wherever the
+    // focus is, but a text box's own undo comes first inside the box.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("编辑菜单"));
+    QUndoStack& stack = ledger_->undoStack();
+    QAction* undo = stack.createUndoAction(menu, QStringLiteral("撤销"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    QAction* redo = stack.createRedoAction(menu, QStringLiteral("重做"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    QAction* copy = new QAction(QStringLiteral("复制饮食和运动记录…"), menu);
+    copy->setObjectName(QStringLiteral("actionCopyLines"));
+    connect(copy, &QAction::triggered, this, &MainWindow::openCopyDialog);
+    // The keys work with the menu closed (the window holds the actions too), but only
+    // where the day's lines show: under the diary, profile or chart panel an undo would
+    // change lines nobody sees.
+    const auto keysWhere = [undo, redo](View now) {
+        const bool lines = now == View::Calculator;
+        undo->setShortcuts(lines ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}
+                                 : QList<QKeySequence>{});
+        redo->setShortcuts(lines
+                               ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}
+                               : QList<QKeySequence>{});
+    };
+    keysWhere(views_->current());
+    for (QAction* action : {undo, redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(views_, &Views::changed, this, keysWhere);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    menu->addSeparator();
+    menu->addAction(copy);
+    ui_->编辑钮->setMenu(menu);
+}
+
+void MainWindow::openCopyDialog() {
+    if (!session_.loggedIn()) {
+        showMessage(this, QStringLiteral("请先登陆本系统"));
+        return;
+    }
+    QStringList others = userNames(database());
+    others.removeAll(session_.user());
+    CopyDialog dialog(ui_->日期框1->date(), others, this);
+    placeOver(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CopyChoice choice = dialog.choice();
+    if (choice.toOtherUser) {
+        ledger_->copyToUser(choice.user, choice.mealClass);
+    } else {
+        ledger_->copyFromDay(choice.from, choice.mealClass);
+    }
+}
+
 void MainWindow::userLoggedIn(const QString& name) {
     // The figures first, computed afresh for this login: the ledger's day never saved, the
     // goals and the banner take them from their owner.
@@ -326,11 +389,12 @@ void MainWindow::setUpKeyboard() {
     QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
                              ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
                              ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
-                             ui.列表框2,   ui.超级按钮6, ui.编辑框2,   ui.超级按钮7};
+                             ui.列表框2,   ui.超级按钮6, ui.常用钮,     ui.编辑框2,   ui.超级按钮7};
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
     }
-    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1
+          << ui.编辑钮;
     // The nutrient panel's goals, row by row, while it is open.
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
