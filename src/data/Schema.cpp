@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -95,21 +96,27 @@ constexpr std::array kProbes = {
     "SELECT 编号 FROM 我的食物库",
 };
 
-// The tables and indexes this program makes, and made in earlier versions. A file of ours
-// holds no other object: a trigger or a view runs statements of its own when the program reads
-// or writes (a trigger may empty the diary at the next save), and a table or index nobody here
-// made belongs to someone else's program.
-constexpr std::array kOwnTables = {"用户信息", "日记",       "当前盈亏", "食物",
-                                   "运动",     "我的食物库", "营养成分", "营养目标"};
-constexpr std::array kOwnIndexes = {
-    "用户信息_名字", "日记_名字_日期", "当前盈亏_名字_日期", "食物_名字",
-    "食物_大类",     "食物_小类",      "食物_大类_小类",     "日记_名字_日序",
-    "运动_名字",     "运动_分类",      "营养目标_名字",
-};
+// The tables and indexes this program makes (all of them ever made are still made here), by
+// name, read from the statements that make them. A file of ours holds no other object: a
+// trigger or a view runs statements of its own when the program reads or writes (a trigger may
+// empty the diary at the next save), and a table or index nobody here made belongs to someone
+// else's program.
+const QHash<QString, QString>& objectsMadeHere() {
+    static const QHash<QString, QString> made = [] {
+        static const QRegularExpression name(
+            QStringLiteral("^CREATE (TABLE|INDEX) (?:IF NOT EXISTS )?([^ (]+)"));
+        QHash<QString, QString> objects;
+        for (const char* statement : kCreateStatements) {
+            const QRegularExpressionMatch found = name.match(QString::fromUtf8(statement));
+            if (found.hasMatch()) objects.insert(found.captured(2), found.captured(1).toLower());
+        }
+        return objects;
+    }();
+    return made;
+}
 
-bool isOneOf(const QString& name, const auto& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&name](const char* own) { return name == QString::fromUtf8(own); });
+bool madeHere(const QString& type, const QString& name) {
+    return objectsMadeHere().value(name) == type;
 }
 
 // The first object of the schema the program does not make, as the user is told of it; empty
@@ -136,11 +143,11 @@ QString foreignObject(sqlite3* handle) {
         if (type == QLatin1String("table")) {
             if (text(3).startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
                 found = QStringLiteral("虚拟表“%1”").arg(name);
-            } else if (!internal && !isOneOf(name, kOwnTables)) {
+            } else if (!internal && !madeHere(type, name)) {
                 found = QStringLiteral("数据表“%1”").arg(name);
             }
         } else if (type == QLatin1String("index")) {
-            if (!(internal && isOneOf(text(2), kOwnTables)) && !isOneOf(name, kOwnIndexes))
+            if (!(internal && madeHere(QStringLiteral("table"), text(2))) && !madeHere(type, name))
                 found = QStringLiteral("索引“%1”").arg(name);
         } else if (type == QLatin1String("trigger")) {
             found = QStringLiteral("触发器“%1”（作用于“%2”）").arg(name, text(2));
