@@ -206,6 +206,7 @@ void MainWindow::createPanels() {
     catalogue.jump = ui.按钮4;
     catalogue.pageBox = ui.编辑框1;
     catalogue.recordCount = ui.标签2;
+    catalogue.searchNote = ui.搜索_提示标签;
     catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
     catalogue_ = new CatalogueBrowser(context, catalogue);
 
@@ -314,7 +315,6 @@ void MainWindow::connectPanels() {
             });
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
-    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::readNamesSoon);
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, file_.get(), &DatabaseFile::checkWholeFile,
             Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 
 #include "ui/Colours.h"
 #include "ui/Controls.h"
+#include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 
 namespace tarvelo {
@@ -47,6 +48,9 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
         // The add button covers the right end of the name label: long names end in "…"
         // before it instead of running under it.
         slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
+        // Cut in the middle: two long names that begin alike still look apart.
+        if (auto* eliding = qobject_cast<ElidingLabel*>(slot.name))
+            eliding->setElideMode(Qt::ElideMiddle);
 
         for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
                            static_cast<QWidget*>(slot.frame)}) {

@@ -1,8 +1,9 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the progress charts and
-//                              the report (20-progress-all.png … 24-report-window.png, and
-//                              25-report.pdf) into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the search as typed
+//                              (15-search-other-name.png, 16-search-nothing-other-tab.png),
+//                              the progress charts and the report (20-progress-all.png …
+//                              24-report-window.png, and 25-report.pdf) into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,14 @@ int main(int argc, char** argv) {
     f.ui().编辑框2->setText(QStringLiteral("jd"));
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
+    // Typed as a user types: the list follows the word; an other name says why a food is there.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("土豆"));
+    shot("15-search-other-name");
+    // Nothing among the foods: the list says so, and that the exercises have it.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("跑步"));
+    shot("16-search-nothing-other-tab");
 
     // Progress: a half year's history in each period, and the report of the last 90 days.
     f.logIn(QStringLiteral("李雷"));

@@ -90,7 +90,7 @@ const ControlRow kControls[] = {
     {"标签1", "tarvelo::ElidingLabel", "MainWindow", {248, 187, 112, 20}, true},
     {"超级按钮9", "tarvelo::ImageButton", "MainWindow", {363, 189, 56, 16}, true},
     {"超级按钮10", "tarvelo::ImageButton", "MainWindow", {373, 216, 23, 23}, true},
-    {"标签5", "QLabel", "MainWindow", {252, 220, 133, 15}, true},
+    {"标签5", "tarvelo::ElidingLabel", "MainWindow", {252, 220, 133, 15}, true},
     {"记录体重_分组框4", "QGroupBox", "MainWindow", {368, 240, 272, 144}, true},
     {"曲线_分组框3", "QGroupBox", "MainWindow", {872, 408, 959, 504}, true},
     {"标签7", "QLabel", "MainWindow", {794, 459, 174, 24}, false},
