@@ -23,16 +23,16 @@
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
-#include "profile/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
-#include "diary/DiaryPanel.h"
 #include "diary/DaySummaryPanel.h"
+#include "diary/DiaryPanel.h"
 #include "ledger/LedgerPanel.h"
 #include "nutrition/NutrientPanel.h"
+#include "profile/Login.h"
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "profile/UserFigures.h"
@@ -126,8 +126,12 @@ void MainWindow::createPanels() {
     views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
     // The diary panel opened over the keys hands them to its text.
     ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
-    const PanelContext context{file_->connection(), session_, *views_,
-                               [this] { return ui_->日期框1->date(); }, this, *unsaved_};
+    const PanelContext context{file_->connection(),
+                               session_,
+                               *views_,
+                               [this] { return ui_->日期框1->date(); },
+                               this,
+                               *unsaved_};
 
     // Each panel is handed its controls by name: two controls swapped cannot pass unseen.
     ledger_ = new LedgerPanel(context,
@@ -165,18 +169,17 @@ void MainWindow::createPanels() {
          .marker = ui.图片框3,
          .markerCaption = ui.透明标签4,
          .plan = ui.透明标签1,
-         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1, ui.减肥_标签2,
-                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3, ui.减肥_标签4,
-                      ui.减肥_标签5, ui.减肥_标签7, ui.减肥_标签17, ui.减肥_标签19,
+         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
+                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
+                      ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
                       ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
-                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9, ui.减肥_标签6,
+                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
                       ui.减肥_标签8}},
         *figures_);
 
-    login_ = new Login(context, {.names = ui.组合框1,
-                                 .logIn = ui.按钮6,
-                                 .greeting = ui.标签15,
-                                 .title = ui.标题签});
+    login_ = new Login(
+        context,
+        {.names = ui.组合框1, .logIn = ui.按钮6, .greeting = ui.标签15, .title = ui.标题签});
 
     CatalogueWidgets catalogue;
     // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
@@ -198,21 +201,22 @@ void MainWindow::createPanels() {
     catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
     catalogue_ = new CatalogueBrowser(context, catalogue);
 
-    diary_ = new DiaryPanel(context, {.text = ui.日记_编辑框,
-                                      .weight = ui.体重_编辑框,
-                                      .calendar = ui.高级表格_日历,
-                                      .calendarButton = ui.按钮8,
-                                      .save = ui.按钮7,
-                                      .copy = ui.按钮10,
-                                      .weightCaption = ui.标签16,
-                                      .textCaption = ui.标签17,
-                                      .openWeightBox = ui.按钮15,
-                                      .weightBox = ui.记录体重_分组框4,
-                                      .weightBoxCaption = ui.体重_标签,
-                                      .weightEntry = ui.编辑框7,
-                                      .weightBoxUnit = ui.体重_标签1,
-                                      .recordWeight = ui.按钮13,
-                                      .closeWeightBox = ui.按钮14},
+    diary_ = new DiaryPanel(context,
+                            {.text = ui.日记_编辑框,
+                             .weight = ui.体重_编辑框,
+                             .calendar = ui.高级表格_日历,
+                             .calendarButton = ui.按钮8,
+                             .save = ui.按钮7,
+                             .copy = ui.按钮10,
+                             .weightCaption = ui.标签16,
+                             .textCaption = ui.标签17,
+                             .openWeightBox = ui.按钮15,
+                             .weightBox = ui.记录体重_分组框4,
+                             .weightBoxCaption = ui.体重_标签,
+                             .weightEntry = ui.编辑框7,
+                             .weightBoxUnit = ui.体重_标签1,
+                             .recordWeight = ui.按钮13,
+                             .closeWeightBox = ui.按钮14},
                             *figures_);
     summary_ = new DaySummaryPanel(context, {.grid = ui.日记_高级表格, .summary = ui.按钮9});
     charts_ = new ChartPanel(context, {.weight = ui.曲线图控件1,
@@ -226,27 +230,26 @@ void MainWindow::createPanels() {
                                        .week = ui.曲线_周钮,
                                        .month = ui.曲线_月钮});
 
-    nutrients_ = new NutrientPanel(
-        context,
-        {.open = ui.营养钮,
-         .strip = ui.营养签,
-         .panel = ui.营养_分组框,
-         .title = ui.营养_标题签,
-         .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
-                     ui.营养_摄入签5},
-         .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
-                  ui.营养_下限框5},
-         .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
-                   ui.营养_上限框5},
-         .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
-                   ui.营养_状态签5},
-         .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
-                     ui.营养_未计签5},
-         .saveGoals = ui.营养_保存目标钮,
-         .defaultGoals = ui.营养_默认目标钮,
-         .close = ui.营养_关闭钮,
-         .note = ui.营养_说明签},
-        *figures_);
+    nutrients_ = new NutrientPanel(context,
+                                   {.open = ui.营养钮,
+                                    .strip = ui.营养签,
+                                    .panel = ui.营养_分组框,
+                                    .title = ui.营养_标题签,
+                                    .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3,
+                                                ui.营养_摄入签4, ui.营养_摄入签5},
+                                    .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3,
+                                             ui.营养_下限框4, ui.营养_下限框5},
+                                    .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3,
+                                              ui.营养_上限框4, ui.营养_上限框5},
+                                    .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3,
+                                              ui.营养_状态签4, ui.营养_状态签5},
+                                    .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3,
+                                                ui.营养_未计签4, ui.营养_未计签5},
+                                    .saveGoals = ui.营养_保存目标钮,
+                                    .defaultGoals = ui.营养_默认目标钮,
+                                    .close = ui.营养_关闭钮,
+                                    .note = ui.营养_说明签},
+                                   *figures_);
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -544,7 +547,10 @@ void MainWindow::openWebPage(const QString& address) {
         return;
     }
     ui_->超级链接框1->setText(address);
-    openWebAddress(QUrl(address));
+    if (!openWebAddress(QUrl(address)))
+        showMessage(this, QStringLiteral("无法打开网页：这台电脑上没有能打开网页的程序（浏览器）。"
+                                         "\n网址是：%1")
+                              .arg(address));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,9 @@
 #include "ui/FileChoice.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tarvelo {
 
@@ -44,6 +47,12 @@ QString chooseFolder(QWidget* parent, const QString& caption, const QString& fol
     const QString answer = answerFileChoice(caption, folder, &answered);
     if (answered) return answer;
     return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+QString documentsOrHome() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 }  // namespace tarvelo

@@ -1,14 +1,30 @@
 #include "ui/Messages.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace tarvelo {
 
 namespace {
+// The window manager's buttons and margins beside a title, at a scale of one.
+constexpr int kTitleBarRoom = 180;
 MessageRecorder* recorder = nullptr;
 QuestionResponder* responder = nullptr;
+}  // namespace
+
+// A box sizes itself to its text: a short one ("保存成功") left the title bar too narrow for
+// its title and the window manager's buttons, and the title read "···". A message box takes
+// no minimum width of its own; a spacer across its grid holds it open.
+namespace {
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 }  // namespace
 
 MessageRecorder::MessageRecorder() : previous_(recorder) {
@@ -37,6 +53,7 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& tex
     ok->setText(QStringLiteral("确定"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(ok);
+    keepTitleWhole(*box);
     return box;
 }
 
@@ -91,7 +108,8 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
             if (++responder->unqueuedInARow_ >= 50) {
                 responder->unqueuedInARow_ = 0;
                 if (QuestionResponder::faultHook)
-                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") + text);
+                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") +
+                                                 text);
                 return static_cast<int>(answers.size()) - 1;
             }
             return 0;
@@ -101,8 +119,9 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
         const qsizetype index = answers.indexOf(answer);
         if (index < 0) {
             if (QuestionResponder::faultHook) {
-                QuestionResponder::faultHook(QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
-                                                 .arg(answer, answers.join(u'/'), text));
+                QuestionResponder::faultHook(
+                    QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
+                        .arg(answer, answers.join(u'/'), text));
             }
             return 0;
         }
@@ -125,6 +144,7 @@ std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& te
         QPushButton* button = box->addButton(answer, QMessageBox::AcceptRole);
         if (!box->defaultButton()) box->setDefaultButton(button);
     }
+    keepTitleWhole(*box);
     return box;
 }
 

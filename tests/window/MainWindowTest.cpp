@@ -113,6 +113,19 @@ TEST(MessageBox, ShowsTheTextAsWrittenWithOneChineseButton) {
     EXPECT_EQ(box->escapeButton(), buttons.first());
 }
 
+// A short text leaves the box wide enough for its title beside the title bar's buttons.
+TEST(MessageBox, AShortTextKeepsTheTitleWhole) {
+    const std::unique_ptr<QMessageBox> boxes[] = {
+        buildMessageBox(nullptr, QStringLiteral("保存成功")),
+        buildQuestionBox(nullptr, QStringLiteral("保存吗？"), {QStringLiteral("保存")})};
+    for (const std::unique_ptr<QMessageBox>& box : boxes) {
+        box->show();
+        const int title = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        EXPECT_GE(box->width(), title + 150) << box->text().toStdString();
+        box->hide();
+    }
+}
+
 TEST(MainWindow, ToolbarSwitchesThePanels) {
     test::WindowFixture f;
     auto& ui = f.ui();
@@ -298,6 +311,15 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_TRUE(about->form().编辑框1->isReadOnly());
     QTest::mouseClick(about->form().按钮1, Qt::LeftButton);
     EXPECT_EQ(f.openedAddresses, QList<QUrl>{QUrl::fromLocalFile(file.absolutePath())});
+    EXPECT_TRUE(f.messages().isEmpty());
+    // Where nothing can open a folder, the user is told so, with the folder's path.
+    f.systemOpens = false;
+    QTest::mouseClick(about->form().按钮1, Qt::LeftButton);
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("无法打开文件夹")));
+    EXPECT_TRUE(f.messages()[0].contains(file.absolutePath())) << f.messages()[0].toStdString();
+    f.clearMessages();
+    f.systemOpens = true;
     about->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
