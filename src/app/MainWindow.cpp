@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,6 +37,7 @@
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "profile/UserFigures.h"
+#include "ui/Accessibility.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
@@ -61,7 +63,12 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // Before the form: set on a window full of styled controls, a window flag restyles
     // every one of them.
     setWindowFlag(Qt::FramelessWindowHint);
+    // Before anything is read: the roles and names a screen reader is told.
+    useProgramAccessibility();
+    markAsFrame(this);
     ui_->setupUi(this);
+    // The banner's picture is drawn by a button that does nothing: not a control to a reader.
+    hideFromReaders(ui_->超级按钮8);
     setFixedSize(980, 605);
     move(50, 50);
     setWindowIcon(programIcon());
@@ -97,10 +104,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(dayWatch, &QTimer::timeout, this, &MainWindow::watchTheDay);
     dayWatch->start();
 
-    for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
-                       static_cast<QWidget*>(ui_->关闭钮)}) {
-        w->installEventFilter(this);
-    }
+    ui_->标题签->installEventFilter(this);
+    connect(ui_->最小化钮, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(ui_->关闭钮, &QPushButton::clicked, this, &MainWindow::closeAtOnce);
     connect(ui_->actionProfile, &QAction::triggered, this, &MainWindow::toggleProfilePanel);
     connect(ui_->actionDiary, &QAction::triggered, this, &MainWindow::openDiaryPanel);
     connect(ui_->actionCalculator, &QAction::triggered, this, &MainWindow::showCalculator);
@@ -113,8 +119,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
                              [this](QWidget* dialog) { placeOver(dialog); });
     ui_->actionData->setMenu(dataMenu_->menu());
-    if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
+    if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData))) {
         button->setPopupMode(QToolButton::InstantPopup);
+        readAfresh(button);  // a menu button now, its items read under it
+    }
 }
 
 DatabaseConnection& MainWindow::database() {
@@ -323,21 +331,47 @@ void MainWindow::userLoggedIn(const QString& name) {
 
 void MainWindow::setUpKeyboard() {
     Ui::MainWindow& ui = *ui_;
-    // Tab follows the window as it is read: the name and the day along the top, then the
-    // catalogue from its tabs down to its pages, then the day's lines and their save.
-    QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
-                             ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
-                             ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
-                             ui.列表框2,   ui.超级按钮6, ui.编辑框2,   ui.超级按钮7};
+    // Tab follows the window as it is read: the toolbar, the name and the day along the top,
+    // then the catalogue from its tabs down to its pages, then the day's lines and their save.
+    // A toolbar's buttons take no focus of their own; here each one does.
+    QList<QWidget*> order;
+    for (QAction* action : ui.工具条1->actions()) {
+        QWidget* button = ui.工具条1->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        order << button;
+    }
+    order << QList<QWidget*>{ui.组合框1, ui.按钮6,    ui.按钮15,  ui.编辑框7, ui.按钮13,
+                             ui.按钮14,  ui.前一天钮, ui.日期框1, ui.后一天钮};
+    // The panel of the view shown, read as its columns stand: the profile's left column
+    // from the name down to its two buttons, then its right column; the diary's top row, its
+    // text and day lines, its buttons; the charts' buttons beside their charts. Hidden and
+    // covered controls are passed over (focusNextPrevChild).
+    order << QList<QWidget*>{ui.减肥_编辑框1,  ui.减肥_编辑框2, ui.减肥_单选框1, ui.减肥_单选框2,
+                             ui.减肥_组合框1,  ui.减肥_编辑框6, ui.减肥_编辑框4, ui.减肥_组合框2,
+                             ui.减肥_按钮5,    ui.减肥_按钮6,   ui.减肥_编辑框3, ui.减肥_编辑框10,
+                             ui.减肥_编辑框12, ui.减肥_按钮1,   ui.减肥_按钮4};
+    order << QList<QWidget*>{ui.按钮8,         ui.体重_编辑框, ui.按钮11,
+                             ui.高级表格_日历, ui.日记_编辑框, ui.日记_高级表格,
+                             ui.按钮7,         ui.按钮10,      ui.按钮9};
+    order << QList<QWidget*>{ui.按钮12,    ui.曲线图控件1, ui.曲线_热量钮, ui.曲线_营养钮,
+                             ui.曲线_周钮, ui.曲线_月钮,   ui.曲线图控件2, ui.营养构成图};
+    order << QList<QWidget*>{ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4,
+                             ui.超级按钮5, ui.列表框1,   ui.列表框2,   ui.超级按钮6,
+                             ui.编辑框2,   ui.超级按钮7, ui.标签4};
+    // The custom food's boxes while its panel is open, then each slot: its name (Space shows
+    // the details tip), its add and its list button.
+    order << ui.编辑框3 << ui.编辑框4 << ui.编辑框6 << ui.自定义_蛋白质框 << ui.自定义_脂肪框
+          << ui.自定义_碳水化合物框 << ui.自定义_膳食纤维框 << ui.自定义_钠框 << ui.按钮5;
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
-        order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
+        const ItemSlot& slot = catalogue_->itemSlot(n);
+        order << slot.name << slot.add << slot.list;
     }
     order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
     // The nutrient panel's goals, row by row, while it is open.
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
           << ui.营养_下限框5 << ui.营养_上限框5 << ui.营养_保存目标钮 << ui.营养_默认目标钮
-          << ui.营养_关闭钮;
+          << ui.营养_关闭钮 << ui.最小化钮 << ui.关闭钮;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     const auto shortcut = [this](const QKeySequence& keys, auto&& act) {
@@ -355,10 +389,16 @@ void MainWindow::setUpKeyboard() {
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { ui_->日期框1->stepBy(1); });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Home),
              [this] { ui_->日期框1->setDate(clock::today()); });
+    // 数据 opens its menu from its shortcut as from a click.
+    connect(ui.actionData, &QAction::triggered, this, [this] {
+        if (auto* button =
+                qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
+            button->showMenu();
+    });
     connect(ui.前一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(-1); });
     connect(ui.后一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(1); });
 
-    new FocusMark(this);
+    hideFromReaders(new FocusMark(this));
     // A new user types their name first; once someone is logged in, what they look for.
     ui.组合框1->setFocus();
     // Into the search box, where it shows: under another panel it would take the keys unseen.
@@ -368,25 +408,51 @@ void MainWindow::setUpKeyboard() {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // The diary, profile, chart and nutrient panels lie over the catalogue, whose controls stay
-    // shown beneath them: those the open panel covers are passed over.
-    const QList<QWidget*> panels = {ui_->信息_分组框, ui_->日记_分组框, ui_->曲线_分组框3,
-                                    ui_->营养_分组框};
-    const auto covered = [&](const QWidget* w) {
-        for (const QWidget* panel : panels) {
-            if (!panel->isVisible() || panel == w || panel->isAncestorOf(w)) continue;
-            const QRect place(w->mapTo(this, QPoint(0, 0)), w->size());
-            if (panel->geometry().intersects(place)) return true;
-        }
-        return false;
-    };
+    // The panels lie over the catalogue, whose controls stay shown beneath them: those a
+    // shown panel covers are passed over.
     QWidget* const start = focusWidget();
     for (int tries = 0; tries < 200; ++tries) {
         if (!QWidget::focusNextPrevChild(next)) return false;
         QWidget* now = focusWidget();
-        if (!now || now == start || !covered(now)) return true;
+        if (!now || now == start || !isCovered(now)) return true;
     }
     return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // What lies on top closes first: the weight box, a panel over the catalogue, the charts
+    // (back to the diary), then the diary or profile panel (back to the calculator view).
+    Ui::MainWindow& ui = *ui_;
+    if (ui.记录体重_分组框4->isVisible()) {
+        ui.按钮14->click();
+    } else if (customFood_->isOpen()) {
+        customFood_->close();
+    } else if (ui.营养_分组框->isVisible()) {
+        nutrients_->close();
+        ui.营养钮->setFocus(Qt::OtherFocusReason);
+    } else if (views_->current() == View::Charts) {
+        charts_->close();
+        ui.按钮11->setFocus(Qt::OtherFocusReason);
+    } else if (views_->current() != View::Calculator) {
+        const View was = views_->current();
+        views_->show(View::Calculator);
+        widgetForView(was)->setFocus(Qt::OtherFocusReason);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+QWidget* MainWindow::widgetForView(View view) const {
+    QAction* action = view == View::Profile      ? ui_->actionProfile
+                      : view == View::Calculator ? ui_->actionCalculator
+                                                 : ui_->actionDiary;
+    return ui_->工具条1->widgetForAction(action);
 }
 
 void MainWindow::watchTheDay() {
@@ -432,7 +498,10 @@ void MainWindow::applyFrameLook() {
                        static_cast<QWidget*>(ui.关闭钮)}) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
         w->setPalette(palette);
+        // The two buttons paint the title's gradient as the label beside them does.
+        w->setBackgroundRole(QPalette::Window);
         setBackground(w, gradient);
     }
     for (QWidget* w : {ui.左边, ui.右边, ui.底边}) setBackground(w, kFrameColour);
@@ -577,17 +646,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
         return false;
     }
-    if (watched == ui_->最小化钮 && leftPress) {
-        showMinimized();
-        return true;
-    }
-    if (watched == ui_->关闭钮 && leftPress) {
-        if (!unsaved_->settle(Leaving::Closing)) return true;
-        database().close();  // the program ends at once, past every destructor
-        endProgram();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeAtOnce() {
+    if (!unsaved_->settle(Leaving::Closing)) return;
+    database().close();  // the program ends at once, past every destructor
+    endProgram();
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -5,9 +5,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "data/Settings.h"
 #include "data/Database.h"
 #include "data/Session.h"
+#include "data/Settings.h"
+#include "ui/Views.h"
 
 namespace Ui {
 class MainWindow;
@@ -74,6 +75,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // Alt+F4 or the window manager's close: unsaved work is asked about first.
     void closeEvent(QCloseEvent* event) override;
+    // Escape, where no control used it, closes what lies on top.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createPanels();
@@ -93,6 +96,10 @@ private:
     // read from it afresh.
     void reloadFromFile();
     void openWebPage(const QString& address);
+    // The toolbar button that opens a view, where the keys go back to when it closes.
+    QWidget* widgetForView(View view) const;
+    // The × button: unsaved work is asked about, then the program ends at once.
+    void closeAtOnce();
     void openOver(QDialog* dialog);
     void placeOver(QWidget* window) const;
 

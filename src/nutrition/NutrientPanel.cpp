@@ -54,6 +54,7 @@ QString boundText(const std::optional<double>& bound) {
 NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets,
                              UserFigures& figures)
     : QObject(context.window), context_(context), figures_(figures), ui_(widgets) {
+    markAsCovering(ui_.panel);
     connect(ui_.open, &QPushButton::clicked, this, &NutrientPanel::toggle);
     connect(ui_.close, &QPushButton::clicked, this, &NutrientPanel::close);
     connect(ui_.saveGoals, &QPushButton::clicked, this, &NutrientPanel::saveGoals);
@@ -65,10 +66,10 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
     // lines and shows with them, never half covered beneath a panel.
     connect(&context_.views, &Views::changed, this,
             [this](View now) { ui_.strip->setVisible(now == View::Calculator); });
-    context_.unsaved.join({QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
-                           [this] { return unsavedGoalsQuestion(); },
-                           [this] { return storeGoals(); }, [this] { return saveFailedMessage(); },
-                           [this] { discardUnsavedGoals(); }});
+    context_.unsaved.join(
+        {QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
+         [this] { return unsavedGoalsQuestion(); }, [this] { return storeGoals(); },
+         [this] { return saveFailedMessage(); }, [this] { discardUnsavedGoals(); }});
     refresh();
 }
 

@@ -103,4 +103,13 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     return QTableWidget::edit(index, trigger, event);
 }
 
+void Grid::setCellSpokenText(int row, int column, const QString& text) {
+    ensureItem(row, column)->setData(Qt::AccessibleTextRole, text);
+}
+
+void Grid::setHeadings(const QStringList& columns, const QStringList& rows) {
+    setHorizontalHeaderLabels(columns);
+    setVerticalHeaderLabels(rows);
+}
+
 }  // namespace tarvelo

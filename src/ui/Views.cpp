@@ -36,10 +36,37 @@ void takeFocusInto(QWidget* panel) {
     }
 }
 
+const char* const kCovering = "coversBelow";
+
 }  // namespace
 
+void markAsCovering(QWidget* panel) {
+    panel->setProperty(kCovering, true);
+}
+
+bool isCovered(const QWidget* control) {
+    const QWidget* window = control->window();
+    if (control == window) return false;
+    // The window's own child that holds the control: panels stack among those.
+    const QWidget* top = control;
+    while (top->parentWidget() != window) top = top->parentWidget();
+    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QObjectList& stack = window->children();  // bottom first, as raise() orders them
+    for (qsizetype i = stack.indexOf(top) + 1; i < stack.size(); ++i) {
+        const auto* panel = qobject_cast<const QWidget*>(stack[i]);
+        // Covered where its middle is: a panel's edge over a control's margin leaves it seen.
+        if (panel && panel->property(kCovering).toBool() && !panel->isHidden() &&
+            panel->geometry().contains(place.center()))
+            return true;
+    }
+    return false;
+}
+
 Views::Views(const Panels& panels, QObject* parent) : QObject(parent), panels_(panels) {
-    for (QWidget* panel : {panels_.profile, panels_.diary, panels_.charts}) panel->hide();
+    for (QWidget* panel : {panels_.profile, panels_.diary, panels_.charts}) {
+        panel->hide();
+        markAsCovering(panel);
+    }
 }
 
 void Views::show(View view) {

@@ -37,4 +37,11 @@ private:
     View current_ = View::Calculator;
 };
 
+// A panel that lies over the window's other controls while it shows (the views' panels, the
+// custom-food and nutrient panels). What a shown one covers is passed over by Tab and left out
+// of what a screen reader reads: it cannot be seen.
+void markAsCovering(QWidget* panel);
+// Whether control's middle lies under a shown covering panel stacked above it.
+bool isCovered(const QWidget* control);
+
 }  // namespace tarvelo

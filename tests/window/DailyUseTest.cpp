@@ -76,7 +76,7 @@ protected:
         return queryText(db, "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?", {user, day});
     }
     // A press of the × label, as the user closes the window.
-    void pressClose() { QTest::mousePress(f.ui().关闭钮, Qt::LeftButton); }
+    void pressClose() { QTest::mouseClick(f.ui().关闭钮, Qt::LeftButton); }
 
     WindowFixture f;
     QuestionResponder questions;
@@ -168,9 +168,9 @@ TEST_F(DailyUse, ACorrectedWeightCarriesTheDaysBasalFigureWithIt) {
     click(f.ui().按钮15);
     typeInto(f.ui().编辑框7, QStringLiteral("80.2"));
     click(f.ui().按钮13);
-    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 || '|' || 最新体重 FROM 日记 WHERE 日期 = ?",
-                        {first}),
-              QStringLiteral("2954.393|80.2"));
+    EXPECT_EQ(
+        queryText(f.db(), "SELECT 基础热量 || '|' || 最新体重 FROM 日记 WHERE 日期 = ?", {first}),
+        QStringLiteral("2954.393|80.2"));
     EXPECT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:2954.4 大卡"));
     // The figure was this window's own write: a save of the day asks nothing.
     f.clearMessages();
@@ -184,8 +184,9 @@ TEST_F(DailyUse, ACorrectedWeightCarriesTheDaysBasalFigureWithIt) {
     click(f.ui().按钮15);
     typeInto(f.ui().编辑框7, QStringLiteral("79"));
     click(f.ui().按钮13);
-    EXPECT_EQ(queryText(f.db(), "SELECT IFNULL(基础热量, '∅') FROM 日记 WHERE 日期 = '2026年3月2日'"),
-              QStringLiteral("∅"));
+    EXPECT_EQ(
+        queryText(f.db(), "SELECT IFNULL(基础热量, '∅') FROM 日记 WHERE 日期 = '2026年3月2日'"),
+        QStringLiteral("∅"));
 }
 
 // The window manager's close (Alt+F4) asks the same; 取消 leaves the window open.

@@ -115,9 +115,9 @@ TEST_F(Keyboard, AWholeDayIsEnteredWithoutTheMouse) {
     const ItemSlot& second = f.window().catalogue().itemSlot(2);
     ASSERT_EQ(first.name->text(), QStringLiteral("测试饼"));
     ASSERT_EQ(second.name->text(), QStringLiteral("测试汤"));
-    EXPECT_EQ(tabTo(first.add), 2) << "the search button, then the first slot";
+    EXPECT_EQ(tabTo(first.add), 4) << "the search button, 自定义添加, the first slot's name";
     press(Qt::Key_Return);
-    EXPECT_EQ(tabTo(second.add), 2) << "past the first slot's ☆";
+    EXPECT_EQ(tabTo(second.add), 3) << "past the first slot's ☆ and the second's name";
     press(Qt::Key_Enter);
     ModelGrid* grid = ui.高级表格;
     ASSERT_EQ(grid->cellText(1, 1), QStringLiteral("测试饼"));

@@ -266,8 +266,8 @@ TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
     QTest::mouseRelease(f.ui().工具条1, Qt::LeftButton, {}, QPoint(600, 10));
     EXPECT_EQ(f.window().pos(), moved);
 
-    QTest::mousePress(f.ui().关闭钮, Qt::LeftButton);
-    EXPECT_EQ(f.programEnds, 1) << "the close label ends the program at once";
+    QTest::mouseClick(f.ui().关闭钮, Qt::LeftButton);
+    EXPECT_EQ(f.programEnds, 1) << "the close button ends the program at once";
 }
 
 TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
