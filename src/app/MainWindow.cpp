@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -373,6 +375,7 @@ void MainWindow::setUpKeyboard() {
           << ui.营养_下限框5 << ui.营养_上限框5 << ui.营养_保存目标钮 << ui.营养_默认目标钮
           << ui.营养_关闭钮 << ui.最小化钮 << ui.关闭钮;
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    tabOrder_ = order;
 
     const auto shortcut = [this](const QKeySequence& keys, auto&& act) {
         auto* s = new QShortcut(keys, this);
@@ -408,13 +411,32 @@ void MainWindow::setUpKeyboard() {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // The panels lie over the catalogue, whose controls stay shown beneath them: those a
-    // shown panel covers are passed over.
-    QWidget* const start = focusWidget();
-    for (int tries = 0; tries < 200; ++tries) {
-        if (!QWidget::focusNextPrevChild(next)) return false;
-        QWidget* now = focusWidget();
-        if (!now || now == start || !isCovered(now)) return true;
+    // Tab walks the window's own order, round and round. Qt's focus chain cannot be trusted
+    // to close into a ring once a panel hands its focus to a proxy (the diary's text), and
+    // the panels lie over the catalogue, whose controls stay shown beneath them: a control
+    // hidden, disabled or covered is passed over, and of a group of radio buttons only the
+    // checked one is a stop, as Qt does it.
+    QWidget* const focused = focusWidget();
+    const qsizetype at = tabOrder_.indexOf(focused);
+    if (at < 0) return QWidget::focusNextPrevChild(next);
+    const auto isStop = [](QWidget* w) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+        if (isCovered(w)) return false;
+        if (auto* radio = qobject_cast<QRadioButton*>(w);
+            radio && radio->autoExclusive() && !radio->isChecked()) {
+            for (QRadioButton* other :
+                 w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                if (other->isChecked() && other->autoExclusive()) return false;
+            }
+        }
+        return true;
+    };
+    const qsizetype count = tabOrder_.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* w = tabOrder_[((at + (next ? step : -step)) % count + count) % count];
+        if (!isStop(w)) continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     return true;
 }
@@ -538,11 +560,22 @@ void MainWindow::putPanelTitlesInFrames() {
 // ---------------------------------------------------------------- toolbar
 
 void MainWindow::toggleProfilePanel() {
+    const bool fromToolbar = keysOnToolbar();
     profile_->toggle();
+    if (fromToolbar) views_->giveKeysTo(View::Profile);
 }
 
 void MainWindow::openDiaryPanel() {
+    const bool fromToolbar = keysOnToolbar();
     diary_->open();
+    if (fromToolbar) views_->giveKeysTo(View::Diary);
+}
+
+bool MainWindow::keysOnToolbar() const {
+    // The keys were on the toolbar (or nowhere): a view opened from there takes them, as a
+    // click into it would; typed elsewhere, they stay where the user put them.
+    const QWidget* focused = QApplication::focusWidget();
+    return !focused || !focused->isVisible() || ui_->工具条1->isAncestorOf(focused);
 }
 
 void MainWindow::showCalculator() {

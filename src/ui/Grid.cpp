@@ -15,6 +15,8 @@ void giveGridLook(QTableView* view) {
 
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     giveGridLook(this);
+    // The arrows move between the cells; Tab leaves the grid for the next control.
+    setTabKeyNavigation(false);
 }
 
 void Grid::resetGrid() {

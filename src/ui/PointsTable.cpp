@@ -47,6 +47,7 @@ void openPointsTable(QWidget* chart, const PointsTable& table) {
     // Over the chart's window, the keys in the table; back to the chart once it closes.
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
+    dialog->activateWindow();
     grid->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,13 +16,7 @@ void showAt(QWidget* panel, int x, int y) {
 // The keys go into the panel on top (its focus proxy, or its first control) when they were
 // beneath it: the control under a panel cannot be seen, and what is typed would go into it
 // unseen. Controls beside the panel (the name and date boxes above it) keep them.
-void takeFocusInto(QWidget* panel) {
-    const QWidget* focused = QApplication::focusWidget();
-    if (!focused || panel->isAncestorOf(focused)) return;
-    QWidget* window = panel->window();
-    if (focused->window() != window) return;
-    const QRect covered(panel->mapTo(window, QPoint()), panel->size());
-    if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+void focusFirstIn(QWidget* panel) {
     if (panel->focusProxy()) {
         panel->setFocus(Qt::OtherFocusReason);
         return;
@@ -34,6 +28,16 @@ void takeFocusInto(QWidget* panel) {
             return;
         }
     }
+}
+
+void takeFocusInto(QWidget* panel) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || panel->isAncestorOf(focused)) return;
+    QWidget* window = panel->window();
+    if (focused->window() != window) return;
+    const QRect covered(panel->mapTo(window, QPoint()), panel->size());
+    if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+    focusFirstIn(panel);
 }
 
 const char* const kCovering = "coversBelow";
@@ -67,6 +71,13 @@ Views::Views(const Panels& panels, QObject* parent) : QObject(parent), panels_(p
         panel->hide();
         markAsCovering(panel);
     }
+}
+
+void Views::giveKeysTo(View view) {
+    if (view != current_ || view == View::Calculator) return;
+    focusFirstIn(view == View::Profile ? panels_.profile
+                 : view == View::Diary ? panels_.diary
+                                       : panels_.charts);
 }
 
 void Views::show(View view) {

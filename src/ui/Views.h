@@ -26,6 +26,9 @@ public:
 
     View current() const { return current_; }
     void show(View view);
+    // The keys into the panel of the view shown (its first control), as when the toolbar's
+    // button or shortcut opened it from the keyboard.
+    void giveKeysTo(View view);
 
 signals:
     void changed(View now);
