@@ -44,7 +44,7 @@ CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
 
 PointsTable CurveChart::pointsTable() const {
     PointsTable table;
-    table.title = chart()->title();
+    table.title = chart()->title().isEmpty() ? accessibleName() : chart()->title();
     table.headings << (horizontalTitle_.isEmpty() ? QStringLiteral("日期") : horizontalTitle_);
     QList<int> shown;
     for (int k = 0; k < series_.size(); ++k) {

@@ -46,7 +46,7 @@ StackedBarChart::StackedBarChart(QWidget* parent) : QChartView(parent) {
 
 PointsTable StackedBarChart::pointsTable() const {
     PointsTable table;
-    table.title = chart()->title();
+    table.title = chart()->title().isEmpty() ? accessibleName() : chart()->title();
     table.headings << QStringLiteral("日期");
     for (int k = 0; k < partCount(); ++k) table.headings << partName(k);
     for (int i = 0; i < barCount(); ++i) {

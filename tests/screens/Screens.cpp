@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -80,5 +81,25 @@ int main(int argc, char** argv) {
     f.ui().编辑框2->setText(QStringLiteral("jd"));
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
+    // The keys on the toolbar, as Tab from the last control of the window brings them there.
+    f.ui().actionCalculator->trigger();
+    f.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window())) qWarning("the window is not active");
+    f.ui().关闭钮->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    shot("11-toolbar-focus");
+    // A chart's points as a table, opened from the keyboard.
+    f.ui().actionDiary->trigger();
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    f.ui().曲线图控件1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.ui().曲线图控件1, Qt::Key_Return);
+    QTest::qWait(300);
+    if (QWidget* table = f.window().findChild<QWidget*>(QStringLiteral("pointsTable")))
+        table->grab().save(out + "/12-points-table.png");
+    f.ui().actionHelp->trigger();
+    QTest::qWait(300);
+    if (QWidget* help = f.window().findChild<QDialog*>(QStringLiteral("HelpWindow")))
+        help->grab().save(out + "/13-help.png");
     return 0;
 }

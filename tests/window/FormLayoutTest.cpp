@@ -500,6 +500,7 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
     polishAll(helpDialog);
     checkCaptionFits(help.标签1, failures);
     checkCaptionFits(help.标签2, failures);
+    checkCaptionFits(help.标签3, failures);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
@@ -607,7 +608,8 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     Ui::HelpWindow help;
     QDialog helpDialog;
     help.setupUi(&helpDialog);
-    EXPECT_EQ(helpDialog.size(), QSize(660, 633));
+    // Wider than the design by the list of keys on its right.
+    EXPECT_EQ(helpDialog.size(), QSize(980, 633));
     EXPECT_EQ(helpDialog.windowTitle().toStdString(), "帮助");
     EXPECT_TRUE(helpDialog.isModal());
     EXPECT_EQ(help.分组框1->geometry(), QRect(16, 16, 632, 570));

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 
 #include "app/AboutWindow.h"
@@ -69,6 +70,34 @@ TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowIcon().cacheKey(), f.window().windowIcon().cacheKey());
     help->close();
+}
+
+// Each toolbar command has a shortcut, told in its tip and listed in 帮助; each works.
+TEST(MainWindow, EveryToolbarCommandHasAShortcutToldWhereUsersLook) {
+    test::WindowFixture f;
+    f.ui().actionHelp->trigger();
+    auto* help = f.window().findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    const QString keys = help->findChild<QLabel*>(QStringLiteral("标签3"))->text();
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList seen;
+    for (QAction* action : f.ui().工具条1->actions()) {
+        const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        ASSERT_FALSE(shortcut.isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(seen.contains(shortcut)) << shortcut.toStdString();
+        seen << shortcut;
+        EXPECT_TRUE(action->toolTip().contains(shortcut)) << action->toolTip().toStdString();
+        EXPECT_TRUE(keys.contains(shortcut + QStringLiteral("　") + action->text()))
+            << shortcut.toStdString() << " " << action->text().toStdString();
+    }
+    f.window().show();
+    f.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window()));
+    QTest::keyClick(&f.window(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(f.ui().信息_分组框->isVisible());
+    QTest::keyClick(&f.window(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_FALSE(f.ui().信息_分组框->isVisible());
 }
 
 TEST(MainWindow, HelpOpensCentredOverTheWindow) {
