@@ -269,6 +269,7 @@ void MainWindow::createPanels() {
          .quantity = ui.编辑框4,
          .energy = ui.编辑框6,
          .add = ui.按钮5,
+         .close = ui.自定义_关闭钮,
          .captions = {ui.标签10, ui.标签11, ui.标签12, ui.标签13, ui.标签14, ui.自定义_标签营养,
                       ui.自定义_蛋白质签, ui.自定义_脂肪签, ui.自定义_碳水化合物签,
                       ui.自定义_膳食纤维签, ui.自定义_钠签},
@@ -363,7 +364,8 @@ void MainWindow::setUpKeyboard() {
     // The custom food's boxes while its panel is open, then each slot: its name (Space shows
     // the details tip), its add and its list button.
     order << ui.编辑框3 << ui.编辑框4 << ui.编辑框6 << ui.自定义_蛋白质框 << ui.自定义_脂肪框
-          << ui.自定义_碳水化合物框 << ui.自定义_膳食纤维框 << ui.自定义_钠框 << ui.按钮5;
+          << ui.自定义_碳水化合物框 << ui.自定义_膳食纤维框 << ui.自定义_钠框 << ui.按钮5
+          << ui.自定义_关闭钮;
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         const ItemSlot& slot = catalogue_->itemSlot(n);
         order << slot.name << slot.add << slot.list;

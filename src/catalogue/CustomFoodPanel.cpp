@@ -28,6 +28,7 @@ CustomFoodPanel::CustomFoodPanel(const PanelContext& context, const CustomFoodWi
     markAsCovering(ui_.panel);
     connect(ui_.toggle, &QPushButton::clicked, this, &CustomFoodPanel::toggleCustomFoodPanel);
     connect(ui_.add, &QPushButton::clicked, this, &CustomFoodPanel::addCustomFood);
+    connect(ui_.close, &QPushButton::clicked, this, &CustomFoodPanel::close);
 }
 
 void CustomFoodPanel::toggleCustomFoodPanel() {

@@ -23,6 +23,7 @@ struct CustomFoodWidgets {
     QLineEdit* quantity = nullptr;  // 编辑框4
     QLineEdit* energy = nullptr;    // 编辑框6
     QPushButton* add = nullptr;     // 按钮5
+    QPushButton* close = nullptr;   // 自定义_关闭钮, the panel's ×
     QList<QLabel*> captions;        // 标签10 … 标签14, then the nutrients' captions
     std::array<QLineEdit*, kNutrientCount> nutrients{};  // optional: 自定义_蛋白质框 …
 };

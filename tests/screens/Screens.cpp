@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
         table->grab().save(out + "/12-points-table.png");
     f.ui().actionHelp->trigger();
     QTest::qWait(300);
-    if (QWidget* help = f.window().findChild<QDialog*>(QStringLiteral("HelpWindow")))
-        help->grab().save(out + "/13-help.png");
+    if (QWidget* help = f.window().findChild<QDialog*>(QStringLiteral("HelpWindow"))) {
+        if (auto* keys = help->findChild<QPushButton*>(QStringLiteral("按钮1")))
+            QTest::mouseClick(keys, Qt::LeftButton);
+        QTest::qWait(100);
+        help->grab().save(out + "/13-help-keys.png");
+    }
     return 0;
 }

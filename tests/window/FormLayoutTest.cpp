@@ -608,8 +608,7 @@ TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {
     Ui::HelpWindow help;
     QDialog helpDialog;
     help.setupUi(&helpDialog);
-    // Wider than the design by the list of keys on its right.
-    EXPECT_EQ(helpDialog.size(), QSize(980, 633));
+    EXPECT_EQ(helpDialog.size(), QSize(660, 633));
     EXPECT_EQ(helpDialog.windowTitle().toStdString(), "帮助");
     EXPECT_TRUE(helpDialog.isModal());
     EXPECT_EQ(help.分组框1->geometry(), QRect(16, 16, 632, 570));

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
@@ -215,6 +216,69 @@ TEST_F(Keyboard, TheFocusedControlWearsARing) {
     if (QWidget* now = mark->marked()) {
         EXPECT_TRUE(now->isVisible() && now->hasFocus());
     }
+}
+
+// Escape closes what lies on top, one thing a press, and the keys go back to where it was
+// opened from.
+TEST_F(Keyboard, EscapeClosesWhatLiesOnTop) {
+    Ui::MainWindow& ui = f.ui();
+    f.logIn(kLin);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QWidget* shown;
+        QWidget* keysBackOn;
+    };
+    QWidget* profileButton = ui.工具条1->widgetForAction(ui.actionProfile);
+    const Case cases[] = {
+        {"the custom food",
+         [&] {
+             ui.标签4->setFocus();
+             press(Qt::Key_Space);
+         },
+         ui.分组框2, ui.标签4},
+        {"the nutrients",
+         [&] {
+             ui.营养钮->setFocus();
+             press(Qt::Key_Space);
+         },
+         ui.营养_分组框, ui.营养钮},
+        {"the weight box",
+         [&] {
+             ui.按钮15->setFocus();
+             press(Qt::Key_Space);
+         },
+         ui.记录体重_分组框4, nullptr},
+        {"the profile",
+         [&] {
+             profileButton->setFocus();
+             press(Qt::Key_Space);
+         },
+         ui.信息_分组框, profileButton},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_TRUE(c.shown->isVisible()) << c.what;
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(c.shown->isVisible()) << c.what;
+        if (c.keysBackOn) {
+            EXPECT_EQ(focused(), c.keysBackOn) << c.what;
+        }
+    }
+    // The charts go back to the diary, the diary to the calculator view.
+    ui.actionDiary->trigger();
+    click(ui.按钮11);
+    ASSERT_TRUE(ui.曲线_分组框3->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.曲线_分组框3->isVisible());
+    EXPECT_TRUE(ui.日记_分组框->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.日记_分组框->isVisible());
+    // The custom food's own × closes it too.
+    click(ui.标签4);
+    ASSERT_TRUE(ui.分组框2->isVisible());
+    click(ui.自定义_关闭钮);
+    EXPECT_FALSE(ui.分组框2->isVisible());
 }
 
 // A new user with the keyboard alone: registers, logs in, adds a breakfast and saves it,

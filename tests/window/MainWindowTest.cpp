@@ -78,7 +78,15 @@ TEST(MainWindow, EveryToolbarCommandHasAShortcutToldWhereUsersLook) {
     f.ui().actionHelp->trigger();
     auto* help = f.window().findChild<HelpWindow*>();
     ASSERT_NE(help, nullptr);
-    const QString keys = help->findChild<QLabel*>(QStringLiteral("标签3"))->text();
+    // The keys are a page of 帮助, behind its 快捷键 button.
+    auto* turn = help->findChild<QPushButton*>(QStringLiteral("按钮1"));
+    ASSERT_NE(turn, nullptr);
+    QLabel* page = help->findChild<QLabel*>(QStringLiteral("标签3"));
+    EXPECT_FALSE(page->isVisible());
+    QTest::mouseClick(turn, Qt::LeftButton);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(help->findChild<QLabel*>(QStringLiteral("标签1"))->isVisible());
+    const QString keys = page->text();
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList seen;
