@@ -46,6 +46,7 @@
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/InputIdle.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 #include "ui/Shutdown.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
+    idle_ = new InputIdleWatch(this);
     auto* dayWatch = new QTimer(this);
     dayWatch->setObjectName(QStringLiteral("dayWatch"));
     dayWatch->setInterval(30'000);
@@ -240,26 +242,26 @@ void MainWindow::createPanels() {
                                        .week = ui.曲线_周钮,
                                        .month = ui.曲线_月钮});
 
-    nutrients_ = new NutrientPanel(context,
-                                   {.open = ui.营养钮,
-                                    .strip = ui.营养签,
-                                    .panel = ui.营养_分组框,
-                                    .title = ui.营养_标题签,
-                                    .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3,
-                                                ui.营养_摄入签4, ui.营养_摄入签5},
-                                    .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3,
-                                             ui.营养_下限框4, ui.营养_下限框5},
-                                    .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3,
-                                              ui.营养_上限框4, ui.营养_上限框5},
-                                    .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3,
-                                              ui.营养_状态签4, ui.营养_状态签5},
-                                    .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3,
-                                                ui.营养_未计签4, ui.营养_未计签5},
-                                    .saveGoals = ui.营养_保存目标钮,
-                                    .defaultGoals = ui.营养_默认目标钮,
-                                    .close = ui.营养_关闭钮,
-                                    .note = ui.营养_说明签},
-                                   *figures_);
+    nutrients_ = new NutrientPanel(
+        context,
+        {.open = ui.营养钮,
+         .strip = ui.营养签,
+         .panel = ui.营养_分组框,
+         .title = ui.营养_标题签,
+         .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
+                     ui.营养_摄入签5},
+         .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
+                  ui.营养_下限框5},
+         .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
+                   ui.营养_上限框5},
+         .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
+                   ui.营养_状态签5},
+         .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
+                     ui.营养_未计签5},
+         .saveGoals = ui.营养_保存目标钮,
+         .defaultGoals = ui.营养_默认目标钮,
+         .close = ui.营养_关闭钮,
+         .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -293,7 +295,6 @@ void MainWindow::connectPanels() {
     // The user's figures have one owner: whatever stored them anew (a login, a weight, the
     // profile's 保存), a day never saved, the default goals and the plan banner follow it.
     connect(figures_, &UserFigures::changed, ledger_, &LedgerPanel::figuresChanged);
-    connect(figures_, &UserFigures::changed, nutrients_, &NutrientPanel::energyNeedChanged);
     // One panel over the catalogue at a time; a listing closes both.
     connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
     connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);
@@ -482,11 +483,21 @@ QWidget* MainWindow::widgetForView(View view) const {
 void MainWindow::watchTheDay() {
     const QDate today = clock::today();
     if (today == knownToday_) return;
-    const QDate before = knownToday_;
+    // Never from inside a question or dialog the user has not answered yet: the day moves
+    // once it is closed.
+    if (QApplication::activeModalWidget()) return;
+    // A date box the user set to another day stays there.
+    if (ui_->日期框1->date() != knownToday_) {
+        knownToday_ = today;
+        return;
+    }
+    // What is being typed at midnight is finished on the day it belongs to: the box stays on
+    // that day, and the question about it waits until the user pauses (or leaves the day).
+    if (unsaved_->holds(Leaving::Day) && !idle_->idle()) return;
+    // Asked while the box still shows the day the work is of, then the box moves on.
+    unsaved_->settle(Leaving::Day);
     knownToday_ = today;
-    // A date box the user set to another day stays there; the move asks about unsaved work
-    // as any change of day does.
-    if (ui_->日期框1->date() == before) ui_->日期框1->setDate(today);
+    ui_->日期框1->setDate(today);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

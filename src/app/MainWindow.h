@@ -33,6 +33,7 @@ class DatabaseFile;
 class DataMenu;
 class UnsavedWorkRegister;
 class UserFigures;
+class InputIdleWatch;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -90,7 +91,8 @@ private:
     void setUpKeyboard();
     void applyFrameLook();
     void putPanelTitlesInFrames();
-    // Past midnight, a date box still on the old today moves to the new one.
+    // Past midnight, a date box still on the old today moves to the new one: at once when
+    // nothing of the day is unsaved, else once the user pauses.
     void watchTheDay();
     // After another file took the database's place: the users, the day and the panels are
     // read from it afresh.
@@ -122,6 +124,7 @@ private:
     Login* login_ = nullptr;                 // owned as a QObject child
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     DataMenu* dataMenu_ = nullptr;           // owned as a QObject child
+    InputIdleWatch* idle_ = nullptr;         // owned as a QObject child
     QList<QWidget*> tabOrder_;               // the order Tab follows (setUpKeyboard)
     bool activated_ = false;
     QDate knownToday_;  // today as last seen by the day watch

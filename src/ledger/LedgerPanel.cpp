@@ -160,7 +160,7 @@ void LedgerPanel::refreshLedgerTotals() {
     ui_.exercise->setText(captions.exercise);
     ui_.basal->setText(captions.basal);
     ui_.balance->setText(captions.balance);
-    emit linesRefreshed(lines_->lines());
+    emit linesRefreshed(lines_->lines(), totals_.basal);
 }
 
 // ---------------------------------------------------------------- saving

@@ -78,8 +78,9 @@ public:
     void discardUnsavedChanges() { setUnsaved(false); }
 
 signals:
-    // The lines shown changed (added, edited, removed, loaded): the labels follow them.
-    void linesRefreshed(const DayLedger& lines);
+    // The lines shown changed (added, edited, removed, loaded), or the day's figure did: the
+    // labels follow them. dayBasal is the figure the day's balance is computed with.
+    void linesRefreshed(const DayLedger& lines, double dayBasal);
 
 private:
     void saveCommand();
