@@ -38,6 +38,9 @@ class Accessibility : public testing::Test {
 protected:
     void SetUp() override {
         f.addUser(UserRow(QStringLiteral("小林")));
+        storeLedgerLine(f.db(), QStringLiteral("小林"), QStringLiteral("2026年3月5日"),
+                        QStringLiteral("1"), QStringLiteral("豆浆"), QStringLiteral("250"),
+                        QStringLiteral("80"));
         f.window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
         f.logIn(QStringLiteral("小林"));
