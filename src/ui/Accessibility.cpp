@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QToolButton>
 #include <QWidget>
 
@@ -21,6 +22,7 @@ const char* const kFrame = "readAsFrame";
 const char* const kButton = "readAsButton";
 const char* const kUnread = "unreadByReaders";
 const char* const kChart = "readAsChart";
+const char* const kCoverWatch = "coverWatch";
 
 bool isRead(const QObject* child) {
     const auto* w = qobject_cast<const QWidget*>(child);
@@ -172,6 +174,50 @@ QAccessibleInterface* programInterfaces(const QString& className, QObject* objec
     return nullptr;
 }
 
+// Tells a screen reader of the controls a panel's showing or hiding covered or uncovered, as
+// if they had gone or come: it may hold the window's children from before.
+class CoverWatch : public QObject {
+public:
+    explicit CoverWatch(QWidget* window) : QObject(window), window_(window) {
+        covered_ = coveredNow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            // After the show or hide is done and the panels are stacked as they will stay.
+            QMetaObject::invokeMethod(this, &CoverWatch::tell, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QWidget*> coveredNow() const {
+        QSet<QWidget*> covered;
+        for (QObject* child : window_->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isWindow() && !w->isHidden() && isCovered(w)) covered.insert(w);
+        }
+        return covered;
+    }
+    void tell() {
+        const QSet<QWidget*> now = coveredNow();
+        if (QAccessible::isActive()) {
+            for (QWidget* w : now - covered_) {
+                QAccessibleEvent gone(w, QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&gone);
+            }
+            for (QWidget* w : covered_ - now) {
+                QAccessibleEvent back(w, QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&back);
+            }
+        }
+        covered_ = now;
+    }
+
+    QWidget* window_;
+    QSet<QWidget*> covered_;
+};
+
 }  // namespace
 
 // A mark set on a control that a screen reader has already been told of: what it was told
@@ -202,6 +248,17 @@ void markAsButton(QWidget* label, const QString& description) {
 void markAsChart(QWidget* chart) {
     chart->setProperty(kChart, true);
     readAfresh(chart);
+}
+
+void watchCovering(QWidget* panel) {
+    QWidget* window = panel->window();
+    // One watch a window, kept with it.
+    auto* watch = static_cast<CoverWatch*>(window->property(kCoverWatch).value<QObject*>());
+    if (!watch) {
+        watch = new CoverWatch(window);
+        window->setProperty(kCoverWatch, QVariant::fromValue<QObject*>(watch));
+    }
+    panel->installEventFilter(watch);
 }
 
 void hideFromReaders(QWidget* control) {

@@ -20,6 +20,9 @@ void markAsChart(QWidget* chart);
 // A control whose kind changed once a screen reader may have read it (a button given a
 // menu): read afresh.
 void readAfresh(QWidget* control);
+// A panel that covers others (markAsCovering): each time it shows or hides, a screen reader is
+// told which of the window's controls went out of its reach and which came back.
+void watchCovering(QWidget* panel);
 // A control that only paints over others (a focus ring): left out of what is read.
 void hideFromReaders(QWidget* control);
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/Accessibility.h"
+
 namespace tarvelo {
 
 namespace {
@@ -46,6 +48,7 @@ const char* const kCovering = "coversBelow";
 
 void markAsCovering(QWidget* panel) {
     panel->setProperty(kCovering, true);
+    watchCovering(panel);
 }
 
 bool isCovered(const QWidget* control) {

@@ -101,6 +101,31 @@ def walk(obj, found, problems, depth=0):
             walk(child, found, problems, depth + 1)
 
 
+class ChildrenHeard:
+    """The children-changed events the window sends, as a screen reader's cache hears them."""
+
+    def __init__(self):
+        self.events = []
+        # As a screen reader listens: Qt sends a child's removal only to those that listen to
+        # state changes too.
+        pyatspi.Registry.registerEventListener(self.heard, "object:children-changed",
+                                               "object:state-changed")
+
+    def heard(self, event):
+        child = event.any_data
+        name = child.name if child is not None else ""
+        self.events.append((str(event.type), event.type.minor, name))
+
+    def pump(self, seconds):
+        from gi.repository import GLib
+        deadline = time.time() + seconds
+        context = GLib.MainContext.default()
+        while time.time() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+
 def find_app(pid, deadline):
     while time.time() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -152,13 +177,15 @@ def main():
             if app is None:
                 print("the program is not on the accessibility bus")
                 return 1
+            children = ChildrenHeard()
             for title, command in STEPS:
+                children.events.clear()
                 driver.stdin.write((command + "\n").encode())
                 driver.stdin.flush()
                 if not read_until(driver, command.split()[1]):
                     problems.append(f"{title}: not shown")
                     continue
-                time.sleep(0.4)
+                children.pump(0.5)
                 found, own = [], []
                 windows = []
                 for i in range(app.childCount):
@@ -177,6 +204,11 @@ def main():
                                if line.split(": ", 1)[1].split(" — ")[0].split(" [")[0]
                                in CALCULATOR_ONLY]
                     own += [f"covered but read: {line}" for line in covered]
+                # A reader that keeps the window's children from before hears that those the
+                # panel now covers are gone.
+                if command == "view profile" and ("remove", "保存饮食和运动") not in [
+                        (minor, name) for _, minor, name in children.events]:
+                    own.append("not told that the calculator's controls went under the panel")
                 if command == "dialog data" and not any(l.startswith("menu item: ") for l in found):
                     own.append("the data menu's items are not read")
                 report.append(f"== {title} ({'; '.join(windows)}): {len(found)} controls")

@@ -84,9 +84,12 @@ private:
         QTimer::singleShot(ms, this, [what] { answer(what); });
     }
 
-    // Escape until nothing lies over the calculator view, as a user leaves a panel.
+    // Nothing over the calculator view. Not by Escape: with a screen reader listening, Qt
+    // hands key events to it first and delivers them later, after what follows them here.
     void backToCalculator() {
-        for (int i = 0; i < 4; ++i) QTest::keyClick(&window_, Qt::Key_Escape);
+        if (ui_.记录体重_分组框4->isVisible()) ui_.按钮14->click();
+        if (ui_.分组框2->isVisible()) ui_.自定义_关闭钮->click();
+        if (ui_.营养_分组框->isVisible()) ui_.营养_关闭钮->click();
         ui_.actionCalculator->trigger();
     }
 
