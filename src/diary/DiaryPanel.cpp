@@ -78,6 +78,9 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
         if (!ui_.weightBox->isHidden()) ui_.weightBox->raise();
     });
     ui_.text->installEventFilter(this);
+    // The calendar stands over the text and its buttons: they are out of Tab's and a screen
+    // reader's reach while it shows.
+    markAsCovering(ui_.calendar);
     setupCalendarGrid();
     unsavedText_ = context_.unsaved.join(
         {QStringLiteral("日记"), true, [this] { return hasUnsavedText(); },

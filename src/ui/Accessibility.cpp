@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@ const char* const kButton = "readAsButton";
 const char* const kUnread = "unreadByReaders";
 const char* const kChart = "readAsChart";
 const char* const kCoverWatch = "coverWatch";
+const char* const kHoldsCovering = "holdsCoveringPanel";
 
 bool isRead(const QObject* child) {
     const auto* w = qobject_cast<const QWidget*>(child);
@@ -30,10 +32,18 @@ bool isRead(const QObject* child) {
            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
 }
 
-// The window: a frame whose children are those a user can see.
+// The window (a frame), or a panel with a covering panel inside it (a grouping): its children
+// are those a user can see.
 class FrameAccessible : public QAccessibleWidget {
 public:
-    explicit FrameAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+    FrameAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto* box = qobject_cast<const QGroupBox*>(widget())) return box->title();
+        }
+        return QAccessibleWidget::text(t);
+    }
 
     int childCount() const override { return static_cast<int>(readChildren().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -162,7 +172,8 @@ private:
 QAccessibleInterface* programInterfaces(const QString& className, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w) return nullptr;
-    if (w->property(kFrame).toBool()) return new FrameAccessible(w);
+    if (w->property(kFrame).toBool()) return new FrameAccessible(w, QAccessible::Window);
+    if (w->property(kHoldsCovering).toBool()) return new FrameAccessible(w, QAccessible::Grouping);
     if (w->property(kButton).toBool()) return new ActingLabelAccessible(w);
     if (w->property(kChart).toBool()) return new ChartAccessible(w);
     if (className == QLatin1String("QToolButton")) {
@@ -251,14 +262,18 @@ void markAsChart(QWidget* chart) {
 }
 
 void watchCovering(QWidget* panel) {
-    QWidget* window = panel->window();
-    // One watch a window, kept with it.
-    auto* watch = static_cast<CoverWatch*>(window->property(kCoverWatch).value<QObject*>());
+    QWidget* parent = panel->parentWidget();
+    // One watch for the children of each widget that holds covering panels, kept with it.
+    auto* watch = static_cast<CoverWatch*>(parent->property(kCoverWatch).value<QObject*>());
     if (!watch) {
-        watch = new CoverWatch(window);
-        window->setProperty(kCoverWatch, QVariant::fromValue<QObject*>(watch));
+        watch = new CoverWatch(parent);
+        parent->setProperty(kCoverWatch, QVariant::fromValue<QObject*>(watch));
     }
     panel->installEventFilter(watch);
+    if (!parent->isWindow()) {
+        parent->setProperty(kHoldsCovering, true);
+        readAfresh(parent);
+    }
 }
 
 void hideFromReaders(QWidget* control) {

@@ -53,18 +53,21 @@ void markAsCovering(QWidget* panel) {
 
 bool isCovered(const QWidget* control) {
     const QWidget* window = control->window();
-    if (control == window) return false;
-    // The window's own child that holds the control: panels stack among those.
-    const QWidget* top = control;
-    while (top->parentWidget() != window) top = top->parentWidget();
-    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-    const QObjectList& stack = window->children();  // bottom first, as raise() orders them
-    for (qsizetype i = stack.indexOf(top) + 1; i < stack.size(); ++i) {
-        const auto* panel = qobject_cast<const QWidget*>(stack[i]);
-        // Covered where its middle is: a panel's edge over a control's margin leaves it seen.
-        if (panel && panel->property(kCovering).toBool() && !panel->isHidden() &&
-            panel->geometry().contains(place.center()))
-            return true;
+    // At each level up to the window, a covering sibling stacked above the control's
+    // ancestor there hides it: a view's panel over the catalogue, the calendar over the
+    // diary's text. Covered where its middle is: a panel's edge over a control's margin
+    // leaves it seen.
+    const QPoint middle = control->rect().center();
+    for (const QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const QPoint at = control->mapTo(parent, middle);
+        const QObjectList& stack = parent->children();  // bottom first, as raise() orders them
+        for (qsizetype i = stack.indexOf(w) + 1; i < stack.size(); ++i) {
+            const auto* panel = qobject_cast<const QWidget*>(stack[i]);
+            if (panel && panel->property(kCovering).toBool() && !panel->isHidden() &&
+                panel->geometry().contains(at))
+                return true;
+        }
     }
     return false;
 }

@@ -204,6 +204,9 @@ def main():
                                if line.split(": ", 1)[1].split(" — ")[0].split(" [")[0]
                                in CALCULATOR_ONLY]
                     own += [f"covered but read: {line}" for line in covered]
+                if command == "view calendar":
+                    own += [f"under the calendar but read: {line}" for line in found
+                            if line.split(": ", 1)[1].split(" — ")[0] in ("日记", "保存日记")]
                 # A reader that keeps the window's children from before hears that those the
                 # panel now covers are gone.
                 if command == "view profile" and ("remove", "保存饮食和运动") not in [

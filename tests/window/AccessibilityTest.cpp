@@ -111,6 +111,15 @@ TEST_F(Accessibility, CoveredControlsAreNotRead) {
         EXPECT_TRUE(read.contains(QString::fromUtf8(shown)))
             << shown << " in " << read.join(u' ').toStdString();
     }
+    // The calendar stands over the diary's text and buttons, inside the diary panel.
+    ui.actionDiary->trigger();
+    QStringList diary = readChildren(ui.日记_分组框);
+    EXPECT_TRUE(diary.contains(QStringLiteral("日记_编辑框")));
+    click(ui.按钮8);
+    diary = readChildren(ui.日记_分组框);
+    EXPECT_FALSE(diary.contains(QStringLiteral("日记_编辑框")));
+    EXPECT_FALSE(diary.contains(QStringLiteral("按钮7")));
+    EXPECT_TRUE(diary.contains(QStringLiteral("高级表格_日历")));
 }
 
 }  // namespace
