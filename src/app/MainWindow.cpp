@@ -18,11 +18,13 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "app/AboutWindow.h"
+#include "app/CopyDialog.h"
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
@@ -31,6 +33,7 @@
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
+#include "day/MealClasses.h"
 #include "diary/DaySummaryPanel.h"
 #include "diary/DiaryPanel.h"
 #include "ledger/LedgerPanel.h"
@@ -119,10 +122,13 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 
+    setUpEditMenu();
+
     // The data button opens its menu at once: it has no action of its own.
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
                              [this](QWidget* dialog) { placeOver(dialog); });
     ui_->actionData->setMenu(dataMenu_->menu());
+    connect(dataMenu_, &DataMenu::reportRequested, charts_, &ChartPanel::openReport);
     if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData))) {
         button->setPopupMode(QToolButton::InstantPopup);
         readAfresh(button);  // a menu button now, its items read under it
@@ -146,14 +152,16 @@ void MainWindow::createPanels() {
                                *unsaved_};
 
     // Each panel is handed its controls by name: two controls swapped cannot pass unseen.
-    ledger_ = new LedgerPanel(context,
-                              {.grid = ui.高级表格,
-                               .intake = ui.标签6,
-                               .exercise = ui.标签7,
-                               .basal = ui.标签9,
-                               .balance = ui.标签8,
-                               .save = ui.按钮1},
-                              *figures_);
+    ledger_ =
+        new LedgerPanel(context,
+                        {.grid = ui.高级表格,
+                         .intake = ui.标签6,
+                         .exercise = ui.标签7,
+                         .basal = ui.标签9,
+                         .balance = ui.标签8,
+                         .save = ui.按钮1,
+                         .recent = ui.常用钮},
+                        *figures_, [this] { return mealClassName(catalogue_->state().mealClass); });
 
     profile_ = new ProfilePanel(
         context,
@@ -240,28 +248,30 @@ void MainWindow::createPanels() {
                                        .showEnergy = ui.曲线_热量钮,
                                        .showSplit = ui.曲线_营养钮,
                                        .week = ui.曲线_周钮,
-                                       .month = ui.曲线_月钮});
+                                       .month = ui.曲线_月钮,
+                                       .period = ui.曲线_期间框,
+                                       .forecast = ui.曲线_预计标签,
+                                       .report = ui.曲线_报告钮});
 
-    nutrients_ = new NutrientPanel(
-        context,
-        {.open = ui.营养钮,
-         .strip = ui.营养签,
-         .panel = ui.营养_分组框,
-         .title = ui.营养_标题签,
-         .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
-                     ui.营养_摄入签5},
-         .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
-                  ui.营养_下限框5},
-         .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
-                   ui.营养_上限框5},
-         .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
-                   ui.营养_状态签5},
-         .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
-                     ui.营养_未计签5},
-         .saveGoals = ui.营养_保存目标钮,
-         .defaultGoals = ui.营养_默认目标钮,
-         .close = ui.营养_关闭钮,
-         .note = ui.营养_说明签});
+    nutrients_ =
+        new NutrientPanel(context, {.open = ui.营养钮,
+                                    .strip = ui.营养签,
+                                    .panel = ui.营养_分组框,
+                                    .title = ui.营养_标题签,
+                                    .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3,
+                                                ui.营养_摄入签4, ui.营养_摄入签5},
+                                    .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3,
+                                             ui.营养_下限框4, ui.营养_下限框5},
+                                    .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3,
+                                              ui.营养_上限框4, ui.营养_上限框5},
+                                    .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3,
+                                              ui.营养_状态签4, ui.营养_状态签5},
+                                    .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3,
+                                                ui.营养_未计签4, ui.营养_未计签5},
+                                    .saveGoals = ui.营养_保存目标钮,
+                                    .defaultGoals = ui.营养_默认目标钮,
+                                    .close = ui.营养_关闭钮,
+                                    .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -323,6 +333,62 @@ void MainWindow::connectPanels() {
             Qt::QueuedConnection);
 }
 
+void MainWindow::setUpEditMenu() {
+    // The edit menu names what an undo or a redo would change; its keys work wherever the
+    // focus is, but a text box's own undo comes first inside the box.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("编辑菜单"));
+    QUndoStack& stack = ledger_->undoStack();
+    QAction* undo = stack.createUndoAction(menu, QStringLiteral("撤销"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    QAction* redo = stack.createRedoAction(menu, QStringLiteral("重做"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    QAction* copy = new QAction(QStringLiteral("复制饮食和运动记录…"), menu);
+    copy->setObjectName(QStringLiteral("actionCopyLines"));
+    connect(copy, &QAction::triggered, this, &MainWindow::openCopyDialog);
+    // The keys work with the menu closed (the window holds the actions too), but only
+    // where the day's lines show: under the diary, profile or chart panel an undo would
+    // change lines nobody sees.
+    const auto keysWhere = [undo, redo](View now) {
+        const bool lines = now == View::Calculator;
+        undo->setShortcuts(lines ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}
+                                 : QList<QKeySequence>{});
+        redo->setShortcuts(lines
+                               ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}
+                               : QList<QKeySequence>{});
+    };
+    keysWhere(views_->current());
+    for (QAction* action : {undo, redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(views_, &Views::changed, this, keysWhere);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    menu->addSeparator();
+    menu->addAction(copy);
+    ui_->编辑钮->setMenu(menu);
+}
+
+void MainWindow::openCopyDialog() {
+    if (!session_.loggedIn()) {
+        showMessage(this, QStringLiteral("请先登陆本系统"));
+        return;
+    }
+    QStringList others = userNames(database());
+    others.removeAll(session_.user());
+    CopyDialog dialog(ui_->日期框1->date(), others, this);
+    placeOver(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CopyChoice choice = dialog.choice();
+    if (choice.toOtherUser) {
+        ledger_->copyToUser(choice.user, choice.mealClass);
+    } else {
+        ledger_->copyFromDay(choice.from, choice.mealClass);
+    }
+}
+
 void MainWindow::userLoggedIn(const QString& name) {
     // The figures first, computed afresh for this login: the ledger's day never saved, the
     // goals and the banner take them from their owner.
@@ -357,11 +423,12 @@ void MainWindow::setUpKeyboard() {
     order << QList<QWidget*>{ui.按钮8,         ui.体重_编辑框, ui.按钮11,
                              ui.高级表格_日历, ui.日记_编辑框, ui.日记_高级表格,
                              ui.按钮7,         ui.按钮10,      ui.按钮9};
-    order << QList<QWidget*>{ui.按钮12,    ui.曲线图控件1, ui.曲线_热量钮, ui.曲线_营养钮,
-                             ui.曲线_周钮, ui.曲线_月钮,   ui.曲线图控件2, ui.营养构成图};
+    order << QList<QWidget*>{ui.按钮12,      ui.曲线_期间框, ui.曲线_报告钮, ui.曲线图控件1,
+                             ui.曲线_热量钮, ui.曲线_营养钮, ui.曲线_周钮,   ui.曲线_月钮,
+                             ui.曲线图控件2, ui.营养构成图};
     order << QList<QWidget*>{ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4,
                              ui.超级按钮5, ui.列表框1,   ui.列表框2,   ui.超级按钮6,
-                             ui.编辑框2,   ui.超级按钮7, ui.标签4};
+                             ui.常用钮,    ui.编辑框2,   ui.超级按钮7, ui.标签4};
     // The custom food's boxes while its panel is open, then each slot: its name (Space shows
     // the details tip), its add and its list button.
     order << ui.编辑框3 << ui.编辑框4 << ui.编辑框6 << ui.自定义_蛋白质框 << ui.自定义_脂肪框
@@ -371,12 +438,26 @@ void MainWindow::setUpKeyboard() {
         const ItemSlot& slot = catalogue_->itemSlot(n);
         order << slot.name << slot.add << slot.list;
     }
-    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1
+          << ui.编辑钮;
     // The nutrient panel's goals, row by row, while it is open.
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
           << ui.营养_下限框5 << ui.营养_上限框5 << ui.营养_保存目标钮 << ui.营养_默认目标钮
           << ui.营养_关闭钮 << ui.最小化钮 << ui.关闭钮;
+    // A control the list does not name still takes its turn, after those it names (not the
+    // parts of a named one: a combo box's line, a grid's viewport).
+    const auto partOfNamed = [&](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+            if (order.contains(p) || (p->focusPolicy() & Qt::TabFocus)) return true;
+        }
+        return false;
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == this && !order.contains(w) &&
+            !w->focusProxy() && !partOfNamed(w))
+            order << w;
+    }
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     tabOrder_ = order;
 

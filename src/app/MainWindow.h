@@ -89,6 +89,9 @@ private:
     void currentDayChanged(const QDate& date);
     // The keyboard: the order Tab follows, the shortcuts, where the focus starts.
     void setUpKeyboard();
+    // The edit menu under 编辑钮: undo and redo of the day's lines, and their copy.
+    void setUpEditMenu();
+    void openCopyDialog();
     void applyFrameLook();
     void putPanelTitlesInFrames();
     // Past midnight, a date box still on the old today moves to the new one: at once when

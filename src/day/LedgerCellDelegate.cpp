@@ -1,31 +1,25 @@
 #include "day/LedgerCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 #include "data/Numbers.h"
 #include "day/LedgerTableModel.h"
 
 namespace tarvelo {
 
-namespace {
-
-bool isNumberColumn(const QModelIndex& index) {
-    return index.column() == LedgerTableModel::kQuantityColumn ||
-           index.column() == LedgerTableModel::kEnergyColumn;
-}
-
-}  // namespace
-
 QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && isNumberColumn(index)) {
+    // A quantity may be typed as portions (2 个, 1碗=250): only the energy is a number alone.
+    if (line && index.column() == LedgerTableModel::kEnergyColumn) {
         // The full-width forms of a Chinese input method pass; the model reads them.
         static const QRegularExpression number(typedNumberPattern());
         line->setValidator(new QRegularExpressionValidator(number, line));
@@ -36,10 +30,38 @@ QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 void LedgerCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && isNumberColumn(index) && !isPlainNumber(normaliseTypedNumber(line->text()))) {
+    if (line && index.column() == LedgerTableModel::kEnergyColumn &&
+        !isPlainNumber(normaliseTypedNumber(line->text()))) {
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void LedgerCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != LedgerTableModel::kQuantityColumn &&
+        index.column() != LedgerTableModel::kEnergyColumn) {
+        return;
+    }
+    // The text's room: the cell less the margins the style draws the text within.
+    const QWidget* view = option->widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = option->rect.width() - 2 * margin;
+    const int needed = option->fontMetrics.horizontalAdvance(option->text);
+    if (room <= 0 || needed <= room) return;
+    // Down to three quarters of the face at most; past that the text is cut and its tip
+    // shows it whole.
+    QFont smaller = option->font;
+    const qreal scale = std::max(0.75, qreal(room) / needed);
+    if (smaller.pointSizeF() > 0) {
+        smaller.setPointSizeF(smaller.pointSizeF() * scale);
+    } else {
+        smaller.setPixelSize(std::max(1, int(smaller.pixelSize() * scale)));
+    }
+    option->font = smaller;
+    option->fontMetrics = QFontMetrics(smaller);
 }
 
 bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
@@ -50,12 +72,23 @@ bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     // A text cut by its cell, or a figure shown rounded, is shown whole in a tip.
     const QString shown = index.data(Qt::DisplayRole).toString();
     const QString text = index.data(Qt::EditRole).toString();
+    // The model's own tip (a portion's grams, what a quantity may be typed as) comes after.
+    const QString tip = index.data(Qt::ToolTipRole).toString();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    if (option.fontMetrics.horizontalAdvance(shown) > option.rect.width() - 2 * margin ||
-        text != shown) {
+    // Measured in the face the cell is drawn in, which a figure may have made smaller.
+    QStyleOptionViewItem drawn = option;
+    initStyleOption(&drawn, index);
+    const bool cut =
+        drawn.fontMetrics.horizontalAdvance(shown) > drawn.rect.width() - 2 * margin ||
+        text != shown;
+    if (cut || !tip.isEmpty()) {
         // Escaped, with its spaces kept: a typed name shows as typed, never as markup.
-        const QString whole =
-            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+        QStringList parts;
+        if (cut) parts.append(text.toHtmlEscaped());
+        if (!tip.isEmpty())
+            parts.append(tip.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+        const QString whole = QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                  .arg(parts.join(QStringLiteral("<br>")));
         QToolTip::showText(event->globalPos(), whole, view->viewport(), view->visualRect(index));
     } else {
         QToolTip::hideText();

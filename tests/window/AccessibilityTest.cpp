@@ -75,7 +75,8 @@ TEST_F(Accessibility, RolesAreWhatTheControlsDo) {
     ui.actionData->menu<QMenu*>()->popup(data->mapToGlobal(QPoint(0, data->height())));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.actionData->menu<QMenu*>()));
     ASSERT_EQ(read(data)->childCount(), 1);
-    EXPECT_EQ(read(data)->child(0)->childCount(), 3);
+    EXPECT_EQ(read(data)->child(0)->childCount(), ui.actionData->menu<QMenu*>()->actions().size());
+    EXPECT_GE(read(data)->child(0)->childCount(), 3);
     ui.actionData->menu<QMenu*>()->close();
 }
 
