@@ -69,6 +69,7 @@ public:
         } else if (verb == QStringLiteral("panel")) {
             showPanel(what);
         } else if (verb == QStringLiteral("dialog")) {
+            backToCalculator();
             // A dialog run by exec() holds the loop until it closes: it opens once this
             // command has been answered, and answers from inside its own loop.
             QTimer::singleShot(0, this, [this, what] { openDialog(what); });
