@@ -75,6 +75,16 @@ QString customFoodProblem(const CustomFood& typed) {
                    QStringLiteral("克）");
         }
     }
+    // Fibre is counted within the carbohydrate, as in the shipped figures: the three together
+    // weigh no more than the portion.
+    double together = 0;
+    for (Nutrient n : {Nutrient::Protein, Nutrient::Fat, Nutrient::Carbohydrate}) {
+        together += textToNumber(food.nutrients[indexOf(n)].trimmed());
+    }
+    if (approxGt(together, grams)) {
+        return QStringLiteral("蛋白质、脂肪和碳水化合物加起来不能多于这份食物的") +
+               numberToText(grams) + QStringLiteral("克");
+    }
     return {};
 }
 

@@ -64,6 +64,15 @@ QuestionResponder::~QuestionResponder() {
     responder = previous_;
 }
 
+BoxesShown::BoxesShown() : recorder_(recorder), responder_(responder) {
+    recorder = nullptr;
+    responder = nullptr;
+}
+BoxesShown::~BoxesShown() {
+    recorder = recorder_;
+    responder = responder_;
+}
+
 void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed) {
     switch (step) {
         case SaveStep::Stored:

@@ -11,7 +11,9 @@
 //                                                          views and dialogs shown on command
 //
 // Options: --as-owner (give up root's way past permission bits first), --busy-timeout <ms>,
-// --today <yyyy-mm-dd>.
+// --today <yyyy-mm-dd>, --file-size-limit <bytes>.
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDate>
@@ -137,6 +139,11 @@ int main(int argc, char* argv[]) {
             asOwner = true;
         } else if (option == QStringLiteral("--busy-timeout") && !args.isEmpty()) {
             DatabaseConnection::setBusyTimeout(args.takeFirst().toInt());
+        } else if (option == QStringLiteral("--file-size-limit") && !args.isEmpty()) {
+            // As ulimit -f gives it to the program: no file may grow past it.
+            const rlim_t bytes = args.takeFirst().toULongLong();
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
         } else if (option == QStringLiteral("--today") && !args.isEmpty()) {
             clock::setFixedToday(QDate::fromString(args.takeFirst(), Qt::ISODate));
         } else {
