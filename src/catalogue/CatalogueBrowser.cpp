@@ -422,7 +422,10 @@ void CatalogueBrowser::listForPaging() {
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > ItemSlots::kCount) return;
     QLabel* label = itemSlot(n).name;
-    tip_->popUp(globalPos, itemTipText(context_.db, exercisesChosen(), label->text()), label);
+    const QString text = itemTipText(context_.db, exercisesChosen(), label->text());
+    tip_->popUp(globalPos, text, label);
+    // A screen reader reads the tip as the name's description, once it is asked for.
+    label->setAccessibleDescription(text);
 }
 
 }  // namespace tarvelo

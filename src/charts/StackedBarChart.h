@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include "ui/PointsTable.h"
+
 class QBarCategoryAxis;
 class QBarSet;
 class QStackedBarSeries;
@@ -37,6 +39,14 @@ public:
     double barValue(int part, int bar) const;
     // The top of the value axis: every stacked bar fits under it.
     double axisTop() const;
+
+    // Every bar as text: its label, then each part's value.
+    PointsTable pointsTable() const;
+
+protected:
+    // Enter, Space or a double-click opens the bars as a table.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QStringList labels_;

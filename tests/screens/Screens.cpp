@@ -209,5 +209,29 @@ int main(int argc, char** argv) {
     });
     QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
 
+    // The keys on the toolbar, as Tab from the last control of the window brings them there.
+    f.ui().actionCalculator->trigger();
+    f.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window())) qWarning("the window is not active");
+    f.ui().关闭钮->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    shot("30-toolbar-focus");
+    // A chart's points as a table, opened from the keyboard.
+    f.ui().actionDiary->trigger();
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    f.ui().曲线图控件1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.ui().曲线图控件1, Qt::Key_Return);
+    QTest::qWait(300);
+    if (QWidget* table = f.window().findChild<QWidget*>(QStringLiteral("pointsTable")))
+        table->grab().save(out + "/31-points-table.png");
+    f.ui().actionHelp->trigger();
+    QTest::qWait(300);
+    if (QWidget* help = f.window().findChild<QDialog*>(QStringLiteral("HelpWindow"))) {
+        if (auto* keys = help->findChild<QPushButton*>(QStringLiteral("按钮1")))
+            QTest::mouseClick(keys, Qt::LeftButton);
+        QTest::qWait(100);
+        help->grab().save(out + "/32-help-keys.png");
+    }
     return 0;
 }
