@@ -50,9 +50,12 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
         // The add button covers the right end of the name label: long names end in "…"
         // before it instead of running under it.
         slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
-        // Cut in the middle: two long names that begin alike still look apart.
-        if (auto* eliding = qobject_cast<ElidingLabel*>(slot.name))
+        // A name a little too long is drawn smaller, whole; one longer still is cut in the
+        // middle, so that two long names that begin alike still look apart.
+        if (auto* eliding = qobject_cast<ElidingLabel*>(slot.name)) {
             eliding->setElideMode(Qt::ElideMiddle);
+            eliding->setShrinkToFit(true);
+        }
 
         for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
                            static_cast<QWidget*>(slot.frame)}) {

@@ -216,6 +216,24 @@ TEST(ElidingLabel, DrawsLongCaptionsShortenedButKeepsThemWhole) {
     EXPECT_NE(qobject_cast<ElidingLabel*>(copy), nullptr) << "a copy keeps the kind";
 }
 
+// A caption a little too wide for its label is drawn whole in a smaller face where the label
+// shrinks to fit: two names that differ only in the middle (12.1 and 12.9) cut in the middle
+// would read the same. One far too wide is still cut.
+TEST(ElidingLabel, ShrinksACaptionALittleTooWideBeforeCuttingIt) {
+    QWidget window;
+    auto* label = new ElidingLabel(&window);
+    label->setElideMode(Qt::ElideMiddle);
+    const QString name = QStringLiteral("跑步(12.1公里/小时)");
+    label->resize(label->fontMetrics().horizontalAdvance(name) * 9 / 10, 20);
+    label->setText(name);
+    ASSERT_NE(label->shownText(), name) << "too wide at the label's face";
+    label->setShrinkToFit(true);
+    EXPECT_EQ(label->shownText(), name);
+    label->setText(name + name);
+    EXPECT_NE(label->shownText(), name + name) << "past three quarters it is cut";
+    EXPECT_TRUE(label->shownText().contains(QChar(0x2026)));
+}
+
 TEST(ControlCopies, KeepPlainTextAndTheSpokenName) {
     QWidget window;
     auto* label = new QLabel(&window);
