@@ -381,6 +381,15 @@ void CatalogueBrowser::searchTyped(const QString& text) {
         state_.listing = CatalogueState::Listing::Catalogue;
     }
     startAtFirstPage();
+    // What the tab listed before the search: the category chosen in its list, or, where none
+    // is chosen since the tab was pressed, the whole catalogue (the filter stored from another
+    // tab's category would list nothing here).
+    const bool chosen = !ui_.categories->selectedItems().isEmpty() ||
+                        !ui_.subCategories->selectedItems().isEmpty();
+    if (!chosen) {
+        listAndCount();
+        return;
+    }
     auto column = state_.filterColumn;
     QString value = state_.filterValue;
     showRecordCount(column, value);

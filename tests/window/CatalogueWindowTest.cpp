@@ -1322,6 +1322,18 @@ TEST(CatalogueWindow, TheListFollowsEachKeyAndAnEmptyBoxShowsTheCategoryAgain) {
     box->setText(QStringLiteral("jd"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(w.slotNames().first(), QStringLiteral("鸡蛋"));
+
+    // A category chosen on the exercise tab stays stored, but a box emptied on a food tab
+    // lists what that tab listed, all foods, not the foods of an exercise category (none).
+    w.tab(5);
+    w.category(QStringLiteral("步行"));
+    w.tab(1);
+    ASSERT_EQ(w.slotNames(), allFoods);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("j"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(w.slotNames(), allFoods);
+    EXPECT_EQ(w.countCaption(), allCount);
 }
 
 // A tab ends the search and empties the box with it: the box never shows a word over a list
