@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -39,6 +38,7 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
+#include "ui/FirstShow.h"
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
@@ -80,7 +80,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     ui_->日期框1->setDate(clock::today());
     ui_->日期框1->setKeyboardTracking(false);
     // Its calendar's weeks start on Sunday, as the diary's month calendar does.
-    ui_->日期框1->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    ui_->日期框1->setFirstDayOfWeek(Qt::Sunday);
 
     createPanels();
     putPanelTitlesInFrames();
@@ -450,17 +450,23 @@ void MainWindow::putPanelTitlesInFrames() {
     // than above the frame where they would crowd the toolbar's captions. Each keeps the
     // background its panel gave it.
     Ui::MainWindow& ui = *ui_;
+    // Given when each panel first opens: a style sheet restyles the panel and everything on
+    // it, which the first window, where they are all closed, need not wait for.
     for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
-        const QString background = box->palette().color(QPalette::Window).name();
-        box->setProperty("panel", true);
-        box->setStyleSheet(
-            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1;"
-                           " border-radius: 4px; margin-top: 9px; }"
-                           "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
-                           " subcontrol-position: top left; left: 10px; padding: 0 4px;"
-                           " background: %2; }")
-                .arg(kFrameColour.lighter(160).name(), background));
+        whenFirstShown(box, [box] { putTitleInFrame(box); });
     }
+}
+
+void MainWindow::putTitleInFrame(QGroupBox* box) {
+    const QString background = box->palette().color(QPalette::Window).name();
+    box->setProperty("panel", true);
+    box->setStyleSheet(
+        QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1;"
+                       " border-radius: 4px; margin-top: 9px; }"
+                       "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
+                       " subcontrol-position: top left; left: 10px; padding: 0 4px;"
+                       " background: %2; }")
+            .arg(kFrameColour.lighter(160).name(), background));
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -14,6 +14,7 @@ class MainWindow;
 }
 class QDate;
 class QDialog;
+class QGroupBox;
 class QIcon;
 
 namespace tarvelo {
@@ -87,6 +88,7 @@ private:
     void setUpKeyboard();
     void applyFrameLook();
     void putPanelTitlesInFrames();
+    static void putTitleInFrame(QGroupBox* box);
     // Past midnight, a date box still on the old today moves to the new one.
     void watchTheDay();
     // After another file took the database's place: the users, the day and the panels are

@@ -29,6 +29,13 @@ StackedBarChart::StackedBarChart(QWidget* parent) : QChartView(parent) {
     series_ = new QStackedBarSeries;
     series_->setBarWidth(0.7);
     c->addSeries(series_);
+}
+
+void StackedBarChart::makeAxes() {
+    // The chart lies on a panel the first window does not show: its axes (and the layout
+    // of their labels) are made when it first shows or gets its titles or bars.
+    if (xAxis_) return;
+    QChart* c = chart();
     xAxis_ = new QBarCategoryAxis;
     yAxis_ = new QValueAxis;
     yAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -39,7 +46,13 @@ StackedBarChart::StackedBarChart(QWidget* parent) : QChartView(parent) {
     yAxis_->setRange(0, 1);
 }
 
+void StackedBarChart::showEvent(QShowEvent* event) {
+    makeAxes();
+    QChartView::showEvent(event);
+}
+
 void StackedBarChart::setTitles(const QString& title, const QString& vertical) {
+    makeAxes();
     chart()->setTitle(title);
     yAxis_->setTitleText(vertical);
 }
@@ -71,6 +84,7 @@ void StackedBarChart::setBars(const QStringList& labels, const QList<QList<doubl
     }
     for (double v : stacked) top = std::max(top, v);
     labels_ = labels;
+    makeAxes();
     // A category axis keys its labels by text: a repeated label (the same day number in two
     // months) is told apart by trailing zero-width spaces.
     QStringList categories;
@@ -95,7 +109,7 @@ int StackedBarChart::partCount() const {
 }
 
 int StackedBarChart::barCount() const {
-    return static_cast<int>(xAxis_->count());
+    return xAxis_ ? static_cast<int>(xAxis_->count()) : 0;
 }
 
 QString StackedBarChart::partName(int part) const {
@@ -108,7 +122,7 @@ QString StackedBarChart::barLabel(int bar) const {
 }
 
 QStringList StackedBarChart::shownLabels() const {
-    QStringList shown = xAxis_->categories();
+    QStringList shown = xAxis_ ? xAxis_->categories() : QStringList();
     for (QString& label : shown) label.remove(QChar(0x200B));
     return shown;
 }
@@ -120,7 +134,7 @@ double StackedBarChart::barValue(int part, int bar) const {
 }
 
 double StackedBarChart::axisTop() const {
-    return yAxis_->max();
+    return yAxis_ ? yAxis_->max() : 1.0;  // the range an empty chart starts with
 }
 
 }  // namespace tarvelo

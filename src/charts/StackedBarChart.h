@@ -38,7 +38,12 @@ public:
     // The top of the value axis: every stacked bar fits under it.
     double axisTop() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void makeAxes();
+
     QStringList labels_;
     QStackedBarSeries* series_ = nullptr;
     QList<QBarSet*> parts_;

@@ -18,6 +18,7 @@
 #include "profile/ProfileData.h"
 #include "profile/UserFigures.h"
 #include "ui/Controls.h"
+#include "ui/FirstShow.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/UnsavedWork.h"
@@ -58,7 +59,9 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
     setFormFont({ui_.initialCaption, ui_.targetCaption, ui_.markerCaption},
                 formFace("SimSun", 16, true));
     for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
-    setCaptionFont(ui_.progressBox, formFace("SimSun", 16));
+    // On a panel the first window does not show: a group box's font is measured at once.
+    whenFirstShown(ui_.progressBox,
+                   [box = ui_.progressBox] { setCaptionFont(box, formFace("SimSun", 16)); });
 
     auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui_.marker);
     ui_.marker->setMovie(marker);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <ostream>
@@ -447,6 +448,11 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
             return window.findChild<QWidget*>(QString::fromUtf8(name));
         }
     } form{window.window()};
+    // A panel takes its fonts when it first opens, as the user opens it.
+    form.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+    window.ui().actionProfile->trigger();
+    window.ui().actionCalculator->trigger();
     polishAll(form.window);
     QStringList failures;
 
