@@ -65,7 +65,8 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
 
     auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui_.marker);
     ui_.marker->setMovie(marker);
-    marker->start();
+    // It moves while it can be seen: not on a closed panel, from the window's start.
+    whenFirstShown(ui_.marker, [marker] { marker->start(); });
 
     connect(ui_.registerButton, &QPushButton::clicked, this, &ProfilePanel::registerUser);
     connect(ui_.updateButton, &QPushButton::clicked, this, &ProfilePanel::updateProfile);
