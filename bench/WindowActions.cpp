@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -378,7 +379,11 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         }
     };
 
-    logIn();
+    // The first login of the session, right after the window shows, while the check of the
+    // whole file that the window's first activation started still runs.
+    // (A user quick to type their name: 50 ms after the window shows.)
+    QTest::qWait(50);
+    const double firstLogin = timeAction(logIn);
     const std::vector<Action> actions = {
         {"login", dropUnsavedLines, logIn,
          [&] {
@@ -669,6 +674,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                 first = t;
             }
         }
+        // The login's first run is the session's first login, timed above.
+        if (std::strcmp(action.name, "login") == 0) first = firstLogin;
         const double median = medianOf(times);
         const double bareMedian = medianOf(bareTimes);
         const double cpuMedian = medianOf(cpuTimes);

@@ -64,7 +64,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     ui_->setupUi(this);
     setFixedSize(980, 605);
     move(50, 50);
-    setWindowIcon(programIcon());
+    // The program's picture, for this window and those opened over it: the application's
+    // own (main sets it first, for messages shown before this window), not one of this
+    // window's, which the system would draw a second time when the window is made.
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(programIcon());
     // The minimise and close labels lie over the title's right end: a long greeting ends in
     // "…" before them (hovering shows it whole).
     ui_->标题签->setContentsMargins(0, 0, ui_->标题签->width() - ui_->最小化钮->x() + 4, 0);
@@ -75,6 +78,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(file_.get(), &DatabaseFile::replaced, this, &MainWindow::reloadFromFile);
     unsaved_ = std::make_unique<UnsavedWorkRegister>(this);
     figures_ = new UserFigures(file_->connection(), this);
+    // A login during the check of the whole file holds the figures it computes until then.
+    connect(file_.get(), &DatabaseFile::writesAllowed, figures_, &UserFigures::storeHeld);
     // The date box is the one current day; a typed date counts once it is complete (Enter
     // or leaving the box), not at every key.
     ui_->日期框1->setDate(clock::today());
