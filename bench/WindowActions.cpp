@@ -384,6 +384,12 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
     // (A user quick to type their name: 50 ms after the window shows.)
     QTest::qWait(50);
     const double firstLogin = timeAction(logIn);
+    // Then the check of the whole file, which the start leaves running, ends before the other
+    // actions' first runs, which measure what each costs the first time. (A longer pause lets
+    // the processor slow down, and the next action pays for that.)
+    if (!QTest::qWaitFor([&] { return !window.database().checkUnderWay(); }, 30'000))
+        std::fprintf(stderr, "the check of the whole file did not end within 30 s\n");
+    QTest::qWait(100);
     const std::vector<Action> actions = {
         {"login", dropUnsavedLines, logIn,
          [&] {

@@ -308,6 +308,7 @@ void MainWindow::connectPanels() {
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::readNamesSoon);
+    connect(this, &MainWindow::firstActivated, charts_, &ChartPanel::prepareSoon);
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, file_.get(), &DatabaseFile::checkWholeFile,
             Qt::QueuedConnection);

@@ -51,6 +51,8 @@ public:
 
     // Both curves from one read of the user's rows, and the energy split when it is shown.
     void drawCharts();
+    // Once the window is up: the curves are built ahead of the panel's first opening.
+    void prepareSoon();
 
 private:
     void drawWeightCurve(const QList<WeightPoint>& points);

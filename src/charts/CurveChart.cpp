@@ -171,11 +171,20 @@ void CurveChart::showEvent(QShowEvent* event) {
     QChartView::showEvent(event);
 }
 
+void CurveChart::prepare() {
+    if (xAxis_) return;
+    rebuild();
+}
+
 void CurveChart::redraw() {
     // The charts lie on a panel the first window does not show: an empty chart that nobody
-    // sees is built (axes, lines, their layout) when it first shows or gets its points, not
-    // at every title and colour the window's start gives it.
+    // sees is built (axes, lines, their layout) when it first shows, is prepared or gets its
+    // points, not at every title and colour the window's start gives it.
     if (!xAxis_ && labels_.isEmpty() && !isVisible()) return;
+    rebuild();
+}
+
+void CurveChart::rebuild() {
     QChart* c = chart();
     if (!xAxis_) {
         xAxis_ = new QCategoryAxis;
