@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -624,8 +625,13 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { bareCopy(path, folder.filePath(QStringLiteral("bare.db"))); }},
         {"export csv, all users",
          [&] {
+             // Each run writes new files, as the first did: the question whether to replace
+             // the last run's would take an answer left queued by an earlier action and stop
+             // the export there.
+             for (const QString& name :
+                  QDir(folder.path()).entryList({QStringLiteral("纤程簿-*.csv")}, QDir::Files))
+                 QFile::remove(folder.filePath(name));
              files.answerWith(folder.path());
-             answers.answerWith(QStringLiteral("替换"));
          },
          [&] {
              // The dialog is answered once it is open: every user, every day.
