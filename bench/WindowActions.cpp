@@ -26,12 +26,13 @@
 
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
-#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
 #include "data/DateKey.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
 #include "ledger/LedgerPanel.h"
 #include "profile/ProfileData.h"
 #include "ui/DesktopLinks.h"
@@ -312,6 +313,20 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
             "日期 = ?",
             {s.user, day});
     };
+    // The recent list's two reads: the lines and the portions of the latest 30 saved days.
+    auto recentBare = [&] {
+        bare.firstColumn(
+            "SELECT 盈亏类, 名称, 数量, 总热, 日期 FROM 当前盈亏 WHERE 名字 = ?1 AND 日期 IN "
+            "(SELECT 日期 FROM 日记 WHERE 名字 = ?1 AND (IFNULL(总摄入, '') <> '' OR "
+            "IFNULL(运动消耗, '') <> '') ORDER BY " TARVELO_DAY_NUMBER " DESC LIMIT 30)",
+            {s.user});
+        bare.firstColumn(
+            "SELECT 日期, 盈亏类, 名称, 数量, 份数, 份量名 FROM 饮食份量 WHERE 名字 = ?1 AND 日期 "
+            "IN "
+            "(SELECT 日期 FROM 日记 WHERE 名字 = ?1 AND (IFNULL(总摄入, '') <> '' OR "
+            "IFNULL(运动消耗, '') <> '') ORDER BY " TARVELO_DAY_NUMBER " DESC LIMIT 30)",
+            {s.user});
+    };
     auto userFigures = [&] {
         bare.run("SELECT * FROM 用户信息 WHERE 名字 = ?", {s.user});
         // The latest weight by day, as the program reads it.
@@ -555,6 +570,42 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                  {s.user, s.busyDay});
              bare.run("COMMIT");
          }},
+        {"recent list",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().recentList()->close();
+             window.ledger().loadLedger();
+         },
+         [&] { click(ui.常用钮); }, recentBare},
+        {"recent list add",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+             click(ui.常用钮);
+         },
+         [&] {
+             QMenu* list = window.ledger().recentList();
+             QTest::mouseClick(list, Qt::LeftButton, {},
+                               list->actionGeometry(list->actions().value(0)).center());
+         },
+         recentBare},
+        {"copy a day",
+         [&] {
+             dropUnsavedLines();
+             ui.日期框1->setDate(busyDate);
+             window.ledger().loadLedger();
+         },
+         [&] { window.ledger().copyFromDay(busyDate.addDays(-1), QString()); },
+         [&] { ledgerLines(toDateKey(busyDate.addDays(-1))); }},
+        {"undo",
+         [&] {
+             dropUnsavedLines();
+             window.ledger().loadLedger();
+             showAllFoods();
+             click(catalogue.itemSlot(1).add);
+         },
+         [&] { window.findChild<QAction*>(QStringLiteral("actionUndo"))->trigger(); },
+         {}},
         {"date change",
          [&] {
              dropUnsavedLines();

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -14,11 +15,13 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "app/AboutWindow.h"
+#include "app/CopyDialog.h"
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
@@ -28,6 +31,7 @@
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
+#include "day/MealClasses.h"
 #include "diary/DiaryPanel.h"
 #include "diary/DaySummaryPanel.h"
 #include "ledger/LedgerPanel.h"
@@ -42,6 +46,7 @@
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/InputIdle.h"
 #include "ui/Messages.h"
 #include "ui/PanelContext.h"
 #include "ui/Shutdown.h"
@@ -96,6 +101,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
+    idle_ = new InputIdleWatch(this);
     auto* dayWatch = new QTimer(this);
     dayWatch->setObjectName(QStringLiteral("dayWatch"));
     dayWatch->setInterval(30'000);
@@ -113,6 +119,8 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionForum, &QAction::triggered, this, &MainWindow::openForum);
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
+
+    setUpEditMenu();
 
     // The data button opens its menu at once: it has no action of its own.
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
@@ -141,8 +149,10 @@ void MainWindow::createPanels() {
                                .exercise = ui.标签7,
                                .basal = ui.标签9,
                                .balance = ui.标签8,
-                               .save = ui.按钮1},
-                              *figures_);
+                               .save = ui.按钮1,
+                               .recent = ui.常用钮},
+                              *figures_,
+                              [this] { return mealClassName(catalogue_->state().mealClass); });
 
     profile_ = new ProfilePanel(
         context,
@@ -250,8 +260,7 @@ void MainWindow::createPanels() {
          .saveGoals = ui.营养_保存目标钮,
          .defaultGoals = ui.营养_默认目标钮,
          .close = ui.营养_关闭钮,
-         .note = ui.营养_说明签},
-        *figures_);
+         .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -284,7 +293,6 @@ void MainWindow::connectPanels() {
     // The user's figures have one owner: whatever stored them anew (a login, a weight, the
     // profile's 保存), a day never saved, the default goals and the plan banner follow it.
     connect(figures_, &UserFigures::changed, ledger_, &LedgerPanel::figuresChanged);
-    connect(figures_, &UserFigures::changed, nutrients_, &NutrientPanel::energyNeedChanged);
     // One panel over the catalogue at a time; a listing closes both.
     connect(catalogue_, &CatalogueBrowser::listingStarted, nutrients_, &NutrientPanel::close);
     connect(ui_->营养钮, &QPushButton::clicked, customFood_, &CustomFoodPanel::close);
@@ -314,6 +322,62 @@ void MainWindow::connectPanels() {
             Qt::QueuedConnection);
 }
 
+void MainWindow::setUpEditMenu() {
+    // The edit menu names what an undo or a redo would change; its keys work wherever the
+    // focus is, but a text box's own undo comes first inside the box.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("编辑菜单"));
+    QUndoStack& stack = ledger_->undoStack();
+    QAction* undo = stack.createUndoAction(menu, QStringLiteral("撤销"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    QAction* redo = stack.createRedoAction(menu, QStringLiteral("重做"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    QAction* copy = new QAction(QStringLiteral("复制饮食和运动记录…"), menu);
+    copy->setObjectName(QStringLiteral("actionCopyLines"));
+    connect(copy, &QAction::triggered, this, &MainWindow::openCopyDialog);
+    // The keys work with the menu closed (the window holds the actions too), but only
+    // where the day's lines show: under the diary, profile or chart panel an undo would
+    // change lines nobody sees.
+    const auto keysWhere = [undo, redo](View now) {
+        const bool lines = now == View::Calculator;
+        undo->setShortcuts(lines ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)}
+                                 : QList<QKeySequence>{});
+        redo->setShortcuts(lines
+                               ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}
+                               : QList<QKeySequence>{});
+    };
+    keysWhere(views_->current());
+    for (QAction* action : {undo, redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(views_, &Views::changed, this, keysWhere);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    menu->addSeparator();
+    menu->addAction(copy);
+    ui_->编辑钮->setMenu(menu);
+}
+
+void MainWindow::openCopyDialog() {
+    if (!session_.loggedIn()) {
+        showMessage(this, QStringLiteral("请先登陆本系统"));
+        return;
+    }
+    QStringList others = userNames(database());
+    others.removeAll(session_.user());
+    CopyDialog dialog(ui_->日期框1->date(), others, this);
+    placeOver(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const CopyChoice choice = dialog.choice();
+    if (choice.toOtherUser) {
+        ledger_->copyToUser(choice.user, choice.mealClass);
+    } else {
+        ledger_->copyFromDay(choice.from, choice.mealClass);
+    }
+}
+
 void MainWindow::userLoggedIn(const QString& name) {
     // The figures first, computed afresh for this login: the ledger's day never saved, the
     // goals and the banner take them from their owner.
@@ -331,11 +395,12 @@ void MainWindow::setUpKeyboard() {
     QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
                              ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
                              ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
-                             ui.列表框2,   ui.超级按钮6, ui.编辑框2,   ui.超级按钮7};
+                             ui.列表框2,   ui.超级按钮6, ui.常用钮,     ui.编辑框2,   ui.超级按钮7};
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
     }
-    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1;
+    order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1
+          << ui.编辑钮;
     // The nutrient panel's goals, row by row, while it is open.
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
@@ -395,11 +460,21 @@ bool MainWindow::focusNextPrevChild(bool next) {
 void MainWindow::watchTheDay() {
     const QDate today = clock::today();
     if (today == knownToday_) return;
-    const QDate before = knownToday_;
+    // Never from inside a question or dialog the user has not answered yet: the day moves
+    // once it is closed.
+    if (QApplication::activeModalWidget()) return;
+    // A date box the user set to another day stays there.
+    if (ui_->日期框1->date() != knownToday_) {
+        knownToday_ = today;
+        return;
+    }
+    // What is being typed at midnight is finished on the day it belongs to: the box stays on
+    // that day, and the question about it waits until the user pauses (or leaves the day).
+    if (unsaved_->holds(Leaving::Day) && !idle_->idle()) return;
+    // Asked while the box still shows the day the work is of, then the box moves on.
+    unsaved_->settle(Leaving::Day);
     knownToday_ = today;
-    // A date box the user set to another day stays there; the move asks about unsaved work
-    // as any change of day does.
-    if (ui_->日期框1->date() == before) ui_->日期框1->setDate(today);
+    ui_->日期框1->setDate(today);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "data/Settings.h"
 #include "data/Database.h"
 #include "data/Session.h"
+#include "data/Settings.h"
 
 namespace Ui {
 class MainWindow;
@@ -33,6 +33,7 @@ class DatabaseFile;
 class DataMenu;
 class UnsavedWorkRegister;
 class UserFigures;
+class InputIdleWatch;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -86,10 +87,14 @@ private:
     void currentDayChanged(const QDate& date);
     // The keyboard: the order Tab follows, the shortcuts, where the focus starts.
     void setUpKeyboard();
+    // The edit menu under 编辑钮: undo and redo of the day's lines, and their copy.
+    void setUpEditMenu();
+    void openCopyDialog();
     void applyFrameLook();
     void putPanelTitlesInFrames();
     static void putTitleInFrame(QGroupBox* box);
-    // Past midnight, a date box still on the old today moves to the new one.
+    // Past midnight, a date box still on the old today moves to the new one: at once when
+    // nothing of the day is unsaved, else once the user pauses.
     void watchTheDay();
     // After another file took the database's place: the users, the day and the panels are
     // read from it afresh.
@@ -115,6 +120,7 @@ private:
     Login* login_ = nullptr;                 // owned as a QObject child
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     DataMenu* dataMenu_ = nullptr;           // owned as a QObject child
+    InputIdleWatch* idle_ = nullptr;         // owned as a QObject child
     bool activated_ = false;
     QDate knownToday_;  // today as last seen by the day watch
     QPoint dragOffset_;

@@ -113,6 +113,36 @@ bool insertShippedNutrients(sqlite3* handle, ShippedFoods which) {
     return ok;
 }
 
+bool insertShippedPortions(sqlite3* handle) {
+    const auto portions = readResource(QStringLiteral(":/catalogue/portions.tsv"),
+                                       {QStringLiteral("编号"), QStringLiteral("名字"),
+                                        QStringLiteral("份量名"), QStringLiteral("克数")});
+    if (!portions) return false;
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(
+            handle,
+            "INSERT INTO 食物份量 (编号, 份量名, 克数) SELECT ?1, ?3, ?4 WHERE EXISTS "
+            "(SELECT 1 FROM 食物 WHERE 编号 = ?1 AND 名字 = ?2)",
+            -1, &insert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(insert);
+        return false;
+    }
+    bool ok = true;
+    for (const QVariantList& row : *portions) {
+        ok = sqlite3_bind_int64(insert, 1, row[0].toLongLong()) == SQLITE_OK;
+        for (int c = 1; ok && c < row.size(); ++c) {
+            const QByteArray text = row[c].toString().toUtf8();
+            ok = sqlite3_bind_text(insert, c + 1, text.constData(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        ok = ok && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        if (!ok) break;
+    }
+    sqlite3_finalize(insert);
+    return ok;
+}
+
 bool insertShippedCatalogue(DatabaseConnection& db) {
     return insertRows(db, QStringLiteral(":/catalogue/foods.tsv"),
                       "INSERT INTO 食物 (编号, 名字, 别名, 热量, 份量, 大类, 小类) "
@@ -124,7 +154,8 @@ bool insertShippedCatalogue(DatabaseConnection& db) {
                       "INSERT INTO 运动 (编号, 名字, 热量, 份量, 分类) VALUES (?, ?, ?, ?, ?)",
                       {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("热量"),
                        QStringLiteral("份量"), QStringLiteral("分类")}) &&
-           insertShippedNutrients(db.handle(), ShippedFoods::All);
+           insertShippedNutrients(db.handle(), ShippedFoods::All) &&
+           insertShippedPortions(db.handle());
 }
 
 }  // namespace tarvelo

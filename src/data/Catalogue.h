@@ -23,6 +23,10 @@ bool insertShippedCatalogue(DatabaseConnection& db);
 enum class ShippedFoods { All, OnlyWhereNamesMatch };
 bool insertShippedNutrients(sqlite3* handle, ShippedFoods which);
 
+// Inserts the shipped household portions (portions.tsv) into 食物份量, each only where the
+// file's 食物 row of its 编号 has its 名字. Runs inside the caller's transaction.
+bool insertShippedPortions(sqlite3* handle);
+
 // One table of a catalogue file: UTF-8, tab-separated, a header line naming the columns, then
 // one line per row. Each row holds the named columns in the order asked for, the first as the
 // integer 编号 and the others as texts. None when a named column is missing, a line has

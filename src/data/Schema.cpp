@@ -37,6 +37,20 @@ constexpr const char* kNutrientGoalTable =
 constexpr const char* kNutrientGoalIndex =
     "CREATE INDEX IF NOT EXISTS 营养目标_名字 ON 营养目标 (名字, 营养素)";
 
+// Household portions beside the six: a food's portions (个, 碗 …) by its 编号, and the
+// portion a stored ledger line was entered in, keyed by the line (user, day, class, name and
+// grams), so that 当前盈亏 keeps its columns and every reader of its grams reads them as
+// before. Files made before them get them when first opened for writing.
+constexpr const char* kFoodPortionTable =
+    "CREATE TABLE IF NOT EXISTS 食物份量 (编号 INTEGER, 份量名 TEXT, 克数 TEXT)";
+constexpr const char* kFoodPortionIndex =
+    "CREATE INDEX IF NOT EXISTS 食物份量_编号 ON 食物份量 (编号, 份量名)";
+constexpr const char* kLinePortionTable =
+    "CREATE TABLE IF NOT EXISTS 饮食份量 (名字 TEXT, 日期 TEXT, 盈亏类 TEXT, 名称 TEXT, "
+    "数量 TEXT, 份数 TEXT, 份量名 TEXT)";
+constexpr const char* kLinePortionIndex =
+    "CREATE INDEX IF NOT EXISTS 饮食份量_名字_日期 ON 饮食份量 (名字, 日期)";
+
 // The whole schema. Every column holds text except the integer 编号 keys.
 constexpr std::array kCreateStatements = {
     "CREATE TABLE 用户信息 (名字 TEXT, 身高 TEXT, 姓别 TEXT, 年龄 TEXT, 运动 TEXT, "
@@ -62,6 +76,10 @@ constexpr std::array kCreateStatements = {
     kNutrientTable,
     kNutrientGoalTable,
     kNutrientGoalIndex,
+    kFoodPortionTable,
+    kFoodPortionIndex,
+    kLinePortionTable,
+    kLinePortionIndex,
 };
 
 // One probe per table naming every column the program reads or writes; it prepares only
@@ -174,6 +192,28 @@ bool createNutrientTables(DatabaseConnection& db) {
            db.executeStatement(kNutrientGoalIndex);
 }
 
+bool addPortionTables(sqlite3* handle) {
+    if (hasTable(handle, "食物份量") && hasTable(handle, "饮食份量")) return true;
+    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    const bool fill = !hasTable(handle, "食物份量");
+    bool done = true;
+    for (const char* sql :
+         {kFoodPortionTable, kFoodPortionIndex, kLinePortionTable, kLinePortionIndex}) {
+        done = done && sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    done = done && (!fill || insertShippedPortions(handle));
+    return sqlite3_exec(handle, done ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           done;
+}
+
+bool createPortionTables(DatabaseConnection& db) {
+    return db.executeStatement(kFoodPortionTable) && db.executeStatement(kFoodPortionIndex) &&
+           db.executeStatement(kLinePortionTable) && db.executeStatement(kLinePortionIndex);
+}
+
 bool addMissingIndexes(DatabaseConnection& db) {
     sqlite3* handle = db.handle();
     if (!handle || db.damaged() || sqlite3_db_readonly(handle, "main") != 0) return false;
@@ -185,6 +225,7 @@ bool addMissingIndexes(DatabaseConnection& db) {
         added = sqlite3_exec(handle, index, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     }
     added = addNutrientTables(handle) && added;
+    added = addPortionTables(handle) && added;
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
     return added;
 }

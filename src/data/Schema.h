@@ -33,9 +33,9 @@ QString checkSchema(sqlite3* handle);
 inline constexpr int kFileLayoutVersion = 0;
 
 // Adds the indexes a file made by an earlier version lacks, and the nutrient tables beside the
-// six (addNutrientTables). Only for a file found sound and open for writing, and only when
-// no other program holds it: otherwise it leaves the file alone and says false. Queries work
-// without the indexes, only slower, and without the nutrient tables every figure is unknown.
+// six (addNutrientTables, addPortionTables). Only for a file found sound and open for writing, and
+// only when no other program holds it: otherwise it leaves the file alone and says false. Queries
+// work without the indexes, only slower, and without the nutrient tables every figure is unknown.
 bool addMissingIndexes(DatabaseConnection& db);
 
 // Whether the file has a table of that name.
@@ -48,6 +48,15 @@ bool addNutrientTables(sqlite3* handle);
 // The same tables created empty where missing, as statements of the connection (inside the
 // caller's transaction, if any).
 bool createNutrientTables(DatabaseConnection& db);
+
+// Creates the tables of food portions and of the portions ledger lines were entered in where
+// the file lacks them, in one transaction; a new table of food portions gets the shipped
+// portions of the foods whose 编号 and 名字 are the shipped ones. False, and nothing changed,
+// on any failure.
+bool addPortionTables(sqlite3* handle);
+// The same tables created empty where missing, as statements of the connection (inside the
+// caller's transaction, if any).
+bool createPortionTables(DatabaseConnection& db);
 
 // What checking a file found.
 struct PagesVerdict {

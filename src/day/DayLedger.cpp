@@ -1,5 +1,7 @@
 #include "day/DayLedger.h"
 
+#include <QStringList>
+
 #include "data/Numbers.h"
 #include "day/MealClasses.h"
 
@@ -53,28 +55,58 @@ QList<LedgerLine> DayLedger::lines() const {
 // ---------------------------------------------------------------- adding and summing
 
 AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item) {
+    return addLedgerLine(day, LedgerLine{mealClass, item.name, item.portion, item.energy});
+}
+
+AddLineOutcome addLedgerLine(DayLedger& day, const LedgerLine& line) {
     for (int i = 0; i < day.size(); ++i) {
         const LedgerLine& row = day.at(i);
         if (row.isFree()) {
-            day.setRow(i, {mealClass, item.name, item.portion, item.energy});
+            day.setRow(i, line);
             return AddLineOutcome::Added;
         }
-        if (row.itemName == item.name && row.mealClass == mealClass) {
+        if (row.itemName == line.itemName && row.mealClass == line.mealClass) {
             LedgerLine grown = row;
-            grown.quantity = addedText(row.quantity, item.portion);
-            grown.energy = addedText(row.energy, item.energy);
+            grown.quantity = addedText(row.quantity, line.quantity);
+            grown.energy = addedText(row.energy, line.energy);
+            // 2 个 and 1 个 make 3 个; grams added to portions (or another portion) are grams.
+            const bool samePortion = !row.portionName.isEmpty() &&
+                                     row.portionName == line.portionName &&
+                                     !line.portionCount.isEmpty();
+            grown.portionCount =
+                samePortion ? addedText(row.portionCount, line.portionCount) : QString();
+            grown.portionName = samePortion ? row.portionName : QString();
             day.setRow(i, std::move(grown));
             return AddLineOutcome::Grown;
         }
     }
-    return day.placeInFreeRow({mealClass, item.name, item.portion, item.energy})
-               ? AddLineOutcome::Added
-               : AddLineOutcome::Full;
+    return day.placeInFreeRow(line) ? AddLineOutcome::Added : AddLineOutcome::Full;
+}
+
+QList<LedgerLine> copyLedgerLines(DayLedger& into, const DayLedger& from,
+                                  const QString& mealClass) {
+    QList<LedgerLine> leftOut;
+    for (const LedgerLine& line : from.lines()) {
+        if (!mealClass.isEmpty() && line.mealClass != mealClass) continue;
+        if (addLedgerLine(into, line) == AddLineOutcome::Full) leftOut.append(line);
+    }
+    return leftOut;
+}
+
+QString linesLeftOutMessage(const QList<LedgerLine>& leftOut) {
+    QStringList names;
+    for (const LedgerLine& line : leftOut) names.append(u'“' + line.itemName + u'”');
+    return QStringLiteral("当天的记录已满%1行，有%2条没有复制：%3。")
+        .arg(DayLedger::kLineRows)
+        .arg(leftOut.size())
+        .arg(names.join(u'、'));
 }
 
 LedgerLine withQuantity(const LedgerLine& line, const QString& quantity) {
     LedgerLine changed = line;
     changed.quantity = quantity;
+    changed.portionCount.clear();
+    changed.portionName.clear();
     const double before = textToNumber(line.quantity);
     const double after = textToNumber(quantity);
     if (approxGt(before, 0.0) && approxGt(after, 0.0) && isPlainNumber(line.energy)) {

@@ -18,6 +18,10 @@ struct LedgerLine {
     QString itemName;   // column 1: the catalogue item; empty for a free row
     QString quantity;   // column 2: grams, or minutes for exercise
     QString energy;     // column 3: kilocalories
+    // The quantity as household portions (2 个): how many, and which; empty for grams as
+    // typed. The grams above stay what is stored and summed.
+    QString portionCount = {};
+    QString portionName = {};
 
     bool isFree() const { return itemName.isEmpty(); }
     bool operator==(const LedgerLine&) const = default;
@@ -73,10 +77,21 @@ enum class AddLineOutcome {
 // line of that class grows by one portion and one energy value. A line of the item under
 // another class stays as it is: egg at breakfast and egg at lunch are two lines.
 AddLineOutcome addLedgerLine(DayLedger& day, const QString& mealClass, const CatalogueItem& item);
+// The same for a whole line (its class, grams, energy and portion): a line of the same item and
+// class grows by its grams and energy, and counts its portions on where both are kept in the
+// same one; otherwise it goes into the first free row.
+AddLineOutcome addLedgerLine(DayLedger& day, const LedgerLine& line);
+
+// Copies the lines of one meal class of another day (every line when mealClass is empty)
+// into the day, each as addLedgerLine adds it, in their order, until the day is full. The
+// lines that found no room, in their order.
+QList<LedgerLine> copyLedgerLines(DayLedger& into, const DayLedger& from, const QString& mealClass);
+// What the user is told when lines found no room: the limit and the lines left out.
+QString linesLeftOutMessage(const QList<LedgerLine>& leftOut);
 
 // The line with its quantity changed: its energy follows in proportion (100 g at 116 kcal
 // corrected to 50 g counts 58 kcal). Where either quantity is not above 0 there is nothing
-// to go by, and the energy stays.
+// to go by, and the energy stays. Grams typed are no portions: the line shows them as grams.
 LedgerLine withQuantity(const LedgerLine& line, const QString& quantity);
 
 // Why a typed quantity or energy cannot stand on a line, as the message to show; none when

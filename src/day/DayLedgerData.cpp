@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DiaryRow.h"
 #include "data/Numbers.h"
+#include "data/Schema.h"
 
 namespace tarvelo {
 
@@ -29,6 +30,16 @@ constexpr const char* kDeleteDayLines = "DELETE FROM 当前盈亏 WHERE 日期 =
 constexpr const char* kInsertLine =
     "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The portions the day's lines were entered in, kept beside 当前盈亏 (whose columns stay as
+// every reader of grams knows them).
+constexpr const char* kDayLinePortions =
+    "SELECT 盈亏类, 名称, 数量, 份数, 份量名 FROM 饮食份量 WHERE 名字 = ? AND 日期 = ? ORDER BY "
+    "rowid";
+constexpr const char* kDeleteDayLinePortions = "DELETE FROM 饮食份量 WHERE 名字 = ? AND 日期 = ?";
+constexpr const char* kInsertLinePortion =
+    "INSERT INTO 饮食份量 (名字, 日期, 盈亏类, 名称, 数量, 份数, 份量名) VALUES (?, ?, ?, ?, ?, ?, "
+    "?)";
 
 // Everything a save replaces, in an order that does not depend on how it was stored.
 constexpr const char* kStampLines =
@@ -65,7 +76,29 @@ DayLedger loadDayLedger(const DatabaseConnection& db, const QString& user, const
         lines.append({stored.text(1), stored.text(2), stored.text(3), stored.text(4)});
     }
     stored.closeRecordSet();
-    return ledgerFromStoredLines(lines);
+    DayLedger ledger = ledgerFromStoredLines(lines);
+
+    // Each portion goes to the first line of its class, name and grams still in grams: a line
+    // whose grams were changed since (by a program that knows no portions) shows its grams.
+    RecordSet portions = db.runQuery(kDayLinePortions, {user, day});
+    for (portions.moveFirst(); !portions.isPastEnd(); portions.moveNext()) {
+        const QString code = portions.text(1);
+        const QString className =
+            mealClassCodeText(code.toInt()) == code ? mealClassName(code.toInt()) : QString();
+        for (int i = 0; !className.isEmpty() && i < ledger.size(); ++i) {
+            const LedgerLine& line = ledger.at(i);
+            if (line.mealClass != className || line.itemName != portions.text(2) ||
+                line.quantity != portions.text(3) || !line.portionName.isEmpty())
+                continue;
+            LedgerLine portioned = line;
+            portioned.portionCount = portions.text(4);
+            portioned.portionName = portions.text(5);
+            ledger.setRow(i, std::move(portioned));
+            break;
+        }
+    }
+    portions.closeRecordSet();
+    return ledger;
 }
 
 DayLedger ledgerFromStoredLines(const QList<StoredLine>& stored) {
@@ -100,6 +133,8 @@ void addRows(QCryptographicHash& digest, RecordSet rows, int columns) {
 bool writeDayLedger(DatabaseConnection& db, const QString& user, const DateKey& day,
                     const QList<LedgerLine>& lines, const LedgerSums& sums, double basal) {
     if (!db.executeStatement(kDeleteDayLines, {day, user})) return false;
+    if (!createPortionTables(db) || !db.executeStatement(kDeleteDayLinePortions, {user, day}))
+        return false;
     for (const LedgerLine& line : lines) {
         // A line of no known class could never be loaded again: refuse the whole save
         // rather than store it where it would be lost.
@@ -110,6 +145,12 @@ bool writeDayLedger(DatabaseConnection& db, const QString& user, const DateKey& 
         }
         if (!db.executeStatement(kInsertLine, {mealClassCodeText(*code), kLineFoodId, line.itemName,
                                                line.quantity, kLineUnit, line.energy, day, user})) {
+            return false;
+        }
+        if (!line.portionName.isEmpty() &&
+            !db.executeStatement(kInsertLinePortion,
+                                 {user, day, mealClassCodeText(*code), line.itemName, line.quantity,
+                                  line.portionCount, line.portionName})) {
             return false;
         }
     }

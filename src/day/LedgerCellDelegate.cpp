@@ -12,20 +12,12 @@
 
 namespace tarvelo {
 
-namespace {
-
-bool isNumberColumn(const QModelIndex& index) {
-    return index.column() == LedgerTableModel::kQuantityColumn ||
-           index.column() == LedgerTableModel::kEnergyColumn;
-}
-
-}  // namespace
-
 QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && isNumberColumn(index)) {
+    // A quantity may be typed as portions (2 个, 1碗=250): only the energy is a number alone.
+    if (line && index.column() == LedgerTableModel::kEnergyColumn) {
         // The full-width forms of a Chinese input method pass; the model reads them.
         static const QRegularExpression number(typedNumberPattern());
         line->setValidator(new QRegularExpressionValidator(number, line));
@@ -36,7 +28,8 @@ QWidget* LedgerCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 void LedgerCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                       const QModelIndex& index) const {
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && isNumberColumn(index) && !isPlainNumber(normaliseTypedNumber(line->text()))) {
+    if (line && index.column() == LedgerTableModel::kEnergyColumn &&
+        !isPlainNumber(normaliseTypedNumber(line->text()))) {
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -50,12 +43,20 @@ bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     // A text cut by its cell, or a figure shown rounded, is shown whole in a tip.
     const QString shown = index.data(Qt::DisplayRole).toString();
     const QString text = index.data(Qt::EditRole).toString();
+    // The model's own tip (a portion's grams, what a quantity may be typed as) comes after.
+    const QString tip = index.data(Qt::ToolTipRole).toString();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    if (option.fontMetrics.horizontalAdvance(shown) > option.rect.width() - 2 * margin ||
-        text != shown) {
+    const bool cut =
+        option.fontMetrics.horizontalAdvance(shown) > option.rect.width() - 2 * margin ||
+        text != shown;
+    if (cut || !tip.isEmpty()) {
         // Escaped, with its spaces kept: a typed name shows as typed, never as markup.
-        const QString whole =
-            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+        QStringList parts;
+        if (cut) parts.append(text.toHtmlEscaped());
+        if (!tip.isEmpty())
+            parts.append(tip.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+        const QString whole = QStringLiteral("<p style='white-space:pre'>%1</p>")
+                                  .arg(parts.join(QStringLiteral("<br>")));
         QToolTip::showText(event->globalPos(), whole, view->viewport(), view->visualRect(index));
     } else {
         QToolTip::hideText();

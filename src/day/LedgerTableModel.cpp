@@ -4,6 +4,7 @@
 
 #include "data/Numbers.h"
 #include "day/LedgerCellDelegate.h"
+#include "day/Portions.h"
 #include "ui/ModelGrid.h"
 
 namespace tarvelo {
@@ -89,6 +90,17 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
     }
     const LedgerLine line = lineAt(index.row());
     if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon_;
+    if (role == Qt::ToolTipRole && column == kQuantityColumn && !line.isFree()) {
+        // A line kept in portions still stores grams: the tip says how many.
+        QString tip = line.portionName.isEmpty()
+                          ? QString()
+                          : QStringLiteral("%1 = %2 克").arg(portionCaption(line), line.quantity);
+        if (editable_ && quantityTip_) {
+            const QString more = quantityTip_(line);
+            if (!more.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + more;
+        }
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (column) {
         case kClassColumn:
@@ -96,6 +108,8 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
         case kNameColumn:
             return line.itemName;
         case kQuantityColumn:
+            // 2 个 for a line kept in portions (its grams in the tip); grams otherwise.
+            if (!line.portionName.isEmpty()) return portionCaption(line);
             return line.quantity;
         case kEnergyColumn:
             // Read with one decimal; edited and stored whole.
@@ -124,7 +138,16 @@ bool LedgerTableModel::setData(const QModelIndex& index, const QVariant& value, 
     // A figure typed in full-width forms is kept as the ASCII number it is.
     const QString text = normaliseTypedNumber(value.toString());
     const bool quantity = index.column() == kQuantityColumn;
-    if ((quantity ? line.quantity : line.energy) == text) return true;
+    if (quantity && line.portionName.isEmpty() ? line.quantity == text
+        : quantity                             ? portionCaption(line) == text.simplified()
+                                               : line.energy == text)
+        return true;
+    if (quantity && !isPlainNumber(text)) {
+        // What reads as no number and no portion is refused as the number check refuses it.
+        if (!readTypedPortion(text) && !readPortionDefinition(text)) return false;
+        emit portionTyped(index.row(), text);
+        return true;
+    }
     if (const auto problem = quantity ? quantityProblem(text) : energyProblem(text)) {
         emit editRefused(*problem);
         return false;

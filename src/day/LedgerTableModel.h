@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QPixmap>
+#include <functional>
 
 #include "day/DayLedger.h"
 
@@ -30,6 +31,10 @@ public:
     void setHeaderLook(const QBrush& background, const QFont& font);
 
     const DayLedger& lines() const { return day_; }
+    // The tip of a line's quantity cell (what it may be typed as), by the line.
+    void setQuantityTip(std::function<QString(const LedgerLine&)> tip) {
+        quantityTip_ = std::move(tip);
+    }
     // A day's lines in place of the ones shown before: the grid starts afresh.
     void loadLines(DayLedger day);
     // The same day's lines after a change: the grid keeps its place.
@@ -51,6 +56,9 @@ signals:
     void lineEdited(int row);
     // A typed quantity or energy was refused; the message says why.
     void editRefused(const QString& message);
+    // A quantity typed as no number (2 个, 1碗=250): portions are the panel's to look up. The
+    // line stays as it was until the panel changes it.
+    void portionTyped(int row, const QString& typed);
 
 private:
     LedgerLine lineAt(int row) const;
@@ -60,6 +68,7 @@ private:
     QBrush headerBackground_;
     QFont headerFont_;
     QPixmap deleteIcon_;
+    std::function<QString(const LedgerLine&)> quantityTip_;
 };
 
 }  // namespace tarvelo

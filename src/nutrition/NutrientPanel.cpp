@@ -6,13 +6,13 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/DateKey.h"
 #include "data/Numbers.h"
 #include "data/Session.h"
 #include "data/WriteFailure.h"
 #include "day/DayLedger.h"
-#include "profile/UserFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/UnsavedWork.h"
@@ -51,9 +51,8 @@ QString boundText(const std::optional<double>& bound) {
 
 }  // namespace
 
-NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets,
-                             UserFigures& figures)
-    : QObject(context.window), context_(context), figures_(figures), ui_(widgets) {
+NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets)
+    : QObject(context.window), context_(context), ui_(widgets) {
     connect(ui_.open, &QPushButton::clicked, this, &NutrientPanel::toggle);
     connect(ui_.close, &QPushButton::clicked, this, &NutrientPanel::close);
     connect(ui_.saveGoals, &QPushButton::clicked, this, &NutrientPanel::saveGoals);
@@ -65,10 +64,10 @@ NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets&
     // lines and shows with them, never half covered beneath a panel.
     connect(&context_.views, &Views::changed, this,
             [this](View now) { ui_.strip->setVisible(now == View::Calculator); });
-    context_.unsaved.join({QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
-                           [this] { return unsavedGoalsQuestion(); },
-                           [this] { return storeGoals(); }, [this] { return saveFailedMessage(); },
-                           [this] { discardUnsavedGoals(); }});
+    context_.unsaved.join(
+        {QStringLiteral("营养素目标"), false, [this] { return hasUnsavedGoals(); },
+         [this] { return unsavedGoalsQuestion(); }, [this] { return storeGoals(); },
+         [this] { return saveFailedMessage(); }, [this] { discardUnsavedGoals(); }});
     refresh();
 }
 
@@ -91,23 +90,20 @@ void NutrientPanel::close() {
     ui_.panel->hide();
 }
 
-void NutrientPanel::showDay(const DayLedger& lines) {
+void NutrientPanel::showDay(const DayLedger& lines, double dayNeed) {
     day_ = loadDayNutrients(context_.db, lines);
+    const bool needMoved = dayNeed != dayNeed_;
+    dayNeed_ = dayNeed;
     if (goalsUser_ != context_.session.user()) {
         goalsChanged();
+    } else if (needMoved) {
+        // The defaults follow the day's need; the boxes keep what the user may be typing.
+        loadGoals();
+        if (!hasUnsavedGoals()) showGoals();
+        refresh();
     } else {
         refresh();
     }
-}
-
-void NutrientPanel::energyNeedChanged() {
-    if (goalsUser_ != context_.session.user()) {
-        goalsChanged();
-        return;
-    }
-    // The defaults follow the need; the boxes keep what the user may be typing.
-    loadGoals();
-    refresh();
 }
 
 void NutrientPanel::goalsChanged() {
@@ -119,17 +115,20 @@ void NutrientPanel::goalsChanged() {
 void NutrientPanel::loadGoals() {
     const bool loggedIn = context_.session.loggedIn();
     goalsUser_ = context_.session.user();
-    const double need = loggedIn ? figures_.energyNeed(goalsUser_) : 0.0;
+    const double need = loggedIn ? dayNeed_ : 0.0;
     defaults_ = defaultNutrientGoals(need);
     own_ = loggedIn ? loadOwnNutrientGoals(context_.db, goalsUser_) : OwnNutrientGoals{};
     goals_ = effectiveNutrientGoals(own_, defaults_);
-    goalNote_ =
-        QStringLiteral(
-            "默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
-            "热量需求的10%～15%、20%～30%、50%～65%（每克分别按4、9、4大卡计），"
-            "膳食纤维25～30克，钠少于2000毫克。%1空着的一端表示不设限。")
-            .arg(need > 0 ? QStringLiteral("您的每日热量需求为%1大卡。").arg(figureText(need))
-                          : QStringLiteral("还没有每日热量需求时，前三项没有默认目标。"));
+    goalNote_ = QStringLiteral(
+                    "默认目标按中国居民膳食指南的成年人建议：蛋白质、脂肪、碳水化合物分别占每日"
+                    "热量需求的10%～15%、20%～30%、50%～65%（每克分别按4、9、4大卡计），"
+                    "膳食纤维25～30克，钠少于2000毫克。%1空着的一端表示不设限。")
+                    .arg(need <= 0 ? QStringLiteral("还没有每日热量需求时，前三项没有默认目标。")
+                         : context_.currentDay() == clock::today()
+                             ? QStringLiteral("您的每日热量需求为%1大卡。").arg(figureText(need))
+                             // A past or coming day stands against the need it is counted with.
+                             : QStringLiteral("%1按当天的热量需求%2大卡计。")
+                                   .arg(toDateKey(context_.currentDay()), figureText(need)));
 }
 
 void NutrientPanel::showGoals() {
@@ -199,7 +198,12 @@ void NutrientPanel::refresh() {
         figures << nutrientName(n) + QStringLiteral("&nbsp;") + cell;
     }
     const bool stripShown = loggedIn && day_.foodLines > 0;
-    const QString strip = stripShown ? QStringLiteral("今日营养素：") +
+    const QDate shownDay = context_.currentDay();
+    const QString dayName =
+        shownDay == clock::today()
+            ? QStringLiteral("今日")
+            : QStringLiteral("%1月%2日").arg(shownDay.month()).arg(shownDay.day());
+    const QString strip = stripShown ? dayName + QStringLiteral("营养素：") +
                                            figures.join(QStringLiteral("&nbsp;&nbsp;&nbsp;"))
                                      : QString();
     // Laying a rich text out again costs more than comparing it.

@@ -17,7 +17,6 @@ class QPushButton;
 namespace tarvelo {
 
 class DayLedger;
-class UserFigures;
 
 // The nutrients' own controls on the window.
 struct NutrientWidgets {
@@ -43,16 +42,14 @@ class NutrientPanel : public QObject {
     Q_OBJECT
 
 public:
-    // The default goals follow the energy need that figures owns.
-    NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets,
-                  UserFigures& figures);
+    NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets);
 
-    // The ledger's lines changed, saved or not (or another day or user was loaded).
-    void showDay(const DayLedger& lines);
+    // The ledger's lines changed, saved or not (or another day or user was loaded). The
+    // default goals follow the day's figure, the need its balance is computed with: a past
+    // day stands against the goals of its own need, not of the need the user has today.
+    void showDay(const DayLedger& lines, double dayNeed);
     // Another user, or goals stored: the goals are read again and shown in the boxes.
     void goalsChanged();
-    // The user's energy need was stored anew: the default goals follow it.
-    void energyNeedChanged();
 
     void toggle();
     void close();
@@ -77,9 +74,9 @@ private:
     SaveStep writeGoals(const OwnNutrientGoals& own);
 
     PanelContext context_;
-    UserFigures& figures_;
     NutrientWidgets ui_;
     DayNutrients day_;
+    double dayNeed_ = 0.0;  // the figure of the day shown, which the default goals follow
     NutrientGoals goals_{};
     NutrientGoals defaults_{};
     OwnNutrientGoals own_{};       // the user's own goals as last read

@@ -85,6 +85,7 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
     if (responder) {
         responder->texts_.append(text);
         responder->offered_.append(answers);
+        if (responder->whenAsked) responder->whenAsked(text);
         if (responder->answers_.isEmpty()) {
             // A question asked this often with nothing queued is a loop: the last answer (取消
             // or 不保存 where offered) ends it, and the test is told.

@@ -113,6 +113,9 @@ public:
         offered_.clear();
     }
 
+    // Called as each question is asked, to look at the window the question stands over.
+    std::function<void(const QString&)> whenAsked;
+
     // Told of a queued answer a question did not offer, and of a question asked again and
     // again with nothing queued (a loop that would never end in a test).
     static inline std::function<void(const QString&)> faultHook;

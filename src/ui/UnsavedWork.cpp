@@ -60,6 +60,14 @@ bool UnsavedWorkRegister::settle(Leaving leaving) {
     return true;
 }
 
+bool UnsavedWorkRegister::holds(Leaving leaving) const {
+    for (const UnsavedWork& work : parts_) {
+        if (leaving == Leaving::Day && !work.ofTheDay) continue;
+        if (work.there()) return true;
+    }
+    return false;
+}
+
 void UnsavedWorkRegister::settleOne(int handle) {
     if (handle < 0 || handle >= parts_.size()) return;
     const UnsavedWork& work = parts_[handle];

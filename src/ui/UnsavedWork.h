@@ -51,6 +51,8 @@ public:
     // Settles the work that leaves for this reason, in the order the parts joined. False when
     // the user chose 取消 (only offered where leaving can be undone): what is left stays.
     bool settle(Leaving leaving);
+    // Whether any work would leave for this reason, without asking about it.
+    bool holds(Leaving leaving) const;
     // Settles one part's work before it reads its own again (保存 / 不保存).
     void settleOne(int handle);
 

@@ -62,6 +62,9 @@ const QString kUser = QStringLiteral("甲");
 QByteArray damagedDeepInside(bool writeAheadLog = false) {
     test::TempFolder folder;
     const QString path = folder.path("build.db");
+    // A leaf of the generated foods three quarters along the table: nothing the window reads
+    // before its whole-file check goes there, whatever tables lie before it in the file.
+    qsizetype page = 0;
     {
         DatabaseConnection db;
         EXPECT_TRUE(db.openDatabase(path));
@@ -77,6 +80,14 @@ QByteArray damagedDeepInside(bool writeAheadLog = false) {
             }
             return true;
         }));
+        const QStringList leaves = [&] {
+            RecordSet rows = db.runQuery(
+                "SELECT pageno FROM dbstat WHERE name = '食物' AND pagetype = 'leaf' "
+                "ORDER BY pageno");
+            return test::rowsAsText(rows, 1);
+        }();
+        EXPECT_GT(leaves.size(), 100);
+        page = leaves.value(leaves.size() * 3 / 4).toLongLong() - 1;
         if (writeAheadLog) {
             EXPECT_TRUE(db.executeStatement("PRAGMA journal_mode=WAL"));
         }
@@ -84,7 +95,6 @@ QByteArray damagedDeepInside(bool writeAheadLog = false) {
     QByteArray bytes = bytesOf(path);
     EXPECT_GT(bytes.size(), 2'000'000);
     constexpr qsizetype kPage = 4096;
-    const qsizetype page = bytes.size() / kPage * 3 / 4;
     for (qsizetype i = 0; i < 8; ++i) bytes[page * kPage + i] = '\xff';  // no kind of page
     return bytes;
 }
@@ -352,7 +362,8 @@ TEST(StartupFile, TheWindowOpensOnAFileDamagedDeepInsideThenSaysSoAndSavesNothin
     test::WindowFixture f({.fileContent = damagedDeepInside()});
     const QString path = f.databasePath();
     const QByteArray before = sha256(bytesOf(path));
-    EXPECT_TRUE(f.messages().isEmpty()) << "nothing to say before the window is up";
+    EXPECT_TRUE(f.messages().isEmpty())
+        << "nothing to say before the window is up: " << f.messages().join(" / ").toStdString();
 
     f.window().show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.messages().isEmpty(); }, 60'000))

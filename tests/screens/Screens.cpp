@@ -7,9 +7,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
+#include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/Language.h"
 #include "ui_MainWindow.h"
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
     setup.seed = [](DatabaseConnection& db) {
         UserRow anna(QStringLiteral("安娜"));
         addUser(db, anna);
+        addUser(db, UserRow(QStringLiteral("博")));  // a family member to copy a meal to
         const char* days[] = {"2026年3月1日", "2026年3月2日", "2026年3月3日", "2026年3月4日"};
         const char* weights[] = {"79", "78.5", "78", "77.2"};
         for (int i = 0; i < 4; ++i) {
@@ -42,6 +47,19 @@ int main(int argc, char** argv) {
             "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
             "('1', 'mm', '牛奶', '250', '克', '135', '2026年3月5日', '安娜'), ('5', 'mm', '慢跑', "
             "'30', '克', '240', '2026年3月5日', '安娜')");
+        // Two breakfasts of eggs and rice, for the recent list.
+        for (const char* day : {"2026年3月3日", "2026年3月4日"}) {
+            db.executeStatement(
+                "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
+                "('1', 'mm', '鸡蛋', '100', '克', '135.4', ?1, '安娜'), "
+                "('1', 'mm', '米饭', '150', '克', '273', ?1, '安娜')",
+                {QString::fromUtf8(day)});
+            db.executeStatement(
+                "INSERT INTO 饮食份量 (名字, 日期, 盈亏类, 名称, 数量, 份数, 份量名) VALUES "
+                "('安娜', ?1, '1', '鸡蛋', '100', '2', '个'), "
+                "('安娜', ?1, '1', '米饭', '150', '1', '碗')",
+                {QString::fromUtf8(day)});
+        }
     };
     WindowFixture f(setup);
     f.window().show();
@@ -80,5 +98,33 @@ int main(int argc, char** argv) {
     f.ui().编辑框2->setText(QStringLiteral("jd"));
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
+
+    // Popups are windows of their own: these shots are of the screen around the window.
+    auto screenShot = [&](const char* name) {
+        QApplication::processEvents();
+        const QRect around = f.window().frameGeometry().adjusted(-10, -10, 200, 80);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+            .save(out + "/" + name + ".png");
+    };
+    // A line entered as 2 个, its grams in the tip.
+    f.window().ledger().addLedgerLine(QStringLiteral("鸡蛋"), QStringLiteral("早餐"), false);
+    QAbstractItemModel* lines = f.ui().高级表格->model();
+    lines->setData(lines->index(3, 2), QStringLiteral("2个"), Qt::EditRole);
+    shot("11-portion");
+    QTest::mouseClick(f.ui().常用钮, Qt::LeftButton);
+    QTest::qWait(200);
+    screenShot("12-recent-list");
+    f.window().ledger().recentList()->close();
+    QTimer::singleShot(300, [&] {
+        screenShot("13-copy-choice");
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    f.ui().编辑钮->menu()->findChild<QAction*>(QStringLiteral("actionCopyLines"))->trigger();
+    QTimer::singleShot(300, [&] {
+        screenShot("14-edit-menu");
+        f.ui().编辑钮->menu()->close();
+    });
+    QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
     return 0;
 }

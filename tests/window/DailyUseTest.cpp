@@ -19,6 +19,7 @@
 #include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
+#include "ui/InputIdle.h"
 #include "ui/ModelGrid.h"
 #include "ui_MainWindow.h"
 
@@ -168,9 +169,9 @@ TEST_F(DailyUse, ACorrectedWeightCarriesTheDaysBasalFigureWithIt) {
     click(f.ui().按钮15);
     typeInto(f.ui().编辑框7, QStringLiteral("80.2"));
     click(f.ui().按钮13);
-    EXPECT_EQ(queryText(f.db(), "SELECT 基础热量 || '|' || 最新体重 FROM 日记 WHERE 日期 = ?",
-                        {first}),
-              QStringLiteral("2954.393|80.2"));
+    EXPECT_EQ(
+        queryText(f.db(), "SELECT 基础热量 || '|' || 最新体重 FROM 日记 WHERE 日期 = ?", {first}),
+        QStringLiteral("2954.393|80.2"));
     EXPECT_EQ(f.ui().标签9->text(), QStringLiteral("基础热量消耗为:2954.4 大卡"));
     // The figure was this window's own write: a save of the day asks nothing.
     f.clearMessages();
@@ -184,8 +185,9 @@ TEST_F(DailyUse, ACorrectedWeightCarriesTheDaysBasalFigureWithIt) {
     click(f.ui().按钮15);
     typeInto(f.ui().编辑框7, QStringLiteral("79"));
     click(f.ui().按钮13);
-    EXPECT_EQ(queryText(f.db(), "SELECT IFNULL(基础热量, '∅') FROM 日记 WHERE 日期 = '2026年3月2日'"),
-              QStringLiteral("∅"));
+    EXPECT_EQ(
+        queryText(f.db(), "SELECT IFNULL(基础热量, '∅') FROM 日记 WHERE 日期 = '2026年3月2日'"),
+        QStringLiteral("∅"));
 }
 
 // The window manager's close (Alt+F4) asks the same; 取消 leaves the window open.
@@ -202,27 +204,59 @@ TEST_F(DailyUse, TheWindowManagersCloseAsksTooAndCanBeCancelled) {
     EXPECT_EQ(storedLines(kLin, kToday), QString());
 }
 
-// Left open past midnight: a date box on the old today moves to the new one, asking first
-// about the old day's lines, which are stored under the old day; a date box on another day
-// stays.
-TEST_F(DailyUse, PastMidnightTodayMovesOnAndUnsavedLinesStayWithTheirDay) {
+// Left open past midnight: a date box on the old today moves to the new one. While the day's
+// work is unsaved and the user is typing, nothing interrupts: every character lands in the old
+// day's diary and the box stays on it. Once the user pauses, the question names the old day
+// while the box still shows it, the work is stored under it, and the box moves on. A date box
+// on another day stays; one with nothing unsaved moves without a question.
+TEST_F(DailyUse, PastMidnightTypingGoesOnAndTheDayMovesWhenTheUserPauses) {
     logIn(kLin);
     addBiscuit();
+    f.ui().actionDiary->trigger();
+    typeDiary(QStringLiteral("晚饭后"));
     auto* watch = f.window().findChild<QTimer*>(QStringLiteral("dayWatch"));
+    auto* idle = f.window().findChild<InputIdleWatch*>(QStringLiteral("inputIdle"));
     ASSERT_NE(watch, nullptr);
+    ASSERT_NE(idle, nullptr);
     watch->setInterval(10);
-    questions.answerWith(QStringLiteral("保存"));
+    idle->setIdleAfter(400);
     clock::setFixedToday(QDate(2026, 3, 6));
+    // Fifteen characters across midnight, a key every 50 ms: the watch looks 75 times.
+    const QString typed = QStringLiteral("散步了半小时，吃了一个苹果。很好");
+    for (const QChar c : typed) {
+        typeDiary(QString(c));
+        QTest::qWait(50);
+        ASSERT_EQ(questions.texts(), QStringList()) << "no question while the user types";
+        ASSERT_EQ(f.ui().日期框1->date(), QDate(2026, 3, 5));
+    }
+    EXPECT_EQ(f.ui().日记_编辑框->toPlainText(), QStringLiteral("晚饭后") + typed);
+
+    QList<QDate> shownDays;
+    questions.whenAsked = [&](const QString&) { shownDays << f.ui().日期框1->date(); };
+    questions.answerWith(QStringLiteral("保存"));
+    questions.answerWith(QStringLiteral("保存"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().日期框1->date() == QDate(2026, 3, 6); }));
     EXPECT_EQ(
         questions.texts(),
-        QStringList{QStringLiteral("“小林”2026年3月5日的饮食和运动记录还没有保存，是否先保存？")});
+        (QStringList{QStringLiteral("“小林”2026年3月5日的饮食和运动记录还没有保存，是否先保存？"),
+                     QStringLiteral("“小林”2026年3月5日的日记还没有保存，是否先保存？")}));
+    EXPECT_EQ(shownDays, (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 3, 5)}))
+        << "the box still showed the day the questions are about";
     EXPECT_EQ(storedLines(kLin, kToday), QStringLiteral("测试饼|40|200"));
+    EXPECT_EQ(storedText(kLin, kToday), QStringLiteral("晚饭后") + typed);
     EXPECT_EQ(storedLines(kLin, kTomorrow), QString());
+    EXPECT_EQ(f.ui().日记_编辑框->toPlainText(), QString()) << "the new day's diary is empty";
+
+    // Nothing unsaved: the next midnight moves the box at once, asking nothing, even while
+    // the user is busy.
+    idle->setIdleAfter(InputIdleWatch::kIdleAfterMs);
+    clock::setFixedToday(QDate(2026, 3, 7));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.ui().日期框1->date() == QDate(2026, 3, 7); }));
+    EXPECT_EQ(questions.texts().size(), 2);
 
     // A user on another day is left there.
     f.ui().日期框1->setDate(QDate(2026, 3, 1));
-    clock::setFixedToday(QDate(2026, 3, 7));
+    clock::setFixedToday(QDate(2026, 3, 8));
     QTest::qWait(100);
     EXPECT_EQ(f.ui().日期框1->date(), QDate(2026, 3, 1));
 }

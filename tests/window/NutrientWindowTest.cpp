@@ -301,6 +301,41 @@ TEST_F(NutrientWindow, TheDaySummaryNamesTheNutrients) {
         << f.ui().日记_编辑框->toPlainText().toStdString();
 }
 
+// A past day saved with a figure of 1400 kcal stands against the goals of that need, as its
+// summary does, not against the 2949.7 kcal she needs today (by hand: protein 10–15 % of 1400
+// kcal at 4 kcal/g, 35～52.5 g; fat 20–30 % at 9, 31.1～46.7 g; carbohydrate 50–65 % at 4,
+// 175～227.5 g).
+TEST_F(NutrientWindow, APastDayStandsAgainstTheGoalsOfItsOwnNeed) {
+    const DateKey pastDay = QStringLiteral("2026年3月1日");
+    storeLedgerLine(f.db(), kAnna, pastDay, "1", "鸡蛋", "100", "144");
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 总摄入, 运动消耗, 基础热量) VALUES (?, ?, '144', '0', "
+        "'1400')",
+        {pastDay, kAnna}));
+    f.logIn(kAnna);
+    f.ui().日期框1->setDate(QDate(2026, 3, 1));
+    click(f.ui().营养钮);
+    EXPECT_EQ(panelRows(), (QStringList{
+                               "蛋白质|12.7克|35|52.5|↓偏低|",
+                               "脂肪|8.9克|31.1|46.7|↓偏低|",
+                               "碳水化合物|1.6克|175|227.5|↓偏低|",
+                               "膳食纤维|0克|25|30|↓偏低|",
+                               "钠|138毫克||2000|达标|",
+                           }));
+    EXPECT_TRUE(f.ui().营养_说明签->text().contains("2026年3月1日按当天的热量需求1400大卡计"));
+    EXPECT_TRUE(strip().startsWith("3月1日营养素：蛋白质 12.7克↓")) << strip().toStdString();
+    EXPECT_TRUE(f.ui().营养签->toolTip().contains("蛋白质 12.7克，目标35～52.5克"))
+        << f.ui().营养签->toolTip().toStdString();
+
+    // Today, with nothing saved, follows the need she has now.
+    f.ui().日期框1->setDate(QDate(2026, 3, 5));
+    add("鸡蛋");
+    click(f.ui().营养钮);
+    EXPECT_EQ(panelRows().first(), "蛋白质|12.7克|73.7|110.6|↓偏低|");
+    EXPECT_TRUE(strip().startsWith("今日营养素：蛋白质 12.7克↓")) << strip().toStdString();
+    EXPECT_TRUE(f.ui().营养签->toolTip().contains("蛋白质 12.7克，目标73.7～110.6克"));
+}
+
 // A file made before the figures were kept, as it reads before it is opened for writing:
 // the catalogue works and every figure is unknown.
 class OlderFileWindow : public NutrientWindow {
