@@ -21,9 +21,13 @@ const std::array<QString, LedgerTableModel::kColumns>& headerTexts() {
 }  // namespace
 
 LedgerTableModel::LedgerTableModel(bool editable, QObject* parent)
-    : QAbstractTableModel(parent),
-      editable_(editable),
-      deleteIcon_(QStringLiteral(":/art/delete.svg")) {}
+    : QAbstractTableModel(parent), editable_(editable) {}
+
+const QPixmap& LedgerTableModel::deleteIcon() const {
+    // Read when a line first shows it: an empty day, as at the window's start, needs none.
+    if (deleteIcon_.isNull()) deleteIcon_ = QPixmap(QStringLiteral(":/art/delete.svg"));
+    return deleteIcon_;
+}
 
 void LedgerTableModel::setHeaderLook(const QBrush& background, const QFont& font) {
     headerBackground_ = background;
@@ -89,7 +93,7 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     const LedgerLine line = lineAt(index.row());
-    if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon_;
+    if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon();
     if (role == Qt::ToolTipRole && column == kQuantityColumn && !line.isFree()) {
         // A line kept in portions still stores grams: the tip says how many.
         QString tip = line.portionName.isEmpty()
