@@ -8,10 +8,10 @@
 #include "data/Places.h"
 #include "data/Settings.h"
 #include "ui/DesktopLinks.h"
-#include "ui/FirstShow.h"
 #include "ui/Fonts.h"
 #include "ui/Language.h"
 #include "ui/Messages.h"
+#include "ui/PicturesOnDemand.h"
 #include "ui/Shutdown.h"
 
 namespace {

@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
+#include <memory>
 
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
@@ -24,6 +27,7 @@
 #include "ui/ElidingLabel.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/PicturesOnDemand.h"
 
 namespace tarvelo {
 namespace {
@@ -186,6 +190,31 @@ TEST(CurveChart, TitlesGivenBeforeItShowsAreOnItOnceItShows) {
     EXPECT_EQ(chart->chart()->title(), QStringLiteral("热量曲线图"));
     ASSERT_EQ(chart->chart()->series().size(), 1);
     EXPECT_EQ(chart->chart()->series().first()->name(), QStringLiteral("总摄入"));
+}
+
+// The window's style gives its standard pictures when they are drawn: the same pictures the
+// style it wraps gives, for each kind and direction asked.
+TEST(PicturesOnDemand, GiveTheWrappedStylesOwnPictures) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> onDemand(
+        styleWithPicturesOnDemand(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (const QStyleOption* option : {static_cast<const QStyleOption*>(nullptr),
+                                       static_cast<const QStyleOption*>(&rightToLeft)}) {
+        for (QStyle::StandardPixmap kind :
+             {QStyle::SP_ArrowLeft, QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            const QIcon expected = plain->standardIcon(kind, option);
+            const QIcon given = onDemand->standardIcon(kind, option);
+            EXPECT_FALSE(given.isNull());
+            EXPECT_EQ(given.availableSizes(), expected.availableSizes());
+            EXPECT_EQ(given.pixmap(16, 16).toImage(), expected.pixmap(16, 16).toImage());
+            EXPECT_EQ(given.pixmap(32, 32, QIcon::Disabled).toImage(),
+                      expected.pixmap(32, 32, QIcon::Disabled).toImage());
+        }
+    }
 }
 
 // The popup calendar is made at the first press on the box, with the first day of the week
