@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"
+#include "charts/ReportWindow.h"
 #include "data/Clock.h"
 #include "data/DateKey.h"
 #include "data/Schema.h"
@@ -43,6 +45,7 @@
 #include "ui/Shutdown.h"
 #include "ui_ExportDialog.h"
 #include "ui_MainWindow.h"
+#include "ui_ReportWindow.h"
 
 namespace tarvelo::bench {
 
@@ -395,6 +398,55 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         }
     };
 
+    // The curves of a period, chosen in the panel's box as a user does (untimed here: for the
+    // set-up, another period first, so that the timed choice draws).
+    auto openCharts = [&] {
+        if (ui.曲线_分组框3->isHidden()) {
+            ui.actionDiary->trigger();
+            click(ui.按钮11);
+        }
+    };
+    auto choosePeriod = [&](int index) {
+        ui.曲线_期间框->setCurrentIndex(index);
+        emit ui.曲线_期间框->activated(index);
+    };
+    auto chartRowsBare = [&] {
+        bare.run("SELECT 编号, 日期, 最新体重, 总摄入, 运动消耗, 基础热量 FROM 日记 WHERE 名字 = ?",
+                 {s.user});
+    };
+    auto reportWindow = [&] { return window.findChild<ReportWindow*>(); };
+    // The rows of the charts and the stored lines of the period with their foods' figures.
+    auto reportBare = [&] {
+        chartRowsBare();
+        QSet<QString> names;
+        for (const QString& name : bare.firstColumn(
+                 "SELECT 名称, 日期, 盈亏类, 数量, 总热 FROM 当前盈亏 WHERE 名字 = ?", {s.user}))
+            names.insert(name);
+        for (const QString& name : names) {
+            bare.run(
+                "SELECT f.份量, n.蛋白质, n.脂肪, n.碳水化合物, n.膳食纤维, n.钠 FROM 食物 f "
+                "LEFT JOIN 营养成分 n ON n.编号 = f.编号 WHERE f.名字 = ? ORDER BY f.编号 LIMIT 1",
+                {name});
+        }
+    };
+    auto periodAction = [&](const char* name, int index) {
+        return Action{name,
+                      [&, index] {
+                          openCharts();
+                          choosePeriod((index + 1) % 4);
+                      },
+                      [&, index] { choosePeriod(index); }, chartRowsBare};
+    };
+    auto reportAction = [&](const char* name, int index) {
+        return Action{name,
+                      [&, index] {
+                          openCharts();
+                          choosePeriod(index);
+                          if (ReportWindow* report = reportWindow()) report->close();
+                      },
+                      [&] { click(ui.曲线_报告钮); }, reportBare};
+    };
+
     // The first login of the session, right after the window shows, while the check of the
     // whole file that the window's first activation started still runs.
     // (A user quick to type their name: 50 ms after the window shows.)
@@ -714,6 +766,24 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { energySplitBare(7); }},
         {"energy split, month", showEnergyCurve, [&] { click(ui.曲线_月钮); },
          [&] { energySplitBare(30); }},
+        periodAction("charts, 全部", 0),
+        periodAction("charts, 最近30天", 1),
+        periodAction("charts, 最近90天", 2),
+        periodAction("charts, 最近一年", 3),
+        reportAction("report window, 最近30天", 1),
+        reportAction("report window, 最近90天", 2),
+        reportAction("report window, 最近一年", 3),
+        reportAction("report window, 全部", 0),
+        {"report PDF, 最近一年",
+         [&] {
+             openCharts();
+             choosePeriod(3);
+             if (!reportWindow() || reportWindow()->report().period != ChartPeriod::LastYear)
+                 click(ui.曲线_报告钮);
+             QFile::remove(folder.filePath(QStringLiteral("report.pdf")));
+             files.answerWith(folder.filePath(QStringLiteral("report.pdf")));
+         },
+         [&] { click(reportWindow()->form().报告_PDF钮); }, nullptr},
     };
 
     std::printf(

@@ -22,7 +22,8 @@ packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-
           libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-image-formats-plugins libsqlite3-dev
           sqlite3 libgtest-dev
           libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc unicode-data xvfb xauth clang
-          libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
+          libclang-rt-14-dev desktop-file-utils appstream dpkg-dev poppler-utils
+          fonts-droid-fallback)
 
 install_missing() {
     local missing=()

@@ -52,6 +52,7 @@ DataMenu::DataMenu(DatabaseFile& file, Session& session, UnsavedWorkRegister& un
         {"备份…", &DataMenu::backUp},
         {"恢复…", &DataMenu::restore},
         {"导出 CSV…", &DataMenu::exportToCsv},
+        {"报告…", &DataMenu::report},
     };
     for (const auto& [caption, handler] : actions) {
         connect(menu_->addAction(QString::fromUtf8(caption)), &QAction::triggered, this, handler);
@@ -138,6 +139,14 @@ void DataMenu::restore() {
     }
     showMessage(window_, QStringLiteral("已用“%1”恢复。\n恢复前的数据库文件已另存为“%2”。")
                              .arg(chosen, outcome.safetyCopy));
+}
+
+void DataMenu::report() {
+    if (!session_.loggedIn()) {
+        showMessage(window_, QStringLiteral("请先登陆，再查看报告。"));
+        return;
+    }
+    emit reportRequested();
 }
 
 void DataMenu::exportToCsv() {

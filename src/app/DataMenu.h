@@ -12,7 +12,8 @@ class DatabaseFile;
 class Session;
 class UnsavedWorkRegister;
 
-// The 数据 button's menu: 备份…, 恢复… and 导出 CSV… of the file the window works on.
+// The 数据 button's menu: 备份…, 恢复… and 导出 CSV… of the file the window works on, and
+// 报告… of the logged-in user's progress (made by the chart panel, which knows the period).
 class DataMenu : public QObject {
     Q_OBJECT
 
@@ -28,6 +29,10 @@ public:
     // (取消, or a closed file dialog, leaves everything as it is).
     void restore();
     void exportToCsv();
+    void report();
+
+signals:
+    void reportRequested();
 
 private:
     DatabaseFile& file_;

@@ -126,6 +126,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
                              [this](QWidget* dialog) { placeOver(dialog); });
     ui_->actionData->setMenu(dataMenu_->menu());
+    connect(dataMenu_, &DataMenu::reportRequested, charts_, &ChartPanel::openReport);
     if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
         button->setPopupMode(QToolButton::InstantPopup);
 }
@@ -239,7 +240,10 @@ void MainWindow::createPanels() {
                                        .showEnergy = ui.曲线_热量钮,
                                        .showSplit = ui.曲线_营养钮,
                                        .week = ui.曲线_周钮,
-                                       .month = ui.曲线_月钮});
+                                       .month = ui.曲线_月钮,
+                                       .period = ui.曲线_期间框,
+                                       .forecast = ui.曲线_预计标签,
+                                       .report = ui.曲线_报告钮});
 
     nutrients_ = new NutrientPanel(
         context,

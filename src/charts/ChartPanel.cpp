@@ -1,31 +1,27 @@
 #include "charts/ChartPanel.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include "data/Session.h"
 #include "charts/CurveChart.h"
+#include "charts/ProgressCharts.h"
+#include "charts/ReportWindow.h"
 #include "charts/StackedBarChart.h"
+#include "data/Session.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
 
 ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
     : QObject(context.window), context_(context), ui_(widgets) {
-    ui_.weight->setTitles(QStringLiteral("减轻体重曲线图"), QStringLiteral("月份"),
-                          QStringLiteral("斤"));
-    ui_.weight->selectSeries(0);
-    ui_.weight->setSeriesName(QStringLiteral("体重"));
-    ui_.weight->setSeriesColour(Qt::red);
-    ui_.energy->setTitles(QStringLiteral("热量曲线图"), QStringLiteral("日"),
-                          QStringLiteral("大卡"));
-    ui_.energy->selectSeries(0);
-    ui_.energy->setSeriesName(QStringLiteral("总摄入"));
-    ui_.energy->selectSeries(1);
-    ui_.energy->setSeriesColour(Qt::blue);
-    ui_.energy->setSeriesName(QStringLiteral("总消耗热量"));
+    setUpWeightChart(*ui_.weight);
+    setUpEnergyChart(*ui_.energy);
+    for (ChartPeriod period : kChartPeriods) ui_.period->addItem(periodName(period));
+    connect(ui_.period, &QComboBox::activated, this, &ChartPanel::choosePeriodOfCurves);
+    connect(ui_.report, &QPushButton::clicked, this, &ChartPanel::openReport);
     ui_.split->setParts(
         {nutrientName(Nutrient::Protein), nutrientName(Nutrient::Fat),
          nutrientName(Nutrient::Carbohydrate)},
@@ -61,6 +57,9 @@ void ChartPanel::close() {
 }
 
 void ChartPanel::userChanged() {
+    periodUser_.clear();  // the new user's own choice is read at the next drawing
+    // One user's report never stays on screen for the next.
+    if (report_) report_->close();
     if (context_.views.current() != View::Charts) return;
     if (!context_.session.loggedIn()) {
         context_.views.show(View::Calculator);
@@ -70,14 +69,46 @@ void ChartPanel::userChanged() {
 }
 
 void ChartPanel::dayChanged() {
-    if (context_.views.current() == View::Charts && showingSplit_) drawEnergySplit();
+    if (context_.views.current() == View::Charts) drawCharts();
+}
+
+void ChartPanel::readUserPeriod() {
+    const QString user = context_.session.user();
+    if (user == periodUser_) return;
+    periodUser_ = user;
+    const std::optional<QString> stored = loadChartPeriod(context_.db, user);
+    period_ = stored ? periodNamed(*stored).value_or(ChartPeriod::All) : ChartPeriod::All;
+    ui_.period->setCurrentIndex(static_cast<int>(period_));
+}
+
+void ChartPanel::choosePeriodOfCurves(int index) {
+    if (index < 0 || index >= static_cast<int>(kChartPeriods.size())) return;
+    period_ = kChartPeriods[index];
+    // A choice that cannot be stored (a read-only file) still holds until the program ends.
+    storeChartPeriod(context_.db, context_.session.user(), periodName(period_));
+    drawCharts();
 }
 
 void ChartPanel::drawCharts() {
-    const ChartPoints points = loadChartPoints(context_.db, context_.session.user());
-    drawWeightCurve(points.weight);
-    drawEnergyCurves(points.energy);
+    readUserPeriod();
+    const QDate lastDay = context_.currentDay();
+    const DayRange range = periodRange(period_, lastDay);
+    const UserDays days = loadUserDays(context_.db, context_.session.user(), firstDayNeeded(range));
+    showWeightSeries(*ui_.weight, weightSeries(days, range));
+    showEnergySeries(*ui_.energy, energySeries(days, range));
+    const QList<DayWeight> weights = recordedWeights(days);
+    ui_.forecast->setText(weights.isEmpty() ? QString()
+                                            : forecastCaption(forecastGoal(weights, days.initial,
+                                                                           days.target, lastDay),
+                                                              days.target));
     if (showingSplit_) drawEnergySplit();
+}
+
+void ChartPanel::openReport() {
+    if (!context_.session.loggedIn()) return;
+    readUserPeriod();
+    if (!report_) report_ = new ReportWindow(context_.db, context_.window);
+    report_->showReport(context_.session.user(), period_, context_.currentDay());
 }
 
 void ChartPanel::showLowerChart(bool split) {
@@ -91,7 +122,7 @@ void ChartPanel::showLowerChart(bool split) {
 }
 
 void ChartPanel::choosePeriod(SplitPeriod period) {
-    period_ = period;
+    splitPeriod_ = period;
     ui_.week->setChecked(period == SplitPeriod::Week);
     ui_.month->setChecked(period == SplitPeriod::Month);
     showLowerChart(true);
@@ -99,11 +130,11 @@ void ChartPanel::choosePeriod(SplitPeriod period) {
 
 void ChartPanel::drawEnergySplit() {
     const QList<DayEnergySplit> days = loadEnergySplitDays(
-        context_.db, context_.session.user(), context_.currentDay(), periodDays(period_));
+        context_.db, context_.session.user(), context_.currentDay(), periodDays(splitPeriod_));
     QStringList labels;
     QList<double> protein, fat, carbohydrate;
     for (const DayEnergySplit& day : days) {
-        labels.append(splitDayLabel(day.day, period_));
+        labels.append(splitDayLabel(day.day, splitPeriod_));
         protein.append(day.split.protein);
         fat.append(day.split.fat);
         carbohydrate.append(day.split.carbohydrate);
@@ -111,32 +142,6 @@ void ChartPanel::drawEnergySplit() {
     ui_.split->setTitles(energySplitTitle(days), QStringLiteral("大卡"));
     ui_.split->setBars(labels, {protein, fat, carbohydrate});
     ui_.splitText->setText(energySharesText(days));
-}
-
-void ChartPanel::drawWeightCurve(const QList<WeightPoint>& points) {
-    QStringList labels;
-    QList<double> lost;
-    labels.reserve(points.size());
-    lost.reserve(points.size());
-    for (const WeightPoint& point : points) {
-        labels.append(point.label);
-        lost.append(point.lost);
-    }
-    ui_.weight->setPoints(labels, {lost});
-}
-
-void ChartPanel::drawEnergyCurves(const QList<EnergyPoint>& points) {
-    QStringList labels;
-    QList<double> intake, consumption;
-    labels.reserve(points.size());
-    intake.reserve(points.size());
-    consumption.reserve(points.size());
-    for (const EnergyPoint& point : points) {
-        labels.append(point.label);
-        intake.append(point.intake);
-        consumption.append(point.consumption);
-    }
-    ui_.energy->setPoints(labels, {intake, consumption});
 }
 
 }  // namespace tarvelo

@@ -4,8 +4,10 @@
 
 #include "charts/ChartPoints.h"
 #include "charts/EnergySplitDays.h"
+#include "charts/Progress.h"
 #include "ui/PanelContext.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -28,7 +30,14 @@ struct ChartWidgets {
     QPushButton* showSplit = nullptr;   // 曲线_营养钮
     QPushButton* week = nullptr;        // 曲线_周钮
     QPushButton* month = nullptr;       // 曲线_月钮
+    // The period both curves show (全部, 最近30天, …), ending at the date box's day; kept per
+    // user. Under the weight chart, when the goal is reached at the present pace.
+    QComboBox* period = nullptr;    // 曲线_期间框
+    QLabel* forecast = nullptr;     // 曲线_预计标签
+    QPushButton* report = nullptr;  // 曲线_报告钮
 };
+
+class ReportWindow;
 
 // The chart panel: the logged-in user's weight lost and energy, one point per day, redrawn
 // from the database each time the panel opens. The only place that drives the two charts.
@@ -46,8 +55,14 @@ public:
     // logged in.
     void userChanged();
 
-    // The day of the date box changed: a shown energy split follows it.
+    // The day of the date box changed: the shown charts follow it.
     void dayChanged();
+
+    // The report of the period chosen, in a window of its own (the 数据 menu's 报告… and
+    // the panel's button).
+    void openReport();
+    ChartPeriod period() const { return period_; }
+    ReportWindow* reportWindow() const { return report_; }
 
     // Both curves from one read of the user's rows, and the energy split when it is shown.
     void drawCharts();
@@ -55,8 +70,9 @@ public:
     void prepareSoon();
 
 private:
-    void drawWeightCurve(const QList<WeightPoint>& points);
-    void drawEnergyCurves(const QList<EnergyPoint>& points);
+    // The period shown: the user's own choice, else 全部.
+    void readUserPeriod();
+    void choosePeriodOfCurves(int index);
     // The split's days end at the date box's day.
     void drawEnergySplit();
     // The lower place shows the energy curve or the split of the chosen period.
@@ -66,7 +82,10 @@ private:
     PanelContext context_;
     ChartWidgets ui_;
     bool showingSplit_ = false;
-    SplitPeriod period_ = SplitPeriod::Week;
+    SplitPeriod splitPeriod_ = SplitPeriod::Week;
+    ChartPeriod period_ = ChartPeriod::All;
+    QString periodUser_;              // whose choice period_ is
+    ReportWindow* report_ = nullptr;  // made at the first report, owned by the window
 };
 
 }  // namespace tarvelo

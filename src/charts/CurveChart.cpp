@@ -7,6 +7,7 @@
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QSet>
 #include <QValueAxis>
 #include <algorithm>
@@ -68,13 +69,34 @@ void CurveChart::setSeriesColour(const QColor& colour) {
     redraw();
 }
 
+void CurveChart::setSeriesStyle(SeriesStyle style) {
+    current().style = style;
+    redraw();
+}
+
+void CurveChart::setStretchStarts(const QList<int>& starts) {
+    current().stretchStarts = starts;
+    viewport()->update();  // drawn over the plot: nothing of the chart's own changes
+}
+
+SeriesStyle CurveChart::seriesStyle(int series) const {
+    return series >= 0 && series < series_.size() ? series_[series].style : SeriesStyle::Line;
+}
+
+QList<int> CurveChart::stretchStarts(int series) const {
+    return series >= 0 && series < series_.size() ? series_[series].stretchStarts : QList<int>();
+}
+
 void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>& values) {
     labels_ = labels;
     for (int k = 0; k < values.size(); ++k) {
         selectedSeries_ = k;
         current().values = values[k];
     }
-    for (Series& s : series_) s.values.resize(labels_.size());
+    for (Series& s : series_) {
+        s.values.resize(labels_.size());
+        s.stretchStarts.clear();
+    }
     selectedSeries_ = 0;
     redraw();
 }
@@ -155,11 +177,23 @@ QList<int> CurveChart::drawnPoints(const QList<double>& values) const {
 QList<int> CurveChart::labelledPoints() const {
     const int count = static_cast<int>(labels_.size());
     int widest = 0;
-    const QFontMetrics metrics(chart()->font());
-    for (int i = 0; i < count; i += std::max(1, count / 50)) {
-        widest = std::max(widest, metrics.horizontalAdvance(labels_[i]));
+    const QFontMetrics metrics(xAxis_ ? xAxis_->labelsFont() : chart()->font());
+    // Labels of one kind differ in width by their digits, so the longest are the widest:
+    // only a few of those are measured (shaping Chinese text is what costs).
+    qsizetype longest = 0;
+    for (const QString& label : labels_) longest = std::max(longest, label.size());
+    QSet<QString> measured;
+    for (const QString& label : labels_) {
+        if (label.size() != longest || measured.contains(label)) continue;
+        measured.insert(label);
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (measured.size() == 4) break;
     }
-    const int room = std::max(1, (width() - 80) / (widest + kLabelGap));
+    // The plot's own width, once the chart is laid out at the view's size: the legend
+    // beside it and the value axis take their share of the view.
+    const bool laidOut = chart()->size().toSize() == size() && chart()->plotArea().width() > 0;
+    const int across = laidOut ? static_cast<int>(chart()->plotArea().width()) : width() - 180;
+    const int room = std::max(1, across / (widest + kLabelGap));
     const int step = std::max(1, (count + room - 1) / room);
     QList<int> labelled;
     for (int i = 0; i < count; i += step) labelled.append(i);
@@ -198,7 +232,7 @@ void CurveChart::rebuild() {
 
     // The lines are emptied first and filled last: every axis change lays out each line's
     // points again.
-    for (QLineSeries* line : lines_) line->clear();
+    for (QXYSeries* line : lines_) line->clear();
 
     // Points stand at x = index; the tick labels are our own, so two equal labels (the same
     // day of two years) both show. A category axis keys its labels by text, so repeated
@@ -230,6 +264,7 @@ void CurveChart::rebuild() {
     bool any = false;
     for (const Series& s : series_) {
         for (double v : s.values) {
+            if (std::isnan(v)) continue;
             low = any ? std::min(low, v) : v;
             high = any ? std::max(high, v) : v;
             any = true;
@@ -245,30 +280,76 @@ void CurveChart::rebuild() {
     yAxis_->setTickCount(nice.ticks);
     yAxis_->setRange(nice.low, nice.high);
 
-    while (lines_.size() > series_.size()) {
-        QLineSeries* extra = lines_.takeLast();
-        c->removeSeries(extra);
-        delete extra;
+    // A series that changed between a line and marks gets the other kind of Qt series.
+    for (qsizetype k = 0; k < lines_.size(); ++k) {
+        const bool marks = qobject_cast<QScatterSeries*>(lines_[k]) != nullptr;
+        if (k >= series_.size() || marks != (series_[k].style == SeriesStyle::Marks)) {
+            while (lines_.size() > k) {
+                QXYSeries* extra = lines_.takeLast();
+                c->removeSeries(extra);
+                delete extra;
+            }
+            break;
+        }
     }
     for (qsizetype k = 0; k < series_.size(); ++k) {
         const Series& s = series_[k];
         if (k == lines_.size()) {
-            auto* line = new QLineSeries;
+            QXYSeries* line = nullptr;
+            if (s.style == SeriesStyle::Marks) {
+                auto* marks = new QScatterSeries;
+                marks->setMarkerSize(8);
+                marks->setBorderColor(Qt::transparent);
+                line = marks;
+            } else {
+                line = new QLineSeries;
+            }
             line->setPointLabelsFormat(QStringLiteral("@yPoint"));
             c->addSeries(line);
             line->attachAxis(xAxis_);
             line->attachAxis(yAxis_);
             lines_.append(line);
         }
-        QLineSeries* line = lines_[k];
-        line->setName(s.name);
-        line->setColor(s.colour);
-        line->setPointsVisible(s.values.size() <= kMostMarkedPoints);
+        QXYSeries* line = lines_[k];
+        // Each setting redraws the series and its legend entry even when it is the same:
+        // only what changed is set.
+        if (line->name() != s.name) line->setName(s.name);
+        QPen pen(s.colour);
+        pen.setWidthF(s.style == SeriesStyle::Stretches ? 2.0 : 1.5);
+        if (s.style == SeriesStyle::Level) pen.setStyle(Qt::DashLine);
+        if (s.style == SeriesStyle::Marks) {
+            if (line->color() != s.colour) line->setColor(s.colour);
+        } else {
+            if (line->pen() != pen) line->setPen(pen);
+        }
+        // Marks are points and nothing else; a line's points show while they can be told apart.
+        line->setPointsVisible(
+            s.style == SeriesStyle::Marks ||
+            (s.style == SeriesStyle::Line && s.values.size() <= kMostMarkedPoints));
         line->setPointLabelsVisible(false);  // drawn by drawForeground, clear of each other
         QList<QPointF> points;
-        const QList<int> drawn = drawnPoints(s.values);
-        points.reserve(drawn.size());
-        for (int i : drawn) points.append(QPointF(i, s.values[i]));
+        if (s.style == SeriesStyle::Marks) {
+            // One mark for every 6 pixels at most, about the width of one: a crowded stretch
+            // shows marks all along.
+            const double perPixel = s.values.size() / std::max(1.0, width() / 6.0);
+            double next = 0.0;
+            for (qsizetype i = 0; i < s.values.size(); ++i) {
+                if (std::isnan(s.values[i]) || i < next) continue;
+                points.append(QPointF(i, s.values[i]));
+                next = i + perPixel;
+            }
+        } else if (s.style == SeriesStyle::Level) {
+            // A level is one straight dashed line: its two ends (a dash pattern over hundreds
+            // of points costs more than the rest of the chart).
+            if (!s.values.isEmpty()) {
+                points = {QPointF(0, s.values.first()),
+                          QPointF(s.values.size() - 1, s.values.last())};
+            }
+        } else if (s.style != SeriesStyle::Stretches) {
+            const QList<int> drawn = drawnPoints(s.values);
+            points.reserve(drawn.size());
+            for (int i : drawn) points.append(QPointF(i, s.values[i]));
+        }
         line->replace(points);
     }
     // Laid out now rather than from the event queue, where the view would paint first with
@@ -287,7 +368,9 @@ QList<CurveChart::ValueLabel> CurveChart::valueLabels() const {
     for (qsizetype i = 0; i < labels_.size(); ++i) {
         for (qsizetype k = 0; k < series_.size() && k < lines_.size(); ++k) {
             const Series& s = series_[k];
-            if (s.values.size() > kMostValueLabels || i >= s.values.size()) continue;
+            if (s.style != SeriesStyle::Line || s.values.size() > kMostValueLabels ||
+                i >= s.values.size())
+                continue;
             const QString text = figureText(s.values[i]);
             const QPointF at = chart()->mapToPosition(QPointF(i, s.values[i]), lines_[k]);
             wanted.append({at, metrics.size(Qt::TextSingleLine, text)});
@@ -307,6 +390,7 @@ QList<CurveChart::ValueLabel> CurveChart::valueLabels() const {
 void CurveChart::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     if (lines_.isEmpty()) return;
+    drawStretches(painter);
     painter->save();
     painter->setFont(lines_.first()->pointLabelsFont());
     for (const ValueLabel& label : valueLabels()) {
@@ -314,6 +398,59 @@ void CurveChart::drawForeground(QPainter* painter, const QRectF& rect) {
         painter->drawText(label.place, Qt::AlignCenter, label.text);
     }
     painter->restore();
+}
+
+}  // namespace tarvelo
+
+namespace tarvelo {
+
+void CurveChart::drawStretches(QPainter* painter) const {
+    QChart* c = chart();
+    for (qsizetype k = 0; k < series_.size() && k < lines_.size(); ++k) {
+        const Series& s = series_[k];
+        if (s.style != SeriesStyle::Stretches || s.values.isEmpty()) continue;
+        // The axes are linear: two points give the mapping of all.
+        const QPointF origin = c->mapToPosition(QPointF(0, 0), lines_[k]);
+        const QPointF unit = c->mapToPosition(QPointF(1, 1), lines_[k]) - origin;
+        painter->save();
+        painter->setClipRect(c->plotArea());
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen(s.colour);
+        pen.setWidthF(2.0);
+        painter->setPen(pen);
+        painter->setBrush(s.colour);
+        QList<int> starts = s.stretchStarts;
+        std::sort(starts.begin(), starts.end());
+        qsizetype nextStart = 0;
+        QPolygonF stretch;
+        const auto flush = [&] {
+            if (stretch.size() == 1) {
+                painter->drawEllipse(stretch.first(), 2.0, 2.0);  // a stretch of one day
+            } else if (stretch.size() > 1) {
+                painter->drawPolyline(stretch);
+            }
+            stretch.clear();
+        };
+        // Beyond a point a pixel, the stretch keeps a point per pixel: an average moves little
+        // from one to the next.
+        const double step = std::max(1.0, 1.0 / std::max(1e-9, std::abs(unit.x())));
+        double next = 0.0;
+        for (qsizetype i = 0; i < s.values.size(); ++i) {
+            const bool starts_ = nextStart < starts.size() && starts[nextStart] == i;
+            if (starts_) {
+                ++nextStart;
+                flush();
+                next = 0.0;
+            }
+            const bool last = i + 1 == s.values.size() ||
+                              (nextStart < starts.size() && starts[nextStart] == i + 1);
+            if (std::isnan(s.values[i]) || (!starts_ && !last && i < next)) continue;
+            stretch.append(origin + QPointF(i * unit.x(), s.values[i] * unit.y()));
+            next = i + step;
+        }
+        flush();
+        painter->restore();
+    }
 }
 
 }  // namespace tarvelo

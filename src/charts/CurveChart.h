@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QCategoryAxis;
-class QLineSeries;
+class QXYSeries;
 class QValueAxis;
 
 namespace tarvelo {
@@ -19,6 +19,14 @@ struct NiceRange {
     int ticks = 0;
 };
 NiceRange niceRange(double low, double high);
+
+// How a series is drawn.
+enum class SeriesStyle {
+    Line,       // a line through every point, with markers and value labels while they fit
+    Stretches,  // a thicker line broken where a stretch starts (setStretchStarts); no labels
+    Level,      // a dashed straight line from the first point to the last, as for a goal
+    Marks,      // a mark at each point whose value is a number (NaN: no mark); no line
+};
 
 // A line chart: select a series and set its name and colour, then give every point at once
 // with setPoints. Points are placed by index, so repeated labels stay apart.
@@ -33,6 +41,10 @@ public:
     void selectSeries(int index);
     void setSeriesName(const QString& name);
     void setSeriesColour(const QColor& colour);
+    void setSeriesStyle(SeriesStyle style);
+    // For a Stretches series: the indices of the points that start a new stretch of its line
+    // (no line joins them to the point before); given after setPoints.
+    void setStretchStarts(const QList<int>& starts);
 
     // Every point at once, drawn once: the labels and, for each series from 0, its values
     // (one per label). Series beyond those given keep nothing.
@@ -48,6 +60,9 @@ public:
     QColor seriesColour(int series) const;
     QString pointLabel(int point) const;
     double pointValue(int series, int point) const;
+    SeriesStyle seriesStyle(int series) const;
+    QList<int> stretchStarts(int series) const;
+    int seriesCount() const { return static_cast<int>(series_.size()); }
 
     // The values written beside the points, with one decimal, where each has room: no two
     // overlap and a crowded stretch shows fewer (in scene coordinates).
@@ -67,7 +82,11 @@ private:
         QString name;
         QColor colour;
         QList<double> values;
+        SeriesStyle style = SeriesStyle::Line;
+        QList<int> stretchStarts;
     };
+    // The Stretches series, drawn by us over the plot: Qt's lines cannot break.
+    void drawStretches(QPainter* painter) const;
     Series& current();
     // Rebuilds what is drawn, lays it out at once and asks for the one repaint that shows it.
     void redraw();
@@ -83,7 +102,9 @@ private:
     // What is drawn: the axes once, a line per series, reused from one redraw to the next.
     QCategoryAxis* xAxis_ = nullptr;
     QValueAxis* yAxis_ = nullptr;
-    QList<QLineSeries*> lines_;
+    // One per series: a line, or marks; a Stretches series's line holds no points and stands
+    // for it in the legend.
+    QList<QXYSeries*> lines_;
     QStringList labels_;
     int selectedSeries_ = 0;
     QString horizontalTitle_;

@@ -37,6 +37,10 @@ constexpr const char* kNutrientGoalTable =
 constexpr const char* kNutrientGoalIndex =
     "CREATE INDEX IF NOT EXISTS 营养目标_名字 ON 营养目标 (名字, 营养素)";
 
+// The period each user last chose for the charts (全部, 最近30天, …); files made before it get
+// it when first opened for writing (addMissingIndexes).
+constexpr const char* kChartPeriodTable =
+    "CREATE TABLE IF NOT EXISTS 图表期间 (名字 TEXT PRIMARY KEY, 期间 TEXT)";
 // Household portions beside the six: a food's portions (个, 碗 …) by its 编号, and the
 // portion a stored ledger line was entered in, keyed by the line (user, day, class, name and
 // grams), so that 当前盈亏 keeps its columns and every reader of its grams reads them as
@@ -76,6 +80,7 @@ constexpr std::array kCreateStatements = {
     kNutrientTable,
     kNutrientGoalTable,
     kNutrientGoalIndex,
+    kChartPeriodTable,
     kFoodPortionTable,
     kFoodPortionIndex,
     kLinePortionTable,
@@ -187,6 +192,10 @@ bool addNutrientTables(sqlite3* handle) {
            done;
 }
 
+bool createChartPeriodTable(DatabaseConnection& db) {
+    return db.executeStatement(kChartPeriodTable);
+}
+
 bool createNutrientTables(DatabaseConnection& db) {
     return db.executeStatement(kNutrientTable) && db.executeStatement(kNutrientGoalTable) &&
            db.executeStatement(kNutrientGoalIndex);
@@ -224,6 +233,8 @@ bool addMissingIndexes(DatabaseConnection& db) {
     for (const char* index : {kFoodSubcategoryIndex, kDiaryDayOrderIndex}) {
         added = sqlite3_exec(handle, index, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     }
+    added =
+        sqlite3_exec(handle, kChartPeriodTable, nullptr, nullptr, nullptr) == SQLITE_OK && added;
     added = addNutrientTables(handle) && added;
     added = addPortionTables(handle) && added;
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());

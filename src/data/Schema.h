@@ -49,6 +49,8 @@ bool addNutrientTables(sqlite3* handle);
 // caller's transaction, if any).
 bool createNutrientTables(DatabaseConnection& db);
 
+// The table of the charts' period per user, created where missing.
+bool createChartPeriodTable(DatabaseConnection& db);
 // Creates the tables of food portions and of the portions ledger lines were entered in where
 // the file lacks them, in one transaction; a new table of food portions gets the shipped
 // portions of the foods whose 编号 and 名字 are the shipped ones. False, and nothing changed,

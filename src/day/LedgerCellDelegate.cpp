@@ -1,11 +1,13 @@
 #include "day/LedgerCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 #include "data/Numbers.h"
 #include "day/LedgerTableModel.h"
@@ -35,6 +37,33 @@ void LedgerCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+void LedgerCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != LedgerTableModel::kQuantityColumn &&
+        index.column() != LedgerTableModel::kEnergyColumn) {
+        return;
+    }
+    // The text's room: the cell less the margins the style draws the text within.
+    const QWidget* view = option->widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = option->rect.width() - 2 * margin;
+    const int needed = option->fontMetrics.horizontalAdvance(option->text);
+    if (room <= 0 || needed <= room) return;
+    // Down to three quarters of the face at most; past that the text is cut and its tip
+    // shows it whole.
+    QFont smaller = option->font;
+    const qreal scale = std::max(0.75, qreal(room) / needed);
+    if (smaller.pointSizeF() > 0) {
+        smaller.setPointSizeF(smaller.pointSizeF() * scale);
+    } else {
+        smaller.setPixelSize(std::max(1, int(smaller.pixelSize() * scale)));
+    }
+    option->font = smaller;
+    option->fontMetrics = QFontMetrics(smaller);
+}
+
 bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip) {
@@ -46,8 +75,11 @@ bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     // The model's own tip (a portion's grams, what a quantity may be typed as) comes after.
     const QString tip = index.data(Qt::ToolTipRole).toString();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    // Measured in the face the cell is drawn in, which a figure may have made smaller.
+    QStyleOptionViewItem drawn = option;
+    initStyleOption(&drawn, index);
     const bool cut =
-        option.fontMetrics.horizontalAdvance(shown) > option.rect.width() - 2 * margin ||
+        drawn.fontMetrics.horizontalAdvance(shown) > drawn.rect.width() - 2 * margin ||
         text != shown;
     if (cut || !tip.isEmpty()) {
         // Escaped, with its spaces kept: a typed name shows as typed, never as markup.

@@ -107,11 +107,13 @@ TEST_F(ChartPointsTest, EveryPointIsKeptThoughLabelsRepeat) {
     storeRow(kAnna, "2026年3月5日", "77", "1", "2", "3");  // a second row of the same day
     storeRow(kAnna, "不是日期", "60", "9", "9", "9");      // no day to stand at
 
+    // Across a year's end the labels carry the year; the day's two rows share one.
     EXPECT_EQ(loadChartPoints(db, kAnna).weight,
-              (QList<WeightPoint>{{"3月5日", 2}, {"3月5日", 4}, {"3月5日", 6}}));
+              (QList<WeightPoint>{{"2025年3月5日", 2}, {"2026年3月5日", 4}, {"2026年3月5日", 6}}));
     EXPECT_EQ(loadChartPoints(db, kAnna).energy,
-              (QList<EnergyPoint>{
-                  {"3月5日", 1800, 1400}, {"3月5日", 1500.5, 1700.25}, {"3月5日", 1, 5}}));
+              (QList<EnergyPoint>{{"2025年3月5日", 1800, 1400},
+                                  {"2026年3月5日", 1500.5, 1700.25},
+                                  {"2026年3月5日", 1, 5}}));
 }
 
 TEST_F(ChartPointsTest, WithoutAnInitialWeightTheLossCountsFromZero) {
@@ -170,9 +172,9 @@ TEST_F(ChartPointsTest, LabelsCarryTheYearOnlyWhenThePointsSpanMoreThanAYear) {
         const char* firstLabel;
         const char* lastLabel;
     } cases[] = {
-        {"2026年12月15日", "12月15日", "12月15日"},  // a year to the day: each label one day
+        {"2026年12月15日", "2025年12月15日", "2026年12月15日"},  // a year to the day: days
         {"2026年12月16日", "2025年12月", "2026年12月"},
-        {"2026年1月2日", "12月15日", "1月2日"},  // across a year's end, but within a year
+        {"2026年1月2日", "2025年12月15日", "2026年1月2日"},  // across a year's end: the years
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);

@@ -1,10 +1,14 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 9-weightbox.png into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the progress charts and
+//                              the report (20-progress-all.png … 24-report-window.png, and
+//                              25-report.pdf) into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -12,7 +16,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
+#include "charts/ReportWindow.h"
 #include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/Language.h"
@@ -20,6 +26,49 @@
 
 using namespace tarvelo;
 using namespace tarvelo::test;
+
+namespace {
+
+// Half a year of days up to 2026年3月5日 for the progress charts and the report: the weight
+// going down from 82 kg with a day's water on top, twelve days in January without anything,
+// and each day's lines with their totals as a save stores them.
+void seedHistory(DatabaseConnection& db, const QString& name) {
+    UserRow user(name);
+    user.initial = QStringLiteral("82");
+    user.target = QStringLiteral("75");
+    addUser(db, user);
+    db.runInTransaction([&] {
+        const QDate last(2026, 3, 5);
+        for (QDate day = last.addDays(-185); day <= last; day = day.addDays(1)) {
+            const int i = static_cast<int>(last.addDays(-185).daysTo(day));
+            if (day >= QDate(2026, 1, 8) && day <= QDate(2026, 1, 19)) continue;
+            const double egg = 100 + (i * 37) % 60;
+            const double rice = 250 + (i * 53) % 300;
+            const double run = (i % 3) * 20;
+            const double intake = egg * 1.44 + rice * 1.16 + 1150 + (i * 71) % 500;
+            const double exercise = run * 8;
+            const DateKey key = toDateKey(day);
+            storeLedgerLine(db, name, key, "1", QStringLiteral("鸡蛋"), QString::number(egg),
+                            QString::number(egg * 1.44));
+            storeLedgerLine(db, name, key, "2", QStringLiteral("米饭"), QString::number(rice),
+                            QString::number(rice * 1.16));
+            storeLedgerLine(db, name, key, "3", QStringLiteral("家常菜"), "500",
+                            QString::number(intake - egg * 1.44 - rice * 1.16));
+            if (run > 0)
+                storeLedgerLine(db, name, key, "5", QStringLiteral("慢跑"), QString::number(run),
+                                QString::number(exercise));
+            const double kg = 82 - i * 0.03 + std::sin(i * 1.7) * 0.6;
+            db.executeStatement(
+                "INSERT INTO 日记 (日期, 名字, 最新体重, 总摄入, 运动消耗, 基础热量) VALUES "
+                "(?, ?, ?, ?, ?, '2100')",
+                {key, name, i % 4 == 3 ? QString() : QString::number(std::round(kg * 10) / 10),
+                 QString::number(intake), QString::number(exercise)});
+        }
+        return true;
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -47,6 +96,7 @@ int main(int argc, char** argv) {
             "INSERT INTO 当前盈亏 (盈亏类, 食物ID, 名称, 数量, 单位, 总热, 日期, 名字) VALUES "
             "('1', 'mm', '牛奶', '250', '克', '135', '2026年3月5日', '安娜'), ('5', 'mm', '慢跑', "
             "'30', '克', '240', '2026年3月5日', '安娜')");
+        seedHistory(db, QStringLiteral("李雷"));
         // Two breakfasts of eggs and rice, for the recent list.
         for (const char* day : {"2026年3月3日", "2026年3月4日"}) {
             db.executeStatement(
@@ -99,6 +149,29 @@ int main(int argc, char** argv) {
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
 
+    // Progress: a half year's history in each period, and the report of the last 90 days.
+    f.logIn(QStringLiteral("李雷"));
+    f.ui().actionDiary->trigger();
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    const char* periods[] = {"20-progress-all", "21-progress-30", "22-progress-90",
+                             "23-progress-year"};
+    for (int i = 0; i < 4; ++i) {
+        f.ui().曲线_期间框->setCurrentIndex(i);
+        emit f.ui().曲线_期间框->activated(i);
+        shot(periods[i]);
+    }
+    f.ui().曲线_期间框->setCurrentIndex(2);
+    emit f.ui().曲线_期间框->activated(2);
+    QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+    QTest::qWait(300);
+    if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) {
+        report->grab().save(out + "/24-report-window.png");
+        if (auto* pdf = qobject_cast<ReportWindow*>(report)) pdf->writePdf(out + "/25-report.pdf");
+    }
+    if (auto* report = f.window().findChild<QDialog*>(QStringLiteral("报告窗口"))) report->close();
+    f.logIn(QStringLiteral("安娜"));
+    f.ui().actionCalculator->trigger();
+
     // Popups are windows of their own: these shots are of the screen around the window.
     auto screenShot = [&](const char* name) {
         QApplication::processEvents();
@@ -126,5 +199,6 @@ int main(int argc, char** argv) {
         f.ui().编辑钮->menu()->close();
     });
     QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
+
     return 0;
 }

@@ -56,7 +56,6 @@ test::WindowSetup seeded() {
     return setup;
 }
 
-
 class BackupWindow : public ::testing::Test {
 protected:
     BackupWindow() : f(seeded()) {}
@@ -83,7 +82,7 @@ protected:
     test::TempFolder elsewhere;
 };
 
-TEST_F(BackupWindow, TheDataButtonAtTheToolbarsEndOffersItsThreeActions) {
+TEST_F(BackupWindow, TheDataButtonAtTheToolbarsEndOffersItsFourActions) {
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     QToolBar* bar = f.ui().工具条1;
@@ -96,7 +95,7 @@ TEST_F(BackupWindow, TheDataButtonAtTheToolbarsEndOffersItsThreeActions) {
     ASSERT_TRUE(f.ui().actionData->menu());
     QStringList captions;
     for (QAction* action : f.ui().actionData->menu()->actions()) captions << action->text();
-    EXPECT_EQ(captions, QStringList({"备份…", "恢复…", "导出 CSV…"}));
+    EXPECT_EQ(captions, QStringList({"备份…", "恢复…", "导出 CSV…", "报告…"}));
     // After 关于, in the toolbar's row.
     const QWidget* about = bar->widgetForAction(f.ui().actionAbout);
     EXPECT_EQ(button->y(), about->y());

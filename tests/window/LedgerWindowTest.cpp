@@ -258,6 +258,7 @@ TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
     const QString longName = QStringLiteral("游泳（自由泳，中速）<b>加练</b>");
     storeLine(kAnna, kToday, "5", longName, "60", "1234.56");
     storeLine(kAnna, kToday, "5", "跑", "30", "240");
+    storeLine(kAnna, kToday, "1", "鸡蛋", "900", "1218.6");
     logIn(kAnna);
     const auto hover = [&](int row, int column) {
         QToolTip::hideText();
@@ -266,10 +267,15 @@ TEST_F(LedgerWindow, ATextTooWideForItsCellShowsWholeOnHover) {
         QApplication::sendEvent(grid()->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    EXPECT_EQ(hover(2, 1), QString()) << "a text that fits shows no tip";
-    EXPECT_TRUE(hover(1, 1).contains(longName.toHtmlEscaped())) << hover(1, 1).toStdString();
-    EXPECT_EQ(grid()->cellText(1, 3), QStringLiteral("1234.6")) << "read with one decimal";
-    EXPECT_TRUE(hover(1, 3).contains(QStringLiteral("1234.56"))) << "the whole figure on hover";
+    ASSERT_EQ(grid()->cellText(1, 1), QStringLiteral("鸡蛋")) << "breakfast comes first";
+    EXPECT_EQ(hover(3, 1), QString()) << "a text that fits shows no tip";
+    // A figure as wide as 1218.6 is drawn whole in its 40 pixels, in a smaller face, not cut
+    // into "12…": nothing is left for a tip.
+    EXPECT_EQ(hover(1, 3), QString()) << "a figure is never cut";
+
+    EXPECT_TRUE(hover(2, 1).contains(longName.toHtmlEscaped())) << hover(2, 1).toStdString();
+    EXPECT_EQ(grid()->cellText(2, 3), QStringLiteral("1234.6")) << "read with one decimal";
+    EXPECT_TRUE(hover(2, 3).contains(QStringLiteral("1234.56"))) << "the whole figure on hover";
 }
 
 // ------------------------------------------------------------------ adding

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "charts/ChartPoints.h"
+#include "charts/Progress.h"
+#include "day/Nutrients.h"
+
+namespace tarvelo {
+
+class DatabaseConnection;
+
+// The report of a period, to read, print or keep as a PDF: per week and in all, the days
+// logged and the average intake, exercise and balance; the nutrients' daily averages against
+// their goals; the weight at the start and the end and how far its trend moved.
+
+// A stretch of days and what its logged days (those whose lines were saved) average.
+struct PeriodFigures {
+    QDate first;
+    QDate last;
+    int daysLogged = 0;
+    double intake = 0.0;  // averages over the logged days, from their stored totals
+    double exercise = 0.0;
+    double balance = 0.0;  // DayTotals::balance, as the calendar shows it
+
+    bool operator==(const PeriodFigures&) const = default;
+};
+
+struct PeriodReport {
+    QString user;
+    ChartPeriod period = ChartPeriod::All;
+    QDate first;  // 全部: the user's first day with a row
+    QDate last;
+    PeriodFigures whole;
+    // Monday to Sunday, the first and last cut to the period; calendar months instead for a
+    // period of more than a year (byMonth), whose weeks would fill pages.
+    QList<PeriodFigures> weeks;
+    bool byMonth = false;
+    // The mean of each nutrient over the days with food lines that gave a figure for it.
+    std::array<std::optional<double>, kNutrientCount> nutrients{};
+    NutrientGoals goals{};
+    std::optional<DayWeight> startWeight;
+    std::optional<DayWeight> endWeight;
+    std::optional<double> trendChange;  // kg: the 7-day trend at the end less at the start
+    QString forecast;                   // as the chart's caption says it
+
+    bool operator==(const PeriodReport&) const = default;
+};
+
+// The figures from what was read: the user's rows, the nutrients of each day with food lines,
+// and the goals to hold them against.
+PeriodReport makePeriodReport(const QString& user, const UserDays& days,
+                              const QHash<QDate, DayNutrients>& nutrients,
+                              const NutrientGoals& goals, ChartPeriod period, const QDate& lastDay);
+
+// Reads everything the report needs: the rows (one query), the period's stored lines (one
+// query) and the figures of the foods they name, and the goals of the period's average need.
+// The rows it read go to rows, when given, for the charts of the report.
+PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
+                              const QDate& lastDay, UserDays* rows = nullptr);
+
+// A picture in the report: its name among the document's resources and its size, which
+// the page is laid out with before the picture is drawn.
+struct ReportPicture {
+    QString name;
+    QSize size;
+};
+// The report as a rich-text document (Qt's HTML subset), the two charts as those pictures.
+QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
+                   const ReportPicture& energy);
+
+}  // namespace tarvelo

@@ -1,0 +1,214 @@
+#include "charts/ReportWindow.h"
+
+#include <sqlite3.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <cerrno>
+#include <functional>
+
+#include "charts/CurveChart.h"
+#include "charts/ProgressCharts.h"
+#include "data/Clock.h"
+#include "data/WriteFailure.h"
+#include "ui/FileChoice.h"
+#include "ui/Messages.h"
+#include "ui_ReportWindow.h"
+
+namespace tarvelo {
+
+namespace {
+
+// The two charts at the panel's sizes.
+const QSize kWeightSize(832, 216);
+const QSize kEnergySize(864, 200);
+const QString kWeightImage = QStringLiteral("weight");
+const QString kEnergyImage = QStringLiteral("energy");
+
+// The report's pages; a picture is asked of the window the first time the page needs it.
+class ReportDocument : public QTextDocument {
+public:
+    ReportDocument(std::function<QImage(const QUrl&)> draw, QObject* parent)
+        : QTextDocument(parent), draw_(std::move(draw)) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type == ImageResource) {
+            const QImage picture = draw_(name);
+            if (!picture.isNull()) {
+                addResource(type, name, picture);
+                return picture;
+            }
+        }
+        return QTextDocument::loadResource(type, name);
+    }
+
+private:
+    std::function<QImage(const QUrl&)> draw_;
+};
+
+// A chart as a picture, as the panel shows it.
+QImage chartPicture(CurveChart& chart) {
+    // The legend lays itself out from the event queue.
+    QCoreApplication::sendPostedEvents();
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    chart.render(&painter);
+    return image;
+}
+
+// The report's font, in points, so that a page prints it at the size it reads on screen. Droid
+// Sans Fallback first: a PDF names each character by its face's map from characters to
+// shapes, and Noto CJK gives the shapes of 用, 日 and 月 to the Kangxi radicals ⽤, ⽇ and ⽉
+// as well, which Qt's PDF writer then names instead, so the text copied or searched out of
+// the file would not be the text. The window's Hei face stands behind it.
+QFont reportFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("SimHei")});
+    font.setPointSizeF(10.5);
+    return font;
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
+    : QDialog(parent), db_(db), ui_(std::make_unique<Ui::ReportWindow>()), document_(nullptr) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("报告窗口"));
+    for (ChartPeriod period : kChartPeriods) ui_->报告_期间框->addItem(periodName(period));
+    connect(ui_->报告_期间框, &QComboBox::activated, this, &ReportWindow::choosePeriod);
+    connect(ui_->报告_打印钮, &QPushButton::clicked, this, &ReportWindow::print);
+    connect(ui_->报告_PDF钮, &QPushButton::clicked, this, &ReportWindow::saveAsPdf);
+    connect(ui_->报告_关闭钮, &QPushButton::clicked, this, &QDialog::close);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
+    report_ = loadPeriodReport(db_, user, period, lastDay, &rows_);
+    ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
+    setWindowTitle(QStringLiteral("进度报告 - %1").arg(user));
+    // The pictures are drawn when the page first needs them (shown, printed, saved): names of
+    // their own for each report, so none is taken for another's.
+    ++shown_;
+    // Made whole before the browser shows it: a document the browser shows is laid out again
+    // with each part the import adds.
+    auto* document =
+        new ReportDocument([this](const QUrl& name) { return drawPicture(name); }, this);
+    document->setDefaultFont(reportFont());
+    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), kWeightSize},
+                                 {pictureName(kEnergyImage), kEnergySize}));
+    ui_->报告_正文->setDocument(document);
+    delete document_;
+    document_ = document;
+    if (!isVisible()) show();
+    raise();
+    activateWindow();
+}
+
+QString ReportWindow::pictureName(const QString& chart) const {
+    return QStringLiteral("%1-%2.png").arg(chart).arg(shown_);
+}
+
+QImage ReportWindow::drawPicture(const QUrl& name) {
+    // The charts of the report's days, from the rows the report was made of.
+    const DayRange range{report_.first, report_.last};
+    // Made at the first picture, windows of their own that never show on screen: a view
+    // that was never shown has not laid out its chart.
+    if (!weight_) {
+        for (auto [chart, size] : {std::pair{&weight_, kWeightSize}, {&energy_, kEnergySize}}) {
+            chart->reset(new CurveChart);
+            (*chart)->setAttribute(Qt::WA_DontShowOnScreen);
+            (*chart)->resize(size);
+            (*chart)->show();
+        }
+        setUpWeightChart(*weight_);
+        setUpEnergyChart(*energy_);
+    }
+    if (name == QUrl(pictureName(kWeightImage))) {
+        showWeightSeries(*weight_, weightSeries(rows_, range));
+        return chartPicture(*weight_);
+    }
+    if (name == QUrl(pictureName(kEnergyImage))) {
+        showEnergySeries(*energy_, energySeries(rows_, range));
+        return chartPicture(*energy_);
+    }
+    return {};
+}
+
+void ReportWindow::choosePeriod(int index) {
+    if (index < 0 || index >= static_cast<int>(kChartPeriods.size())) return;
+    showReport(report_.user, kChartPeriods[index], report_.last);
+}
+
+void ReportWindow::printOn(QPagedPaintDevice& device) {
+    document_->print(&device);
+}
+
+void ReportWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印进度报告"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    printOn(printer);
+}
+
+QString ReportWindow::writePdf(const QString& path) {
+    QSaveFile file(path);
+    const auto failed = [&](int error) {
+        file.cancelWriting();
+        const QString reason = writeFailureReason(SQLITE_IOERR, error);
+        return QStringLiteral("无法写入文件“%1”：%2")
+            .arg(QFileInfo(path).fileName(),
+                 reason.startsWith(QStringLiteral("读写文件时出错")) ? file.errorString() : reason);
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed(errno);
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(windowTitle());
+        writer.setCreator(QStringLiteral("纤程簿 Tarvelo"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        // No margins of the writer's own: printing a document gives each page 2 cm of them.
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        printOn(writer);
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) return failed(errno);
+    return {};
+}
+
+void ReportWindow::saveAsPdf() {
+    // A name as a part of a file name: without the characters file systems refuse.
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("纤程簿报告-%1-%2-%3.pdf")
+            .arg(QString(report_.user).replace(refused, QStringLiteral("_")),
+                 periodName(report_.period), report_.last.toString(Qt::ISODate)));
+    QString path = chooseFileToSave(this, QStringLiteral("保存为PDF"), suggested,
+                                    QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    const QString problem = writePdf(path);
+    if (!problem.isEmpty()) {
+        showMessage(this, failedBecause(QStringLiteral("保存失败"), problem) +
+                              QStringLiteral("\n没有留下不完整的文件。"));
+        return;
+    }
+    showMessage(this, QStringLiteral("报告已保存：\n%1").arg(path));
+}
+
+}  // namespace tarvelo
