@@ -127,6 +127,7 @@ void DataMenu::restore() {
         discardStaged(candidate);
         return;
     }
+    const QString user = session_.loggedIn() ? session_.user() : QString();
     const RestoreOutcome outcome = file_.putInPlace(candidate);
     if (!outcome.done) {
         const QString kept =
@@ -137,8 +138,14 @@ void DataMenu::restore() {
                     failedBecause(QStringLiteral("恢复失败"), outcome.problem) + u'\n' + kept);
         return;
     }
+    // The file read afresh may not know who was logged in: they are logged out, and told.
+    const QString loggedOut =
+        !user.isEmpty() && !session_.loggedIn()
+            ? QStringLiteral("\n恢复的文件中没有用户“%1”，已退出登录。").arg(user)
+            : QString();
     showMessage(window_, QStringLiteral("已用“%1”恢复。\n恢复前的数据库文件已另存为“%2”。")
-                             .arg(chosen, outcome.safetyCopy));
+                                 .arg(chosen, outcome.safetyCopy) +
+                             loggedOut);
 }
 
 void DataMenu::report() {

@@ -7,13 +7,17 @@
 #include "data/Clock.h"
 #include "data/IndexRebuild.h"
 #include "data/Schema.h"
+#include "data/WriteFailure.h"
 #include "ui/Messages.h"
 #include "ui/ProgressShown.h"
 
 namespace tarvelo {
 
 DatabaseFile::DatabaseFile(const Settings& settings, QWidget* window)
-    : QObject(nullptr), settings_(settings), window_(window) {}
+    : QObject(nullptr), settings_(settings), window_(window) {
+    // A file-size limit makes a write fail and say so, rather than end the program.
+    failWritesPastTheSizeLimit();
+}
 
 void DatabaseFile::open(const QString& path) {
     db_.setJournalQuestion([](const QString& file) {
@@ -44,6 +48,8 @@ void DatabaseFile::open(const QString& path) {
                                {QStringLiteral("不创建"), QStringLiteral("创建")}) == 1;
         });
     }
+    // What a copy cut short by the end of an earlier run left is of no use to anyone.
+    removeLeftoverCopies(path);
     db_.openDatabase(path);
     // A file opened for writing is copied before anything is written to it.
     if (db_.isOpen() && db_.openProblem().isEmpty()) makeTodaysBackup();
@@ -87,10 +93,16 @@ void DatabaseFile::makeTodaysBackup() {
                                             "下次启动时会再试。")
                                  .arg(backup.problem));
     }
+    if (!backup.weeklyProblem.isEmpty()) {
+        showMessage(nullptr, QStringLiteral("今天的自动备份已做好，但本周的备份没有做成：%1。\n"
+                                            "下次启动时会再试。")
+                                 .arg(backup.weeklyProblem));
+    }
     if (!backup.keptAside.isEmpty()) {
         showMessage(nullptr,
                     QStringLiteral("今天的自动备份比以前的备份少了用户或天数。以前的备份没有按时"
-                                   "删除，另外保留为：\n%1")
+                                   "删除，另外保留为：\n%1\n（这样保留的备份最多 4 份，更早的会被"
+                                   "删除。）")
                         .arg(backup.keptAside.join(u'\n')));
     }
 }

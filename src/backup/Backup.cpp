@@ -1,18 +1,20 @@
 #include "backup/Backup.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPair>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStorageInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -48,6 +50,15 @@ QString unusedName(const QString& stem) {
     return name;
 }
 
+// Where the database at path really is: a symbolic link's target (a file in a synced folder,
+// say), which a restore must replace so that the link still leads to the diary.
+QString realPlace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isSymLink()) return path;
+    const QString target = file.canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 void removeWithJournal(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
@@ -61,6 +72,26 @@ sqlite3* openReadOnly(const QString& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(handle, DatabaseConnection::busyTimeout());
+    return handle;
+}
+
+// A file the user chose to read, left as it was found: one kept with a write-ahead log but
+// with no log beside it is read as it stands, where a reader would otherwise leave an empty
+// log and its index beside it (a log that is there holds part of the file and is read).
+sqlite3* openChosen(const QString& path) {
+    QFile file(path);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    const bool logged = header.size() == 20 && header[18] == 2 && header[19] == 2;
+    if (!logged || QFileInfo::exists(path + QStringLiteral("-wal"))) return openReadOnly(path);
+    const QByteArray uri =
+        "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(uri.constData(), &handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
     return handle;
 }
 
@@ -108,7 +139,8 @@ QList<QStringList> textRows(sqlite3* handle, const char* sql) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             QStringList row;
             for (int c = 0; c < columns; ++c) {
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                const auto* bytes =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
                 row << QString::fromUtf8(bytes, sqlite3_column_bytes(statement, c));
             }
             rows << row;
@@ -134,14 +166,16 @@ Holdings readHoldings(sqlite3* handle) {
     for (const QStringList& row : textRows(
              handle,
              "SELECT 名字, 日期, group_concat(line, char(30)), count(*) FROM (SELECT 名字, 日期, "
-             "IFNULL(盈亏类, '') || char(31) || IFNULL(名称, '') || char(31) || IFNULL(数量, '') || "
+             "IFNULL(盈亏类, '') || char(31) || IFNULL(名称, '') || char(31) || IFNULL(数量, '') "
+             "|| "
              "char(31) || IFNULL(总热, '') AS line FROM 当前盈亏 ORDER BY 名字, 日期, line) "
              "GROUP BY 名字, 日期")) {
         held.lines[row[0]][row[1]] = {row[2], row[3].toInt()};
     }
     for (const QStringList& row :
-         textRows(handle, "SELECT 名字, 日期, IFNULL(日记, ''), IFNULL(最新体重, '') FROM 日记 "
-                          "ORDER BY 编号")) {
+         textRows(handle,
+                  "SELECT 名字, 日期, IFNULL(日记, ''), IFNULL(最新体重, '') FROM 日记 "
+                  "ORDER BY 编号")) {
         // Of two rows of one day the one created first counts, as the diary reads it.
         if (!held.texts[row[0]].contains(row[1])) held.texts[row[0]][row[1]] = row[2];
         if (!held.weights[row[0]].contains(row[1])) held.weights[row[0]][row[1]] = row[3];
@@ -199,8 +233,8 @@ QList<UserLoss> whatRestoreLoses(sqlite3* current, const QString& copyPath) {
                 lost(it.key());
             }
         }
-        loss.goals = !now.goals.value(user).isEmpty() &&
-                     now.goals.value(user) != copy.goals.value(user);
+        loss.goals =
+            !now.goals.value(user).isEmpty() && now.goals.value(user) != copy.goals.value(user);
         loss.days = QList<QDate>(days.begin(), days.end());
         if (loss.wholeUser || !loss.days.isEmpty() || loss.goals) losses << loss;
     }
@@ -267,13 +301,9 @@ QString describeContents(const FileContents& contents) {
 
 QString checkCopy(sqlite3* handle, const Progress& progress, CopyCheck check) {
     if (const QString problem = checkSchema(handle); !problem.isEmpty()) return problem;
-    const qint64 layout = singleNumber(handle, "PRAGMA user_version");
-    if (layout > kFileLayoutVersion) {
-        return QStringLiteral(
-                   "它是更新版本的纤程簿建立的（文件格式第 %1 版，本程序只认得第 %2 "
-                   "版），本程序无法使用")
-            .arg(layout)
-            .arg(kFileLayoutVersion);
+    if (const QString newer = newerLayoutProblem(singleNumber(handle, "PRAGMA user_version"));
+        !newer.isEmpty()) {
+        return newer;
     }
     if (progress) sqlite3_progress_handler(handle, 20000, reportProgress, (void*)&progress);
     const PagesVerdict verdict =
@@ -297,7 +327,7 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     }
     const qint64 pages = singleNumber(source, "PRAGMA page_count");
     const qint64 pageSize = singleNumber(source, "PRAGMA page_size");
-    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    const qint64 available = bytesFree(folder);
     if (pages > 0 && pageSize > 0 && available >= 0 && available < pages * pageSize) {
         result.problem = QStringLiteral("磁盘空间不足（需要 %1 MB）")
                              .arg((pages * pageSize + (1 << 20) - 1) >> 20);
@@ -309,6 +339,8 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     const auto fail = [&](const QString& problem) {
         if (copy) sqlite3_close_v2(copy);
         removeWithJournal(part);
+        QFile::remove(part + QStringLiteral("-wal"));
+        QFile::remove(part + QStringLiteral("-shm"));
         result.problem = problem;
         return result;
     };
@@ -321,6 +353,10 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
         sqlite3_open_v2(QFile::encodeName(part).constData(), &copy,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(reasonOf(rc));
+    // As private as the file it copies, before a byte of it is written (its journal follows).
+    if (!takeMode(part, copyMode(QString::fromUtf8(sqlite3_db_filename(source, "main"))))) {
+        return fail(writeFailureReason(SQLITE_IOERR, errno));
+    }
     // The copy is on the disk whole when the backup's last step commits.
     sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
@@ -344,6 +380,11 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
         return fail(reasonOf(rc));
     }
     if (finished != SQLITE_OK) return fail(reasonOf(finished));
+    // A copy of a file kept with a write-ahead log (as earlier versions kept it) carries that
+    // mark in its header, and would grow a log and its index beside whatever name it takes:
+    // it is made a file of the program's own journal mode, whole in itself.
+    rc = sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(reasonOf(rc));
 
     if (const QString problem = checkCopy(copy, progress, check); !problem.isEmpty()) {
         result.copyUnsound = true;
@@ -364,15 +405,28 @@ RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath
                               const Progress& progress) {
     RestoreCandidate candidate;
     const QFileInfo file(chosen);
-    if (!file.isFile() || !file.isReadable()) {
-        candidate.problem = QStringLiteral("文件不存在或无法读取");
+    if (!file.exists()) {
+        candidate.problem = QStringLiteral("文件不存在");
+        return candidate;
+    }
+    if (file.isDir()) {
+        candidate.problem = QStringLiteral("这是一个文件夹，不是备份文件");
+        return candidate;
+    }
+    // Reading a device or a pipe never ends, or ends in nothing like a diary.
+    if (!file.isFile()) {
+        candidate.problem = QStringLiteral("它不是普通文件（而是设备、管道等），不能用来恢复");
+        return candidate;
+    }
+    if (!file.isReadable()) {
+        candidate.problem = QStringLiteral("文件无法读取（没有读取权限）");
         return candidate;
     }
     if (file.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath()) {
         candidate.problem = QStringLiteral("它就是正在使用的数据库文件");
         return candidate;
     }
-    sqlite3* source = openReadOnly(chosen);
+    sqlite3* source = openChosen(chosen);
     if (!source) {
         candidate.problem = QStringLiteral("文件无法打开");
         return candidate;
@@ -380,7 +434,8 @@ RestoreCandidate stageRestore(const QString& chosen, const QString& databasePath
     // A look at its header and tables first: a file that is not ours is not copied at all.
     QString problem = checkSchema(source);
     if (problem.isEmpty()) {
-        const QString staged = unusedSibling(databasePath, QStringLiteral("restoring"));
+        // Beside the file itself, so that it can be renamed into its place.
+        const QString staged = unusedSibling(realPlace(databasePath), QStringLiteral("restoring"));
         const CopyResult copied = copyDatabase(source, staged, progress);
         problem = copied.problem;
         if (problem.isEmpty()) candidate.staged = staged;
@@ -403,7 +458,14 @@ void discardStaged(const RestoreCandidate& candidate) {
 
 RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candidate) {
     RestoreOutcome outcome;
-    const QString path = db.path();
+    // Through a link to the file it leads to: the link stays, and leads to the restored file.
+    const QString opened = db.path();
+    const QString path = realPlace(opened);
+    if (QFileInfo(candidate.staged).absolutePath() != QFileInfo(path).absolutePath()) {
+        discardStaged(candidate);
+        outcome.problem = QStringLiteral("数据库文件“%1”已不在检查备份时的位置").arg(path);
+        return outcome;
+    }
     const QByteArray from = QFile::encodeName(candidate.staged);
     const QByteArray to = QFile::encodeName(path);
     const QString safety =
@@ -411,6 +473,13 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QByteArray kept = QFile::encodeName(safety);
 
+    // The restored file is as private as the one it replaces.
+    if (!takeMode(candidate.staged, copyMode(path))) {
+        const int error = errno;
+        discardStaged(candidate);
+        outcome.problem = writeFailureReason(SQLITE_IOERR, error);
+        return outcome;
+    }
     db.close();
     // The file in use keeps its very bytes under the new name: a second name for it where the
     // file system has them, a copy on the disk otherwise.
@@ -425,7 +494,7 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
             const int error = errno;
             QFile::remove(safety);
             discardStaged(candidate);
-            db.openDatabase(path);
+            db.openDatabase(opened);
             outcome.problem = QStringLiteral("无法在文件旁保留当前文件的副本：%1")
                                   .arg(writeFailureReason(SQLITE_IOERR, error));
             return outcome;
@@ -435,18 +504,47 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
         const int error = errno;
         QFile::remove(safety);
         discardStaged(candidate);
-        db.openDatabase(path);
+        db.openDatabase(opened);
         outcome.problem = writeFailureReason(SQLITE_IOERR, error);
         return outcome;
     }
     syncFolderOf(path);
     outcome.safetyCopy = safety;
-    if (!db.openDatabase(path)) {
+    if (!db.openDatabase(opened)) {
         outcome.problem = db.openProblem();
         return outcome;
     }
     outcome.done = true;
     return outcome;
+}
+
+QStringList removeLeftoverCopies(const QString& databasePath) {
+    QStringList removed;
+    if (const QString real = realPlace(databasePath); real != databasePath)
+        removed = removeLeftoverCopies(real);
+    const QFileInfo database(databasePath);
+    const QString name = QRegularExpression::escape(database.fileName());
+    const QString base = QRegularExpression::escape(database.completeBaseName());
+    // The process that wrote each is named in it; a copy of its own ends with its journal.
+    const QString cut = QStringLiteral("\\.(?:part|restoring)-(\\d+)-[0-9a-f]{8}");
+    const std::pair<QString, QRegularExpression> places[] = {
+        {database.absolutePath(),
+         QRegularExpression(QStringLiteral("^%1%2(?:%2)?(?:-journal)?$").arg(name, cut))},
+        {backupFolder(databasePath),
+         QRegularExpression(QStringLiteral("^%1-[0-9W-]+\\.db%2(?:-journal)?$").arg(base, cut))},
+    };
+    for (const auto& [folder, pattern] : places) {
+        const QDir dir(folder);
+        for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch match = pattern.match(entry);
+            if (!match.hasMatch()) continue;
+            const pid_t writer = static_cast<pid_t>(match.captured(1).toLongLong());
+            const bool running = writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM;
+            if (running) continue;
+            if (QFile::remove(dir.filePath(entry))) removed << dir.filePath(entry);
+        }
+    }
+    return removed;
 }
 
 QString backupFolder(const QString& databasePath) {
@@ -465,26 +563,80 @@ QStringList copiesNewestFirst(const QDir& folder, const QRegularExpression& name
     return found;
 }
 
-// Removes the copies past the newest `keep`, except one that holds more than today's copy:
-// that one is renamed out of the rotation.
+FileContents contentsOf(const QString& path) {
+    FileContents contents;
+    if (sqlite3* copy = openReadOnly(path)) {
+        contents = readContents(copy);
+        sqlite3_close_v2(copy);
+    }
+    return contents;
+}
+
+// How many copies kept out of the rotation stay at most; the oldest beyond them go.
+constexpr qsizetype kKeptCopies = 4;
+const QString kKeptPrefix = QStringLiteral("保留-");
+
+// The copies kept out of the rotation, and what each holds: a copy that holds no user and no
+// more days than one of them has nothing of its own to keep.
+class KeptCopies {
+public:
+    explicit KeptCopies(const QDir& folder) : folder_(folder) {
+        for (const QString& entry : folder.entryList(QDir::Files)) {
+            if (entry.startsWith(kKeptPrefix)) held_ << contentsOf(folder.filePath(entry));
+        }
+    }
+    bool cover(const FileContents& copy) const {
+        return std::any_of(held_.begin(), held_.end(), [&copy](const FileContents& kept) {
+            return kept.days >= copy.days &&
+                   std::all_of(copy.users.begin(), copy.users.end(),
+                               [&kept](const QString& user) { return kept.users.contains(user); });
+        });
+    }
+    // Keeps the copy out of the rotation under a name of its own: a second name where
+    // `stays` (the copy is still in the rotation), its only one otherwise.
+    void keep(const QString& name, const FileContents& contents, bool stays, DailyBackup& result) {
+        const QString path = folder_.filePath(name);
+        const QString aside = unusedName(folder_.filePath(kKeptPrefix + name));
+        const bool done = stays ? ::link(QFile::encodeName(path).constData(),
+                                         QFile::encodeName(aside).constData()) == 0 ||
+                                      QFile::copy(path, aside)
+                                : QFile::rename(path, aside);
+        if (!done) return;
+        syncFolderOf(aside);
+        held_ << contents;
+        result.keptAside << aside;
+    }
+    // The oldest kept copies past the bound are removed.
+    void bound() const {
+        QFileInfoList kept = folder_.entryInfoList({kKeptPrefix + u'*'}, QDir::Files, QDir::Time);
+        for (qsizetype i = kKeptCopies; i < kept.size(); ++i) QFile::remove(kept[i].filePath());
+    }
+
+private:
+    QDir folder_;
+    QList<FileContents> held_;
+};
+
+// Removes the copies past the newest `keep`, except one that holds more than today's copy and
+// than every copy already kept: that one is renamed out of the rotation.
 void rotate(const QDir& folder, const QRegularExpression& name, qsizetype keep,
-            const FileContents& today, DailyBackup& result) {
+            const FileContents& today, KeptCopies& kept, DailyBackup& result) {
     const QStringList copies = copiesNewestFirst(folder, name);
     for (qsizetype i = keep; i < copies.size(); ++i) {
         const QString path = folder.filePath(copies[i]);
-        FileContents contents;
-        if (sqlite3* old = openReadOnly(path)) {
-            contents = readContents(old);
-            sqlite3_close_v2(old);
-        }
-        if (holdsMore(contents, today)) {
-            const QString aside = unusedName(folder.filePath(QStringLiteral("保留-") + copies[i]));
-            if (QFile::rename(path, aside)) result.keptAside << aside;
+        const FileContents contents = contentsOf(path);
+        if (holdsMore(contents, today) && !kept.cover(contents)) {
+            kept.keep(copies[i], contents, false, result);
             continue;
         }
         QFile::remove(path);
     }
 }
+
+// What the day's copy and the day's saves need free beside it: a save writes its journal
+// and new pages, and a copy that took the last of the disk would make the first save of the
+// day fail.
+constexpr qint64 kRoomForSaves = qint64(16) << 20;
 
 // Whether another connection holds the file for writing at this moment; asked without a wait.
 bool heldByAnother(sqlite3* source) {
@@ -509,6 +661,17 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
         result.problem = QStringLiteral("无法建立文件夹“%1”").arg(folderPath);
         return result;
     }
+    // Nobody may list the copies whom the file keeps out: the folder opens to those who may
+    // read the file (a folder an earlier version made open to all is closed as well).
+    if (const int mode = copyMode(databasePath); mode >= 0) {
+        const int folderMode = 0700 | ((mode & 0040) ? 0050 : 0) | ((mode & 0004) ? 0005 : 0);
+        struct stat st {};
+        if (::stat(QFile::encodeName(folderPath).constData(), &st) == 0 &&
+            (st.st_mode & 0777 & ~static_cast<mode_t>(folderMode)) != 0) {
+            ::chmod(QFile::encodeName(folderPath).constData(),
+                    st.st_mode & 0777 & static_cast<mode_t>(folderMode | 0700));
+        }
+    }
     const QDir folder(folderPath);
     const QString base = QFileInfo(databasePath).completeBaseName();
     const QString stem = QRegularExpression::escape(base);
@@ -516,6 +679,20 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
                                           QStringLiteral(".db"));
     if (QFileInfo::exists(daily)) return result;
 
+    // Skipped, and said, rather than made into the room the day's saves need.
+    const qint64 size =
+        singleNumber(source, "PRAGMA page_count") * singleNumber(source, "PRAGMA page_size");
+    const qint64 free = bytesFree(folderPath);
+    if (free >= 0 && size > 0 && free < size + kRoomForSaves) {
+        if (folderMade) QDir().rmdir(folderPath);
+        result.problem = QStringLiteral(
+                             "磁盘上只剩 %1 MB 可用空间，备份要用 %2 MB，做了之后留给今天保存"
+                             "记录的空间就不够了（至少要留 %3 MB）；请腾出一些磁盘空间")
+                             .arg(free >> 20)
+                             .arg((size + (1 << 20) - 1) >> 20)
+                             .arg(kRoomForSaves >> 20);
+        return result;
+    }
     const CopyResult copied = copyDatabase(source, daily, progress, CopyCheck::Pages);
     if (!copied.problem.isEmpty()) {
         if (folderMade) QDir().rmdir(folderPath);
@@ -525,28 +702,40 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
     }
     result.made = true;
 
+    // The week's copy is the day's under a second name: it takes no room of its own. Where
+    // the file system has no second names, it is a copy of its own, checked as any.
     int weekYear = 0;
     const int week = today.weekNumber(&weekYear);
     const QString weekly = folder.filePath(
         QStringLiteral("%1-%2-W%3.db").arg(base).arg(weekYear).arg(week, 2, 10, QLatin1Char('0')));
     if (!QFileInfo::exists(weekly)) {
-        const QString part = unusedSibling(weekly, QStringLiteral("part"));
-        if (QFile::copy(daily, part) && QFile::rename(part, weekly)) {
+        if (::link(QFile::encodeName(daily).constData(), QFile::encodeName(weekly).constData()) ==
+            0) {
             syncFolderOf(weekly);
+        } else if (sqlite3* day = openReadOnly(daily)) {
+            result.weeklyProblem = copyDatabase(day, weekly, {}, CopyCheck::Pages).problem;
+            sqlite3_close_v2(day);
         } else {
-            QFile::remove(part);
+            result.weeklyProblem = QStringLiteral("今天的副本无法读取");
         }
     }
 
-    FileContents now;
-    if (sqlite3* copy = openReadOnly(daily)) {
-        now = readContents(copy);
-        sqlite3_close_v2(copy);
+    const FileContents now = contentsOf(daily);
+    const QRegularExpression dailyName(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}\\.db$").arg(stem));
+    KeptCopies kept(folder);
+    // The file holds less than at the last start (a restore of an older backup, a user
+    // removed): the copy of that start, the fullest before the loss, is kept out of the
+    // rotation once, and every older copy it holds all of goes as usual.
+    const QStringList dailies = copiesNewestFirst(folder, dailyName);
+    if (dailies.size() > 1) {
+        const FileContents before = contentsOf(folder.filePath(dailies[1]));
+        if (holdsMore(before, now) && !kept.cover(before))
+            kept.keep(dailies[1], before, true, result);
     }
-    rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}\\.db$").arg(stem)),
-           7, now, result);
+    rotate(folder, dailyName, 7, now, kept, result);
     rotate(folder, QRegularExpression(QStringLiteral("^%1-\\d{4}-W\\d{2}\\.db$").arg(stem)), 4, now,
-           result);
+           kept, result);
+    kept.bound();
     return result;
 }
 

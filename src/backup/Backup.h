@@ -93,21 +93,33 @@ RestoreOutcome putInPlace(DatabaseConnection& db, const RestoreCandidate& candid
 
 // The automatic copies of a database, made at the first start of each day.
 struct DailyBackup {
-    bool made = false;     // a copy was made today by this call
-    QString problem;       // why none could be made; empty when made or already there
-    bool damaged = false;  // the copy was found damaged, so none was kept
-    // Older copies that held more users or days than today's: kept apart from the rotation
-    // instead of removed.
+    bool made = false;      // a copy was made today by this call
+    QString problem;        // why none could be made; empty when made or already there
+    bool damaged = false;   // the copy was found damaged, so none was kept
+    QString weeklyProblem;  // why the week's copy could not be made, today's being made
+    // Copies that held more users or days than today's, kept out of the rotation today: the
+    // copy of the last start when the file holds less than then, and a copy that would leave
+    // the rotation holding what no kept copy holds. At most four are kept; older ones go.
     QStringList keptAside;
 };
+// Removes what copies cut short by the end of a program (a kill, a crash, a power cut) left
+// beside the database at databasePath and in its backups folder: the files a copy, a restore
+// or the day's backup was being written to (<name>.part-<process>-<n>,
+// mcm.db.restoring-<process>-<n>) and their journals. A file of a program still running (of
+// another copy of this one) is left alone. Returns the names removed.
+QStringList removeLeftoverCopies(const QString& databasePath);
+
 // The folder the automatic copies of the database at databasePath go to: backups beside it.
 QString backupFolder(const QString& databasePath);
 // Unless today's copy is there already, copies the open database (at databasePath) into
 // backupFolder as the copy of today and, when this ISO week has none yet, of this week; then
 // keeps the newest 7 daily and 4 weekly copies. A copy whose pages are found damaged is not
 // kept, and no older copy is removed for it (its indexes are left to the check of the whole
-// file that follows the opening); an older copy that holds more users or more days than
-// today's is renamed 保留-<name> instead of removed.
+// file that follows the opening); a copy that would leave the disk less than 16 MB for the
+// day's saves is not made (the problem says so). When today's copy holds fewer users or days
+// than the last one, that one is kept as 保留-<name> as well; an older copy that holds more
+// than today's and than every kept copy is renamed 保留-<name> instead of removed; the four
+// newest kept copies stay.
 DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
                             const Progress& progress = {});
 

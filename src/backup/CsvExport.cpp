@@ -1,6 +1,7 @@
 #include "backup/CsvExport.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QHash>
@@ -11,6 +12,7 @@
 
 #include "data/Database.h"
 #include "data/DateKey.h"
+#include "data/FileSync.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
@@ -156,7 +158,9 @@ public:
     explicit CsvWriter(const QString& path) : file_(path) {}
 
     bool open() {
-        if (!file_.open(QIODevice::WriteOnly)) return failed();
+        // Unbuffered: a write the disk refuses fails here, where a buffer of Qt's would have
+        // taken a small file whole and lost the failure when it was closed.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
         buffer_.append("\xEF\xBB\xBF");  // the byte-order mark spreadsheets look for
         return true;
     }
@@ -164,7 +168,7 @@ public:
         QString line;
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0) line += u',';
-            line += csvField(fields[i]);
+            line += csvField(spreadsheetSafe(fields[i]));
         }
         line += QStringLiteral("\r\n");
         buffer_.append(line.toUtf8());
@@ -172,10 +176,26 @@ public:
     }
     bool flush() {
         if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size()) return failed();
+        written_ += buffer_.size();
         buffer_.clear();
         return true;
     }
-    bool commit() { return (flush() && file_.commit()) || failed(); }
+    // Everything on the disk, and the file as long as what was written: QSaveFile's commit
+    // does not tell a failed sync, and a disk that is full may refuse only then.
+    bool sync() {
+        if (!flush()) return false;
+        if (::fsync(file_.handle()) != 0) return failed();
+        if (file_.size() != written_) {
+            errno = EIO;
+            return failed();
+        }
+        return true;
+    }
+    // Gives the synced file the mode given (that of the database file) and its name.
+    bool commit(int mode) {
+        if (!takeMode(file_.handle(), mode)) return failed();
+        return file_.commit() || failed();
+    }
     const QString& problem() const { return problem_; }
 
 private:
@@ -195,6 +215,7 @@ private:
 
     QSaveFile file_;
     QByteArray buffer_;
+    qint64 written_ = 0;
     QString problem_;
 };
 
@@ -207,6 +228,12 @@ QString csvField(const QString& text) {
     QString field = text;
     field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + field + u'"';
+}
+
+QString spreadsheetSafe(const QString& text) {
+    if (text.isEmpty() || !QStringView(u"=+-@\t\r").contains(text.front()) || isPlainNumber(text))
+        return text;
+    return u'\'' + text;
 }
 
 ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const QString& linesPath,
@@ -308,10 +335,13 @@ ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const
     if (result.lines != lineCount || result.days != dayCount) return fail(unreadable);
     db.executeStatement("COMMIT");
 
-    if (!lines.flush()) return fail(lines.problem());
-    if (!days.flush()) return fail(days.problem());
-    if (!lines.commit()) return fail(lines.problem());
-    if (!days.commit()) return fail(days.problem());
+    if (!lines.sync()) return fail(lines.problem());
+    if (!days.sync()) return fail(days.problem());
+    const int mode = copyMode(db.path());
+    if (!lines.commit(mode)) return fail(lines.problem());
+    if (!days.commit(mode)) return fail(days.problem());
+    syncFolderOf(linesPath);
+    syncFolderOf(daysPath);
     if (progress) progress(total, total);
     return result;
 }

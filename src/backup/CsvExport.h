@@ -25,6 +25,11 @@ struct ExportResult {
 // One field of a CSV record: quoted, with its quotes doubled, when it holds a comma, a quote
 // or a line break; as it is otherwise.
 QString csvField(const QString& text);
+// A cell as it is safe to hand a spreadsheet: one that begins with = + - @, a tab or a carriage
+// return, which spreadsheets run as a formula (or take for the start of one), gets a single
+// quote before it, their mark for text kept as written; a number, a negative one included,
+// stays as it is, so that figures stay figures. Every cell of an export goes through it.
+QString spreadsheetSafe(const QString& text);
 
 // Writes two CSV files, UTF-8 with a byte-order mark and CRLF between records: the ledger
 // lines (日期, 用户, 餐类, 名称, 数量, 单位, 热量) and the diary rows (日期, 用户, 体重, 总摄入,

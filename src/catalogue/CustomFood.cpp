@@ -45,7 +45,8 @@ CustomFood withFiguresRead(const CustomFood& typed) {
 
 QString customFoodProblem(const CustomFood& typed) {
     const CustomFood food = withFiguresRead(typed);
-    if (food.name.isEmpty()) return kNameTaken;
+    // A name of blanks alone is no name, shown as an empty one is.
+    if (food.name.trimmed().isEmpty()) return kNameTaken;
     if (!isPositiveNumber(food.quantity, NumberForm::Plain))
         return QStringLiteral("数量必须是大于0的数字");
     if (!kQuantityRange.contains(textToNumber(food.quantity))) {
@@ -73,6 +74,16 @@ QString customFoodProblem(const CustomFood& typed) {
                    nutrientUnit(n) + QStringLiteral("（这份食物一共") + numberToText(grams) +
                    QStringLiteral("克）");
         }
+    }
+    // Fibre is counted within the carbohydrate, as in the shipped figures: the three together
+    // weigh no more than the portion.
+    double together = 0;
+    for (Nutrient n : {Nutrient::Protein, Nutrient::Fat, Nutrient::Carbohydrate}) {
+        together += textToNumber(food.nutrients[indexOf(n)].trimmed());
+    }
+    if (approxGt(together, grams)) {
+        return QStringLiteral("蛋白质、脂肪和碳水化合物加起来不能多于这份食物的") +
+               numberToText(grams) + QStringLiteral("克");
     }
     return {};
 }

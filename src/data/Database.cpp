@@ -277,6 +277,7 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     path_ = path;
     opening_ = ++openings;
     problem_.clear();
+    newerLayout_.clear();
     created_ = false;
     missing_ = false;
     // Record sets of an earlier opening keep their own state, and tell nobody.
@@ -442,6 +443,17 @@ bool isWalFile(const QString& path) {
     const QByteArray header = file.read(20);
     return header.size() == 20 && header[18] == 2 && header[19] == 2;
 }
+// The layout version a file's header gives (PRAGMA user_version, kept big-endian at byte 60);
+// 0 when the header cannot be read.
+qint64 headerLayout(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray header = file.read(64);
+    if (header.size() < 64) return 0;
+    qint32 version = 0;
+    for (int i = 60; i < 64; ++i) version = (version << 8) | static_cast<unsigned char>(header[i]);
+    return version;
+}
 // What an unusable file is, when its first bytes tell more than SQLite's verdict on it.
 QString knownKind(const QString& path) {
     QFile file(path);
@@ -470,7 +482,10 @@ bool DatabaseConnection::openExisting(const QString& path) {
     // A change needs the file and, for its journal, the folder: where either may not be
     // written, the file is only read, and nothing is ever made beside it.
     const bool folderWritable = QFileInfo(info.absolutePath()).isWritable();
-    const bool readOnly = !info.isWritable() || !folderWritable;
+    // A file a later version made is read, never written: its header says so before it is
+    // opened (the user_version field, bytes 60 to 63), so not even a journal is made for it.
+    newerLayout_ = newerLayoutProblem(headerLayout(path));
+    const bool readOnly = !info.isWritable() || !folderWritable || !newerLayout_.isEmpty();
     QByteArray name = QFile::encodeName(path);
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kOneThread;
     if (!folderWritable && isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
@@ -509,6 +524,18 @@ bool DatabaseConnection::openExisting(const QString& path) {
         close();
         return false;
     }
+    if (newerLayout_.isEmpty()) {
+        // A log not yet folded in may hold a header the file's bytes do not.
+        RecordSet version = runQuery("PRAGMA user_version");
+        version.moveFirst();
+        newerLayout_ =
+            newerLayoutProblem(version.isPastEnd() ? 0 : static_cast<qint64>(version.number(1)));
+        if (!newerLayout_.isEmpty() && !readOnly) {
+            problem_ = newerLayout_;
+            close();
+            return false;
+        }
+    }
     // The pages of a logged file were all read above, but not its indexes against their
     // tables; a file made just now is sound.
     checkPending_ = !created_;
@@ -519,7 +546,9 @@ bool DatabaseConnection::openExisting(const QString& path) {
         executeStatement("PRAGMA journal_mode=DELETE");
         executeStatement("PRAGMA synchronous=FULL");
     }
-    if (readOnly || sqlite3_db_readonly(db_, "main") == 1) {
+    if (!newerLayout_.isEmpty()) {
+        problem_ = newerLayout_ + QStringLiteral("；其中的记录可以查看，修改都无法保存");
+    } else if (readOnly || sqlite3_db_readonly(db_, "main") == 1) {
         problem_ = QStringLiteral("文件是只读的，修改将无法保存");
     }
     return true;
@@ -635,6 +664,7 @@ void DatabaseConnection::noteFailure(int extendedCode) {
 
 QString DatabaseConnection::writeProblem() const {
     if (!db_) return QStringLiteral("没有打开可用的数据库文件");
+    if (!newerLayout_.isEmpty()) return newerLayout_;
     if (damaged()) return QStringLiteral("数据库文件已损坏，程序不再向它写入");
     if (!refusal_.isEmpty()) return refusal_;
     if (failureCode_ == 0) return {};

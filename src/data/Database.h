@@ -178,6 +178,7 @@ private:
     quint64 opening_ = 0;
     QString problem_;
     QString notice_;
+    QString newerLayout_;  // why the file, made by a later version, is only read
     std::function<bool(const QString&)> journalQuestion_;
     std::function<bool(const QString&)> creationQuestion_;
     bool created_ = false;

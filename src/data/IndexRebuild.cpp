@@ -6,9 +6,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <algorithm>
 
+#include "data/FileSync.h"
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
 
@@ -44,7 +44,7 @@ QString copyDatabaseFile(sqlite3* handle, const QString& to) {
         !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
         return QStringLiteral("文件无法读取");
     }
-    const qint64 available = QStorageInfo(QFileInfo(to).absolutePath()).bytesAvailable();
+    const qint64 available = bytesFree(QFileInfo(to).absolutePath());
     if (available >= 0 && available < size) {
         return QStringLiteral("磁盘空间不足，无法在文件旁另存副本（需要 %1 MB）")
             .arg((size + (1 << 20) - 1) >> 20);
@@ -54,7 +54,9 @@ QString copyDatabaseFile(sqlite3* handle, const QString& to) {
         return QStringLiteral("无法在文件旁另存副本");
     }
     QByteArray chunk(1 << 20, '\0');
-    bool copied = true;
+    // As private as the file.
+    bool copied =
+        takeMode(out.handle(), copyMode(QString::fromUtf8(sqlite3_db_filename(handle, "main"))));
     for (sqlite3_int64 at = 0; copied && at < size;) {
         const int n = static_cast<int>(std::min<sqlite3_int64>(chunk.size(), size - at));
         copied = file->pMethods->xRead(file, chunk.data(), n, at) == SQLITE_OK &&

@@ -61,6 +61,9 @@ inline constexpr PlausibleRange kWeightRange{20, 300, true};     // kilograms
 inline constexpr PlausibleRange kHeightRange{50, 250, true};     // centimetres
 inline constexpr PlausibleRange kQuantityRange{0, 5000, false};  // grams, or minutes
 inline constexpr PlausibleRange kEnergyRange{0, 20000, true};
+// A day's nutrient goal: grams of protein, fat, carbohydrate or fibre, milligrams of sodium.
+inline constexpr PlausibleRange kNutrientGoalGramsRange{0, 2000, true};
+inline constexpr PlausibleRange kNutrientGoalMilligramsRange{0, 100000, true};
 inline constexpr PlausibleRange kDailyEnergyRange{
     300, 15000, true};  // a day's basal rate or need    // kilocalories of one line
 

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -99,6 +101,71 @@ constexpr std::array kProbes = {
     "SELECT 编号 FROM 我的食物库",
 };
 
+// The tables and indexes this program makes (all of them ever made are still made here), by
+// name, read from the statements that make them. A file of ours holds no other object: a
+// trigger or a view runs statements of its own when the program reads or writes (a trigger may
+// empty the diary at the next save), and a table or index nobody here made belongs to someone
+// else's program.
+const QHash<QString, QString>& objectsMadeHere() {
+    static const QHash<QString, QString> made = [] {
+        static const QRegularExpression name(
+            QStringLiteral("^CREATE (TABLE|INDEX) (?:IF NOT EXISTS )?([^ (]+)"));
+        QHash<QString, QString> objects;
+        for (const char* statement : kCreateStatements) {
+            const QRegularExpressionMatch found = name.match(QString::fromUtf8(statement));
+            if (found.hasMatch()) objects.insert(found.captured(2), found.captured(1).toLower());
+        }
+        return objects;
+    }();
+    return made;
+}
+
+bool madeHere(const QString& type, const QString& name) {
+    return objectsMadeHere().value(name) == type;
+}
+
+// The first object of the schema the program does not make, as the user is told of it; empty
+// when there is none. SQLite's own tables (sqlite_sequence, the statistics) are its own.
+QString foreignObject(sqlite3* handle) {
+    sqlite3_stmt* statement = nullptr;
+    QString found;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT type, name, tbl_name, IFNULL(sql, '') FROM sqlite_master "
+                           "ORDER BY rowid",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return QStringLiteral("数据库对象无法读取");
+    }
+    const auto text = [statement](int column) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+            sqlite3_column_bytes(statement, column));
+    };
+    while (found.isEmpty() && sqlite3_step(statement) == SQLITE_ROW) {
+        const QString type = text(0);
+        const QString name = text(1);
+        const bool internal = name.startsWith(QLatin1String("sqlite_"));
+        if (type == QLatin1String("table")) {
+            if (text(3).startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
+                found = QStringLiteral("虚拟表“%1”").arg(name);
+            } else if (!internal && !madeHere(type, name)) {
+                found = QStringLiteral("数据表“%1”").arg(name);
+            }
+        } else if (type == QLatin1String("index")) {
+            if (!(internal && madeHere(QStringLiteral("table"), text(2))) && !madeHere(type, name))
+                found = QStringLiteral("索引“%1”").arg(name);
+        } else if (type == QLatin1String("trigger")) {
+            found = QStringLiteral("触发器“%1”（作用于“%2”）").arg(name, text(2));
+        } else if (type == QLatin1String("view")) {
+            found = QStringLiteral("视图“%1”").arg(name);
+        } else {
+            found = QStringLiteral("“%1”（%2）").arg(name, type);
+        }
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
 QString describe(int code) {
     switch (code & 0xff) {
         case SQLITE_READONLY:  // a save cut short, whose journal this folder cannot undo
@@ -159,7 +226,22 @@ QString checkSchema(sqlite3* handle) {
         sqlite3_finalize(statement);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return describe(rc);
     }
+    if (const QString foreign = foreignObject(handle); !foreign.isEmpty()) {
+        return QStringLiteral(
+                   "其中有本程序不会建立的%1，它可能在读写时改动或删除记录，本程序不使用这样的"
+                   "文件")
+            .arg(foreign);
+    }
     return {};
+}
+
+QString newerLayoutProblem(qint64 layout) {
+    if (layout <= kFileLayoutVersion) return {};
+    return QStringLiteral(
+               "它是更新版本的纤程簿建立的（文件格式第 %1 版，本程序只认得第 %2 版），本程序不向它"
+               "写入任何内容")
+        .arg(layout)
+        .arg(kFileLayoutVersion);
 }
 
 bool hasTable(sqlite3* handle, const char* name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 struct sqlite3;
 
@@ -22,7 +23,11 @@ bool createSchema(DatabaseConnection& db);
 
 // Reads (never writes) an opened file and says, as a sentence for the user, why it is
 // not a usable database of ours; empty when it is. It reads the header, the schema and the
-// first row of each table: a few pages, whatever the size of the file.
+// first row of each table: a few pages, whatever the size of the file. A file of ours holds
+// only the tables and indexes the program makes: a trigger, a view or any other object is
+// refused by name, since it would run or stand in for statements of someone else's. The one
+// check for every file the program takes: at the opening (wherever the file is found or the
+// settings put it) and for a copy to restore.
 QString checkSchema(DatabaseConnection& db);
 // The same, for a file opened through a handle of its own (a backup being checked).
 QString checkSchema(sqlite3* handle);
@@ -31,6 +36,10 @@ QString checkSchema(sqlite3* handle);
 // user_version). This version never raises it; a later one that changes the layout does, and
 // a file with a higher number is not ours to read.
 inline constexpr int kFileLayoutVersion = 0;
+// Why a file of that layout is not this program's to write, as a phrase for the user (它是更新
+// 版本的纤程簿建立的…); empty for a layout it knows. The one sentence wherever such a file is
+// met: at the opening, where it is only read, and for a copy to restore, which is refused.
+QString newerLayoutProblem(qint64 layout);
 
 // Adds the indexes a file made by an earlier version lacks, and the nutrient tables beside the
 // six (addNutrientTables, addPortionTables). Only for a file found sound and open for writing, and

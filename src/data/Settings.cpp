@@ -72,6 +72,9 @@ Settings Settings::load(const QString& iniPath) {
 
 QString Settings::resolvedDatabasePath(const QString& folder) const {
     if (databasePath.isEmpty()) return QDir(folder).filePath(QLatin1String(kDatabaseFileName));
+    // ~/ as a shell reads it: the user's home folder (the file is read by no shell).
+    if (databasePath.startsWith(QLatin1String("~/")))
+        return QDir::cleanPath(QDir::homePath() + databasePath.mid(1));
     return QDir(folder).absoluteFilePath(databasePath);
 }
 

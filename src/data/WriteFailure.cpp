@@ -1,8 +1,10 @@
 #include "data/WriteFailure.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace tarvelo {
 
@@ -20,6 +22,8 @@ QString fromSystemError(int systemError) {
         case ENOENT:
         case ESTALE:
             return QStringLiteral("数据库文件已被删除或移走");
+        case EFBIG:
+            return QStringLiteral("文件大小超出了系统对本程序的限制（ulimit -f）");
         case EIO:
             return QStringLiteral("磁盘读写出错，磁盘可能已被拔出或已损坏");
         default:
@@ -66,6 +70,13 @@ QString writeFailureReason(int extendedCode, int systemError) {
         case SQLITE_NOTADB:
             return QStringLiteral("它已不再是数据库文件");
         case SQLITE_IOERR:
+            // SQLite keeps no error number for a write refused as too large (EFBIG): under a
+            // file-size limit that is the likely reason, and the one the user can change.
+            if (rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+                return QStringLiteral("文件大小超出了系统对本程序的限制（ulimit -f，%1 字节）")
+                    .arg(static_cast<qulonglong>(limit.rlim_cur));
+            }
             return QStringLiteral("读写文件时出错（错误 %1）").arg(extendedCode);
         case SQLITE_CONSTRAINT:
             return QStringLiteral("数据库拒绝了这次写入（错误 %1）").arg(extendedCode);
@@ -74,6 +85,10 @@ QString writeFailureReason(int extendedCode, int systemError) {
         default:
             return QStringLiteral("数据库错误（错误 %1）").arg(extendedCode);
     }
+}
+
+void failWritesPastTheSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString failedBecause(const QString& failed, const QString& reason) {

@@ -15,4 +15,9 @@ QString unsavedWorkMessage(const QString& failed, const QString& reason, const Q
 // A failed action and why: "记录失败：磁盘空间不足。"; the action alone when the reason is empty.
 QString failedBecause(const QString& failed, const QString& reason);
 
+// A write past the file-size limit of the process (ulimit -f) ends the program with SIGXFSZ
+// unless that signal is ignored; ignored, the write fails with EFBIG and is told as any other
+// write failure. For the whole process, once, before the first write to a file.
+void failWritesPastTheSizeLimit();
+
 }  // namespace tarvelo

@@ -260,6 +260,17 @@ SaveStep NutrientPanel::storeGoals() {
                 box->selectAll();
                 return SaveStep::Cancelled;
             }
+            const PlausibleRange& plausible =
+                n == Nutrient::Sodium ? kNutrientGoalMilligramsRange : kNutrientGoalGramsRange;
+            if (!plausible.contains(textToNumber(text))) {
+                showMessage(context_.window,
+                            QStringLiteral("%1的目标须在%2～%3%4之间。")
+                                .arg(nutrientName(n), numberToText(plausible.low),
+                                     numberToText(plausible.high), nutrientUnit(n)));
+                box->setFocus();
+                box->selectAll();
+                return SaveStep::Cancelled;
+            }
             *bound = textToNumber(text);
         }
         if (range.low && range.high && *range.low > *range.high) {

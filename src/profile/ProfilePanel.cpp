@@ -56,6 +56,7 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
                            UserFigures& figures)
     : QObject(context.window), context_(context), ui_(widgets), figures_(figures) {
     setFormFont({ui_.plan}, formFace("SimSun", 16));
+    loggedOutPlan_ = ui_.plan->text();
     setFormFont({ui_.initialCaption, ui_.targetCaption, ui_.markerCaption},
                 formFace("SimSun", 16, true));
     for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
@@ -75,11 +76,10 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
     connect(&figures_, &UserFigures::changed, this, [this](const QString& user) {
         if (context_.session.loggedIn() && user == context_.session.user()) showPlan();
     });
-    context_.unsaved.join({QStringLiteral("个人信息"), false, [this] { return hasUnsavedProfile(); },
-                           [this] { return unsavedProfileQuestion(); },
-                           [this] { return storeProfile(); },
-                           [this] { return updateFailedMessage(); },
-                           [this] { discardUnsavedProfile(); }});
+    context_.unsaved.join(
+        {QStringLiteral("个人信息"), false, [this] { return hasUnsavedProfile(); },
+         [this] { return unsavedProfileQuestion(); }, [this] { return storeProfile(); },
+         [this] { return updateFailedMessage(); }, [this] { discardUnsavedProfile(); }});
 }
 
 void ProfilePanel::toggle() {
@@ -111,6 +111,8 @@ void ProfilePanel::fillOnOpening() {
 void ProfilePanel::forgetFigures() {
     basalMetabolicRate_ = 0.0;
     for (QLineEdit* box : {ui_.basalRate, ui_.requirement, ui_.intakeRange}) box->clear();
+    // Nobody's plan once nobody is logged in (a restore of a file without the user).
+    if (!context_.session.loggedIn()) ui_.plan->setText(loggedOutPlan_);
 }
 
 void ProfilePanel::loadProfile() {

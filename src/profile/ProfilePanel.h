@@ -114,6 +114,7 @@ private:
     PanelContext context_;
     ProfileWidgets ui_;
     UserFigures& figures_;
+    QString loggedOutPlan_;            // what the banner says with nobody logged in
     double basalMetabolicRate_ = 0.0;  // last computed, kilocalories per day
     UserProfile formFilledFrom_;       // the stored profile the form was filled from or saved as
     UserProfile formAsFilled_;         // the form as it read then; empty while it holds no user's

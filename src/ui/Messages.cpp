@@ -47,6 +47,15 @@ QuestionResponder::~QuestionResponder() {
     responder = previous_;
 }
 
+BoxesShown::BoxesShown() : recorder_(recorder), responder_(responder) {
+    recorder = nullptr;
+    responder = nullptr;
+}
+BoxesShown::~BoxesShown() {
+    recorder = recorder_;
+    responder = responder_;
+}
+
 void tellSaveStep(QWidget* parent, SaveStep step, const std::function<QString()>& failed) {
     switch (step) {
         case SaveStep::Stored:
@@ -92,7 +101,8 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
             if (++responder->unqueuedInARow_ >= 50) {
                 responder->unqueuedInARow_ = 0;
                 if (QuestionResponder::faultHook)
-                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") + text);
+                    QuestionResponder::faultHook(QStringLiteral("问题反复出现而没有排好的回答：") +
+                                                 text);
                 return static_cast<int>(answers.size()) - 1;
             }
             return 0;
@@ -102,8 +112,9 @@ int askQuestion(QWidget* parent, const QString& text, const QStringList& answers
         const qsizetype index = answers.indexOf(answer);
         if (index < 0) {
             if (QuestionResponder::faultHook) {
-                QuestionResponder::faultHook(QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
-                                                 .arg(answer, answers.join(u'/'), text));
+                QuestionResponder::faultHook(
+                    QStringLiteral("排好的回答“%1”不在问题的按钮（%2）中：%3")
+                        .arg(answer, answers.join(u'/'), text));
             }
             return 0;
         }

@@ -129,4 +129,18 @@ private:
     QuestionResponder* previous_;
 };
 
+// While one of these lives, message boxes and questions are shown as they are to a user, even
+// where a recorder or a responder lives (for a test that answers them with keys, late).
+class BoxesShown {
+public:
+    BoxesShown();
+    ~BoxesShown();
+    BoxesShown(const BoxesShown&) = delete;
+    BoxesShown& operator=(const BoxesShown&) = delete;
+
+private:
+    MessageRecorder* recorder_;
+    QuestionResponder* responder_;
+};
+
 }  // namespace tarvelo

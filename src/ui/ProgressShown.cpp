@@ -14,8 +14,11 @@ ProgressShown::ProgressShown(QWidget* parent, const QString& label)
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     // Shown by advance, not by the dialog's own estimate: that never shows a step whose size
-    // is not known.
+    // is not known. The dialog also starts a timer of its own at its making that shows it
+    // after 4 s whatever happens, over a message box that the work's caller may be showing:
+    // the value put at the minimum restarts that timer with this duration.
     dialog_->setMinimumDuration(1 << 30);
+    dialog_->setValue(dialog_->minimum());
     dialog_->hide();
     started_.start();
     lastUpdate_.start();

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "backup/Backup.h"
 #include "data/Database.h"
 #include "support/DataFixture.h"
+#include "support/DiskFaults.h"
 
 namespace tarvelo {
 namespace {
@@ -190,8 +193,39 @@ TEST_F(BackupTest, ARestoreRefusesWhatCannotStandForTheDiaryAndChangesNothing) {
              runRaw(made, "PRAGMA user_version = 3");
          },
          "更新版本"},
+        {"a trigger that empties the diary",
+         [&] {
+             writeFile(made, ours);
+             runRaw(made,
+                    "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END");
+         },
+         "触发器“清空”"},
+        {"its own food list a view",
+         [&] {
+             writeFile(made, ours);
+             runRaw(made, "DROP TABLE 我的食物库; CREATE VIEW 我的食物库 AS SELECT 编号 FROM 食物");
+         },
+         "视图“我的食物库”"},
         {"damaged", [&] { writeFile(made, withLastTablePageDestroyed(ours)); }, "损坏"},
         {"missing", [&] { QFile::remove(made); }, "不存在"},
+        {"a device",
+         [&] {
+             QFile::remove(made);
+             QFile::link(QStringLiteral("/dev/zero"), made);
+         },
+         "不是普通文件"},
+        {"a pipe",
+         [&] {
+             QFile::remove(made);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+         },
+         "不是普通文件"},
+        {"a folder",
+         [&] {
+             QFile::remove(made);
+             ASSERT_TRUE(QDir().mkdir(made));
+         },
+         "文件夹"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +281,60 @@ TEST_F(BackupTest, ARestoreTellsWhatTheCopyHoldsThenPutsItInPlaceKeepingTheFileI
     EXPECT_TRUE(QFileInfo::exists(declined.staged));
     discardStaged(declined);
     EXPECT_FALSE(QFileInfo::exists(declined.staged));
+}
+
+// The diary reached through a link (the real file in a synced folder, say): the restore
+// writes through the link, which stays and leads to the restored file.
+TEST_F(BackupTest, ARestoreThroughALinkReplacesTheFileItLeadsTo) {
+    seed();
+    const QString backup = folder.path(QStringLiteral("backup.db"));
+    ASSERT_TRUE(copyDatabase(db.handle(), backup).problem.isEmpty());
+    const QStringList backedUp = test::fileRows(backup);
+    ASSERT_TRUE(db.executeStatement("DELETE FROM 日记"));
+    const QStringList changed = test::fileRows(path());
+    db.close();
+    const QString synced = folder.path(QStringLiteral("同步"));
+    ASSERT_TRUE(QDir().mkdir(synced));
+    const QString real = synced + QStringLiteral("/mcm.db");
+    ASSERT_TRUE(QFile::rename(path(), real));
+    ASSERT_TRUE(QFile::link(real, path()));
+    ASSERT_TRUE(db.openDatabase(path()));
+
+    const RestoreCandidate candidate = stageRestore(backup, path());
+    ASSERT_TRUE(candidate.problem.isEmpty()) << candidate.problem.toStdString();
+    const RestoreOutcome outcome = putInPlace(db, candidate);
+    ASSERT_TRUE(outcome.done) << outcome.problem.toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), real);
+    EXPECT_EQ(test::fileRows(real), backedUp);
+    EXPECT_EQ(QFileInfo(outcome.safetyCopy).absolutePath(), synced);
+    EXPECT_EQ(test::fileRows(outcome.safetyCopy), changed);
+    // Later saves reach the file the link leads to.
+    ASSERT_TRUE(db.executeStatement("DELETE FROM 用户信息 WHERE 名字 = ?", {kBo}));
+    EXPECT_EQ(test::fileRows(real), test::fileRows(path()));
+    EXPECT_NE(test::fileRows(real), backedUp);
+}
+
+// A backup kept with a write-ahead log (as earlier versions kept their files) is restored as a
+// file whole in itself: nothing grows beside it.
+TEST_F(BackupTest, ARestoredLoggedBackupLeavesNoLogBesideTheFile) {
+    seed();
+    const QString backup = folder.path(QStringLiteral("logged.db"));
+    ASSERT_TRUE(copyDatabase(db.handle(), backup).problem.isEmpty());
+    const QStringList backedUp = test::fileRows(backup);
+    runRaw(backup, "PRAGMA journal_mode=WAL");
+    ASSERT_EQ(bytesOf(backup).mid(18, 2), QByteArray("\x02\x02", 2));
+
+    const RestoreCandidate candidate = stageRestore(backup, path());
+    ASSERT_TRUE(candidate.problem.isEmpty()) << candidate.problem.toStdString();
+    const RestoreOutcome outcome = putInPlace(db, candidate);
+    ASSERT_TRUE(outcome.done) << outcome.problem.toStdString();
+    EXPECT_EQ(test::fileRows(path()), backedUp);
+    ASSERT_TRUE(db.executeStatement("UPDATE 日记 SET 日记 = '恢复后'"));
+    QStringList names = namesIn(folder.path("."));
+    names.removeAll(QFileInfo(outcome.safetyCopy).fileName());
+    EXPECT_EQ(names, QStringList({"logged.db", "mcm.db"})) << "nor beside the backup read";
+    EXPECT_EQ(bytesOf(path()).mid(18, 2), QByteArray("\x01\x01", 2));
 }
 
 class DailyBackupTest : public BackupTest {
@@ -314,14 +402,115 @@ TEST_F(DailyBackupTest, NeverLetsALesserOrDamagedCopyPushOutAGoodOne) {
     writeFile(path(), sound);
     ASSERT_TRUE(db.openDatabase(path()));
     ASSERT_TRUE(db.executeStatement("DELETE FROM 用户信息 WHERE 名字 = ?", {kBo}));
+    // The copy of the start before, the fullest before the loss, is kept apart; the oldest
+    // one, which it holds all of, goes as usual.
     const DailyBackup lesser = backUp(first.addDays(7));
     EXPECT_TRUE(lesser.made);
     ASSERT_EQ(lesser.keptAside.size(), 1);
-    EXPECT_EQ(QFileInfo(lesser.keptAside[0]).fileName(), QStringLiteral("保留-mcm-2026-03-02.db"));
+    EXPECT_EQ(QFileInfo(lesser.keptAside[0]).fileName(), QStringLiteral("保留-mcm-2026-03-08.db"));
     EXPECT_EQ(test::fileRows(lesser.keptAside[0]).filter(QRegularExpression("^用户信息\\|")).size(),
               2);
     EXPECT_FALSE(QFileInfo::exists(QDir(backups()).filePath(QStringLiteral("mcm-2026-03-02.db"))));
     EXPECT_EQ(namesIn(backups()).filter(QRegularExpression("^mcm-2026-03-\\d\\d\\.db$")).size(), 7);
+}
+
+// As after a restore of an older backup: the file holds fewer days than the copies made
+// before. That is told at the first start only, and the copies kept apart stay few.
+TEST_F(DailyBackupTest, AFileThatLostDaysIsToldOnceAndTheKeptCopiesAreBounded) {
+    registerUsers({kAnna});
+    QDate day(2026, 3, 2);
+    const auto startOn = [&](const QDate& today) {
+        storeDay(today);
+        const DailyBackup made = backUp(today);
+        EXPECT_TRUE(made.made) << made.problem.toStdString();
+        return made.keptAside.size();
+    };
+    for (int i = 0; i < 10; ++i) startOn(day = day.addDays(1));
+    for (int loss = 0; loss < 6; ++loss) {
+        SCOPED_TRACE(loss);
+        // Half of the days go.
+        ASSERT_TRUE(db.executeStatement(
+            "DELETE FROM 日记 WHERE 编号 IN (SELECT 编号 FROM 日记 ORDER BY 编号 DESC LIMIT "
+            "(SELECT count(*) / 2 FROM 日记))"));
+        qsizetype told = 0;
+        for (int i = 0; i < 35; ++i) told += startOn(day = day.addDays(1)) > 0 ? 1 : 0;
+        EXPECT_EQ(told, 1) << "said at the first start after the loss only";
+        EXPECT_LE(namesIn(backups()).filter(QRegularExpression("^保留-")).size(), 4);
+        EXPECT_EQ(namesIn(backups()).filter(QRegularExpression("^mcm-")).size(), 7 + 4);
+    }
+}
+
+// A copy that would leave the disk too full for the day's first save is not made, and says
+// why; the save then fits.
+TEST_F(DailyBackupTest, ACopyThatWouldTakeTheRoomOfTheDaysSavesIsNotMadeAndSaysWhy) {
+    seed();
+    const QString text = QString(3000, u'晴');
+    // What a copy and a save of the day take on this disk.
+    qint64 copyTakes = 0;
+    qint64 saveTakes = 0;
+    {
+        test::TempFolder trial;
+        const QString trialPath = trial.path(QStringLiteral("mcm.db"));
+        ASSERT_TRUE(QFile::copy(path(), trialPath));
+        DatabaseConnection other;
+        ASSERT_TRUE(other.openDatabase(trialPath));
+        test::FullDisk disk(trial.path(QStringLiteral(".")), qint64(1) << 40);
+        ASSERT_TRUE(makeDailyBackup(other.handle(), trialPath, QDate(2026, 3, 5)).made);
+        copyTakes = (qint64(1) << 40) - disk.left();
+        ASSERT_TRUE(test::storeDiaryText(other, kAnna, test::kToday, text));
+        saveTakes = (qint64(1) << 40) - disk.left() - copyTakes;
+    }
+    ASSERT_GT(copyTakes, saveTakes);
+    test::FullDisk disk(folder.path(QStringLiteral(".")), copyTakes + saveTakes / 2);
+    const DailyBackup skipped = backUp(QDate(2026, 3, 5));
+    EXPECT_FALSE(skipped.made);
+    EXPECT_TRUE(skipped.problem.contains(QStringLiteral("磁盘上只剩")))
+        << skipped.problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backups()));
+    EXPECT_TRUE(test::storeDiaryText(db, kAnna, test::kToday, text))
+        << db.writeProblem().toStdString();
+}
+
+// What copies cut short by an earlier run left goes; what a running program writes, and every
+// other file, stays.
+TEST_F(DailyBackupTest, LeftoversOfCopiesCutShortGoAndNothingElse) {
+    registerUsers({kAnna});
+    ASSERT_TRUE(backUp(QDate(2026, 3, 5)).made);
+    // A process that has ended, and this one.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString gone = QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString alive = QString::number(::getpid());
+    const QString beside = QFileInfo(path()).absolutePath();
+    const QStringList leftovers = {
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd",
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd.part-" + gone + "-89abcdef",
+        beside + "/mcm.db.restoring-" + gone + "-0123abcd.part-" + gone + "-89abcdef-journal",
+        backups() + "/mcm-2026-03-06.db.part-" + gone + "-00ff00ff",
+        backups() + "/mcm-2026-03-06.db.part-" + gone + "-00ff00ff-journal",
+        backups() + "/mcm-2026-W10.db.part-" + gone + "-00ff00ff",
+    };
+    const QStringList kept = {
+        beside + "/mcm.db.restoring-" + alive + "-0123abcd",
+        backups() + "/mcm-2026-03-07.db.part-" + alive + "-00ff00ff",
+        beside + "/mcm.db.new-" + gone + "-0123abcd",
+        beside + "/mcm.db.before-restore-20260301-101010",
+        backups() + "/保留-mcm-2026-03-01.db",
+        backups() + "/mcm-2026-03-05.db",
+        beside + "/notes.part-" + gone + "-0123abcd",
+    };
+    for (const QString& name : leftovers + kept) {
+        if (QFileInfo::exists(name)) continue;
+        writeFile(name, "x");
+    }
+    QStringList removed = removeLeftoverCopies(path());
+    removed.sort();
+    QStringList expected = leftovers;
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const QString& name : kept) EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
 }
 
 TEST_F(DailyBackupTest, WhileAnotherProgramWritesTheDayIsLeftForALaterStart) {

@@ -5,6 +5,7 @@
 
 #include "backup/CsvExport.h"
 #include "support/DataFixture.h"
+#include "support/DiskFaults.h"
 
 namespace tarvelo {
 namespace {
@@ -31,6 +32,17 @@ TEST(CsvField, QuotesOnlyWhatNeedsItAndDoublesQuotes) {
     };
     for (const auto& [text, field] : cases) {
         EXPECT_EQ(csvField(QString::fromUtf8(text)).toStdString(), field) << text;
+    }
+}
+
+TEST(CsvField, ACellASpreadsheetWouldRunIsMarkedAsTextAndANumberStaysANumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=1+2", "'=1+2"},   {"+1+2", "'+1+2"},    {"-1+2", "'-1+2"},  {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"}, {"\rcmd", "'\rcmd"},  {"-12.5", "-12.5"}, {"+3", "+3"},
+        {"-1e3", "-1e3"},    {"米饭=1", "米饭=1"}, {"'=1", "'=1"},     {"", ""},
+    };
+    for (const auto& [text, safe] : cases) {
+        EXPECT_EQ(spreadsheetSafe(QString::fromUtf8(text)).toStdString(), safe) << text;
     }
 }
 
@@ -101,6 +113,28 @@ TEST_F(CsvExportTest, AnIndependentReaderGetsEveryFieldAsStored) {
               test::queryText(db, "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?",
                               {kAnna, test::kToday})
                   .toUtf8());
+}
+
+// A food anybody can name and a diary text, as a spreadsheet would run them, come out as the
+// text they are; the figures beside them, negative ones too, stay numbers.
+TEST_F(CsvExportTest, FormulasInTheFileReachTheSpreadsheetAsText) {
+    const QString link = QStringLiteral("=HYPERLINK(\"http://example.org\",\"点我\")");
+    storeLine(kBo, test::kToday, QStringLiteral("1"), link, QStringLiteral("100"),
+              QStringLiteral("-12.5"));
+    storeDay(kBo, test::kToday, QStringLiteral("@SUM(1+1)\n第二行"), QStringLiteral("-3"));
+    ASSERT_TRUE(exportCsv(db, {kBo, QDate(2026, 3, 5), QDate(2026, 3, 5)}, linesPath(), daysPath())
+                    .problem.isEmpty());
+    const std::optional<test::CsvRead> lines = read(linesPath());
+    if (!lines) GTEST_SKIP() << "python3 cannot be started";
+    ASSERT_EQ(lines->records.size(), 2);
+    EXPECT_EQ(lines->records[1],
+              QStringList({"2026-03-05", kBo, "早餐", u'\'' + link, "100", "克", "-12.5"}));
+    const std::optional<test::CsvRead> days = read(daysPath());
+    ASSERT_TRUE(days);
+    ASSERT_EQ(days->records.size(), 2);
+    EXPECT_EQ(days->records[1].mid(0, 8),
+              QStringList({"2026-03-05", kBo, "-3", "1234.5", "240", "1480",
+                           QStringLiteral("'@SUM(1+1)\n第二行"), "-485.5"}));
 }
 
 TEST_F(CsvExportTest, TakesTheChosenUserAndDaysOnly) {
@@ -258,6 +292,22 @@ TEST_F(CsvExportTest, EachDayHasItsBalanceAndTheNutrientsOfItsFoodLines) {
         found << (QStringList{r[0], r[1]} + r.mid(7)).join(u'|');
     }
     EXPECT_EQ(found, expected);
+}
+
+// A small export fits in what is buffered before the files are closed: a full disk shows
+// only there, or when the files are synced.
+TEST_F(CsvExportTest, OnAFullDiskNoFileIsLeftAndTheReasonIsSaid) {
+    const QString into = folder.path(QStringLiteral("导出"));
+    ASSERT_TRUE(QDir().mkdir(into));
+    for (const qint64 free : {qint64(0), qint64(100), qint64(600)}) {
+        SCOPED_TRACE(free);
+        test::FullDisk disk(into, free);
+        const ExportResult result = exportCsv(db, {kAnna, {}, {}}, into + QStringLiteral("/a.csv"),
+                                              into + QStringLiteral("/b.csv"));
+        EXPECT_TRUE(result.problem.contains(QStringLiteral("磁盘空间不足")))
+            << result.problem.toStdString();
+        EXPECT_EQ(QDir(into).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST_F(CsvExportTest, AFileThatCannotBeWrittenLeavesNoneHalfMade) {

@@ -12,19 +12,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <array>
 #include <functional>
 #include <iostream>
 
+#include "DriverProcess.h"
 #include "data/Database.h"
 #include "data/Numbers.h"
-#include "driver/CrashLog.h"
 #include "day/MealClasses.h"
+#include "driver/CrashLog.h"
 #include "profile/UserFigures.h"
 #include "support/TestSupport.h"
 
@@ -391,6 +396,90 @@ TEST(Crash, AfterEveryKillTheFileIsWholeAndEveryActionAllOrNothing) {
     for (auto it = counts.byAction.begin(); it != counts.byAction.end(); ++it) {
         std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
     }
+}
+
+// A file of some megabytes, so that the day's copy of it takes a while.
+void growCatalogue(const QString& path, int foods) {
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(path));
+    ASSERT_TRUE(db.runInTransaction([&] {
+        for (int i = 0; i < foods; ++i) {
+            if (!db.executeStatement("INSERT INTO 食物 (编号, 名字, 热量, 份量, 大类, 小类) VALUES "
+                                     "(?, ?, '100', '100', '生成大类', '生成小类')",
+                                     {100'000 + i, QStringLiteral("生成食物%1").arg(i)})) {
+                return false;
+            }
+        }
+        return true;
+    }));
+}
+
+// What a cut copy leaves: a file being written, or its journal.
+QStringList halfWritten(const QString& databasePath) {
+    const QDir beside = QFileInfo(databasePath).absoluteDir();
+    QStringList found;
+    for (const QString& folder : {beside.path(), beside.filePath(QStringLiteral("backups"))}) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.contains(QStringLiteral(".part-")) ||
+                name.endsWith(QStringLiteral("-journal")))
+                found << name;
+        }
+    }
+    return found;
+}
+
+// The start's copy of the day cut short, by a kill or by a file-size limit (ulimit -f): the
+// program says why where it still can, and what a cut copy left is gone after the next start.
+TEST(Crash, ACopyCutShortAtStartLeavesNothingAfterTheNextStart) {
+    TempFolder folder;
+    const QString path = folder.path(QStringLiteral("mcm.db"));
+    ASSERT_NO_FATAL_FAILURE(growCatalogue(path, 120'000));
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_GT(size, 4 << 20);
+    QDate day(2026, 4, 1);
+
+    // Killed while the copy is being written: it stays as it was left until the next start.
+    int cut = 0;
+    for (int run = 0; run < 5; ++run, day = day.addDays(1)) {
+        QProcess driver;
+        driver.start(
+            QStringLiteral(TARVELO_DRIVER),
+            {QStringLiteral("--today"), day.toString(Qt::ISODate), QStringLiteral("open"), path});
+        ASSERT_TRUE(driver.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (driver.state() == QProcess::Running && waited.elapsed() < 60000 &&
+               halfWritten(path).isEmpty()) {
+            QThread::usleep(200);
+        }
+        driver.kill();
+        driver.waitForFinished();
+        cut += halfWritten(path).isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(cut, 0) << "no kill came while a copy was being written";
+
+    // A limit below the file's size: the copy cannot be written, and the program says so.
+    DriverRun limited = runDriver({QStringLiteral("--today"), day.toString(Qt::ISODate),
+                                   QStringLiteral("--file-size-limit"), QString::number(size / 2),
+                                   QStringLiteral("open"), path});
+    ASSERT_TRUE(limited.finished) << "ended by a signal: " << limited.errors.toStdString();
+    EXPECT_EQ(limited.said("window"), QStringList{"shown"});
+    EXPECT_TRUE(limited.said("message").join(u'|').contains(QStringLiteral("ulimit -f")))
+        << limited.said("message").join(u'|').toStdString();
+    EXPECT_EQ(halfWritten(path), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(
+        folder.path(QStringLiteral("backups/mcm-%1.db").arg(day.toString(Qt::ISODate)))));
+
+    // Without the limit the day's copy is made.
+    const DriverRun again = runDriver(
+        {QStringLiteral("--today"), day.toString(Qt::ISODate), QStringLiteral("open"), path});
+    ASSERT_TRUE(again.finished);
+    EXPECT_EQ(halfWritten(path), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(
+        folder.path(QStringLiteral("backups/mcm-%1.db").arg(day.toString(Qt::ISODate)))));
+    DatabaseConnection db;
+    ASSERT_TRUE(db.openDatabase(path));
+    EXPECT_EQ(queryText(db, "PRAGMA integrity_check"), QStringLiteral("ok"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program stored since, nor into a file that does not know the user.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,14 +10,17 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/Database.h"
 #include "data/DiaryRow.h"
-#include "diary/DiaryData.h"
+#include "data/WriteFailure.h"
 #include "day/DayLedgerData.h"
+#include "diary/DiaryData.h"
 #include "profile/ProfileData.h"
 #include "support/DataFixture.h"
+#include "support/DiskFaults.h"
 
 namespace tarvelo::test {
 namespace {
@@ -48,7 +52,36 @@ QString otherDatabase(const QString& folder) {
     return path;
 }
 
+// A fault of the disk or the system that lasts until the test ends.
+std::optional<FullDisk> fullDisk;
+std::optional<rlimit> sizeLimitBefore;
+
+void endLastingFaults() {
+    fullDisk.reset();
+    if (sizeLimitBefore) setrlimit(RLIMIT_FSIZE, &*sizeLimitBefore);
+    sizeLimitBefore.reset();
+}
+
 const Mishap kMishaps[] = {
+    {"DiskFullAsTheSystemTellsIt",
+     [](DatabaseConnection&, const QString& path) {
+         // Not a byte left where the file and its journal are: every write that needs one
+         // fails with ENOSPC.
+         fullDisk.emplace(QFileInfo(path).absolutePath(), 0);
+     },
+     "磁盘空间不足"},
+    {"FileSizeLimit",
+     [](DatabaseConnection&, const QString& path) {
+         // As ulimit -f sets it: the file may not grow past its size; the program's own way
+         // with the signal that would end it.
+         failWritesPastTheSizeLimit();
+         rlimit limit{};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+         sizeLimitBefore = limit;
+         limit.rlim_cur = static_cast<rlim_t>(QFileInfo(path).size());
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+     },
+     "文件大小超出了系统对本程序的限制", false},
     {"DiskFull",
      [](DatabaseConnection& db, const QString&) {
          // The file may not grow by a single page, as on a full disk.
@@ -91,7 +124,13 @@ const Mishap kMishaps[] = {
      "这个数据库文件里没有用户“安娜”"},
 };
 
-class SaveProblem : public DataFixture, public testing::WithParamInterface<Mishap> {};
+class SaveProblem : public DataFixture, public testing::WithParamInterface<Mishap> {
+protected:
+    void TearDown() override {
+        endLastingFaults();
+        DataFixture::TearDown();
+    }
+};
 
 TEST_P(SaveProblem, EverySaveOfTheDaySaysWhyAndWritesNothing) {
     registerUsers({kAnna});

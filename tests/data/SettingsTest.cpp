@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "data/Settings.h"
@@ -67,6 +68,18 @@ TEST(Settings, TheDatabasePathIsReadWholeFromItsLine) {
         const Settings settings = loadFrom(c.ini);
         EXPECT_EQ(settings.databasePath, c.path);
         EXPECT_EQ(settings.resolvedDatabasePath(kProgramDir), c.file);
+    }
+    // A leading ~/ is the user's home folder, as a shell would read it; a ~ elsewhere is part
+    // of a name.
+    const std::pair<const char*, QString> homes[] = {
+        {"[database]\npath=~/纤程簿/mcm.db\n", QDir::homePath() + QStringLiteral("/纤程簿/mcm.db")},
+        {"[database]\npath = \"~/a b.db\"\n", QDir::homePath() + QStringLiteral("/a b.db")},
+        {"[database]\npath=/data/~/x.db\n", QStringLiteral("/data/~/x.db")},
+        {"[database]\npath=~other/x.db\n", QStringLiteral("/opt/纤程簿/~other/x.db")},
+    };
+    for (const auto& [ini, file] : homes) {
+        SCOPED_TRACE(ini);
+        EXPECT_EQ(loadFrom(ini).resolvedDatabasePath(kProgramDir), file);
     }
 }
 

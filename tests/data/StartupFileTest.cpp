@@ -140,6 +140,7 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
         const char* what;
         QByteArray bytes;
         std::function<void(DatabaseConnection&)> prepare;
+        const char* reason = "";  // part of the problem told
     } cases[] = {
         {"a text file", QByteArray("名字,身高\n张三,170\n"), {}},
         {"an empty file", QByteArray(), {}},
@@ -150,6 +151,25 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
              ASSERT_TRUE(raw.executeStatement("DROP TABLE 我的食物库"));
              ASSERT_TRUE(raw.executeStatement("PRAGMA journal_mode=DELETE"));
          }},
+        // Every table and column is there, but the next save would empty the diary.
+        {"a database with a trigger that empties the diary", QByteArray(),
+         [](DatabaseConnection& raw) {
+             ASSERT_TRUE(
+                 raw.executeStatement("CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 "
+                                      "BEGIN DELETE FROM 日记; END"));
+         },
+         "触发器“清空”"},
+        {"a database whose own food list is a view", QByteArray(),
+         [](DatabaseConnection& raw) {
+             ASSERT_TRUE(raw.executeStatement("DROP TABLE 我的食物库"));
+             ASSERT_TRUE(raw.executeStatement("CREATE VIEW 我的食物库 AS SELECT 编号 FROM 食物"));
+         },
+         "视图“我的食物库”"},
+        {"a database with another program's table", QByteArray(),
+         [](DatabaseConnection& raw) {
+             ASSERT_TRUE(raw.executeStatement("CREATE TABLE photos (name TEXT)"));
+         },
+         "数据表“photos”"},
         // Folding its log back into the file would write to it: all of it is read first.
         {"a damaged page deep inside a file kept with a write-ahead log",
          damagedDeepInside(true),
@@ -173,6 +193,8 @@ TEST(StartupFile, AFileThatIsNotOursIsReportedAndLeftByteForByte) {
         EXPECT_FALSE(db.openDatabase(path));
         EXPECT_FALSE(db.isOpen());
         EXPECT_FALSE(db.openProblem().isEmpty());
+        EXPECT_TRUE(db.openProblem().contains(QString::fromUtf8(c.reason)))
+            << db.openProblem().toStdString();
         EXPECT_EQ(bytesOf(path), before) << "the file must not change";
         EXPECT_FALSE(QFile::exists(path + "-wal"));
         EXPECT_FALSE(
@@ -192,6 +214,30 @@ TEST(StartupFile, TheWindowOpensOnAnUnusableFileAndSaysWhichFile) {
     EXPECT_FALSE(
         f.db().executeStatement("INSERT INTO 日记 (名字) VALUES (?)", {QStringLiteral("甲")}));
     EXPECT_EQ(bytesOf(path), before);
+
+    // A file the settings name is held to the same: a database of ours in every table, with a
+    // trigger that empties the diary at the next save.
+    test::TempFolder programDir;
+    Settings settings = Settings::defaults();
+    settings.databasePath = QStringLiteral("别处/记录.db");
+    ASSERT_TRUE(QDir(programDir.path("")).mkpath(QStringLiteral("别处")));
+    const QString named = settings.resolvedDatabasePath(programDir.path(""));
+    {
+        DatabaseConnection raw;
+        ASSERT_TRUE(raw.openDatabase(named));
+        test::addUser(raw, test::UserRow(kUser));
+        ASSERT_TRUE(raw.executeStatement(
+            "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END"));
+    }
+    const QByteArray namedBefore = bytesOf(named);
+    MessageRecorder messages;
+    MainWindow window(settings, named);
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.texts().first().contains(named));
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("触发器“清空”")));
+    EXPECT_FALSE(window.database().isOpen());
+    EXPECT_EQ(bytesOf(named), namedBefore);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(named).absoluteDir().filePath("backups")));
 }
 
 TEST(StartupFile, DamageDeepInsideIsFoundAfterTheOpeningAndNoChangeReachesTheFile) {
@@ -482,6 +528,16 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
          },
          "文件是只读的", Lock::None, true},
         {"a folder", [](const QString& path) { QDir().mkdir(path); }, "文件夹"},
+        // Opened to be read, written never: no save, no journal, no day's backup beside it.
+        {"a file a later version made",
+         [&](const QString& path) {
+             writeFile(path, good);
+             sqlite3* raw = nullptr;
+             sqlite3_open(QFile::encodeName(path).constData(), &raw);
+             sqlite3_exec(raw, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+             sqlite3_close(raw);
+         },
+         "它是更新版本的纤程簿建立的（文件格式第 3 版"},
         {"a save cut short in a folder that cannot be written",
          [&](const QString& path) {
              const CutSave cut = cutSave(goodPath, true);
@@ -527,6 +583,10 @@ TEST(StartupFile, AnythingButAUsableDatabaseIsReportedByNameAndLeftAsItWas) {
             << told.toStdString();
         EXPECT_TRUE(run.said("message").last().startsWith(QStringLiteral("保存失败：")))
             << "the registration stores nothing, and says why: " << told.toStdString();
+        if (QString::fromUtf8(c.what).contains(QStringLiteral("later version"))) {
+            EXPECT_TRUE(run.said("message").last().contains(QString::fromUtf8(c.problem)))
+                << "the save says the same: " << told.toStdString();
+        }
         EXPECT_EQ(snapshot(place), before) << "nothing changed, nothing made beside it";
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }

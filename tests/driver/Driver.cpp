@@ -9,7 +9,9 @@
 //   tarvelo_driver [options] crash <database> <log> <seed> random actions until killed
 //
 // Options: --as-owner (give up root's way past permission bits first), --busy-timeout <ms>,
-// --today <yyyy-mm-dd>.
+// --today <yyyy-mm-dd>, --file-size-limit <bytes>.
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDate>
@@ -22,11 +24,11 @@
 
 #include "CrashActions.h"
 #include "app/MainWindow.h"
-#include "data/Settings.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
 #include "data/Database.h"
+#include "data/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopLinks.h"
 #include "ui/ImageButton.h"
@@ -134,6 +136,11 @@ int main(int argc, char* argv[]) {
             asOwner = true;
         } else if (option == QStringLiteral("--busy-timeout") && !args.isEmpty()) {
             DatabaseConnection::setBusyTimeout(args.takeFirst().toInt());
+        } else if (option == QStringLiteral("--file-size-limit") && !args.isEmpty()) {
+            // As ulimit -f gives it to the program: no file may grow past it.
+            const rlim_t bytes = args.takeFirst().toULongLong();
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
         } else if (option == QStringLiteral("--today") && !args.isEmpty()) {
             clock::setFixedToday(QDate::fromString(args.takeFirst(), Qt::ISODate));
         } else {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -217,6 +221,12 @@ TEST_F(BackupWindow, UnsavedTextIsAskedAboutBeforeARestoreAndAUserNotInTheCopyIs
         << "the text was saved before the file was replaced";
     EXPECT_FALSE(f.session().loggedIn());
     EXPECT_EQ(f.ui().标题签->text().contains(QStringLiteral("李雷")), false);
+    // Said, and nobody's figure stays in the banner.
+    ASSERT_FALSE(f.messages().isEmpty());
+    EXPECT_TRUE(
+        f.messages().last().endsWith(QStringLiteral("恢复的文件中没有用户“李雷”，已退出登录。")))
+        << f.messages().last().toStdString();
+    EXPECT_EQ(f.ui().透明标签1->text(), QStringLiteral("今日计划热量储存减少"));
 }
 
 TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged) {
@@ -264,6 +274,22 @@ TEST_F(BackupWindow, AFileThatCannotStandForTheDiaryIsRefusedWithNothingChanged)
              runRaw(chosen, "PRAGMA user_version = 2");
          },
          "更新版本"},
+        // Everything right but a trigger that would empty the diary at the next save.
+        {"a trigger",
+         [&] {
+             QFile::remove(chosen);
+             QFile::copy(sound, chosen);
+             runRaw(chosen,
+                    "CREATE TRIGGER 清空 AFTER INSERT ON 当前盈亏 BEGIN DELETE FROM 日记; END");
+         },
+         "触发器“清空”"},
+        // Once told as a file that is not there.
+        {"the device /dev/zero",
+         [&] {
+             QFile::remove(chosen);
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), chosen));
+         },
+         "不是普通文件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +338,122 @@ TEST_F(BackupWindow, TheFirstStartOfADayCopiesTheFileBeforeAnythingIsWritten) {
     }
     EXPECT_TRUE(f.messages().filter(QStringLiteral("自动备份")).isEmpty())
         << f.messages().join(u'|').toStdString();
+}
+
+// A start whose day's backup cannot be made, with the message shown as to a user and read
+// slowly: answered with Return only after every progress window's delay has passed, it is the
+// window on top all along, and the main window appears once it is answered.
+TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears) {
+    const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Fault faults[] = {
+        {"backups is a file",
+         [&] {
+             ASSERT_TRUE(QDir(backups).removeRecursively());
+             QFile file(backups);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"backups is a broken link",
+         [&] {
+             QFile::remove(backups);
+             ASSERT_TRUE(QFile::link(elsewhere.path(QStringLiteral("gone")), backups));
+         }},
+    };
+    int day = 6;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fault.make();
+        clock::setFixedToday(QDate(2026, 3, day++));
+        BoxesShown shown;
+        QStringList answered;
+        QStringList covered;
+        QElapsedTimer boxUp;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QMessageBox* box = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible()) continue;
+                if (auto* progress = qobject_cast<QProgressDialog*>(top))
+                    covered << progress->labelText();
+                if (auto* message = qobject_cast<QMessageBox*>(top)) box = message;
+            }
+            if (!box) return;
+            if (!boxUp.isValid()) boxUp.start();
+            // Past the 0.5 s of ProgressShown and the 4 s a QProgressDialog waits by itself.
+            if (boxUp.elapsed() < 4500) return;
+            answered << box->text();
+            boxUp.invalidate();
+            if (QApplication::activeModalWidget() == box) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                // What covers it takes the keys: the test ends the box itself so as not to
+                // hang as the program did.
+                covered << QStringLiteral("the message is not the window on top");
+                box->done(0);
+            }
+        });
+        watch.start();
+        MainWindow window(Settings::defaults(), f.databasePath());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        watch.stop();
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u'|').toStdString();
+        ASSERT_EQ(answered.size(), 1) << answered.join(u'|').toStdString();
+        EXPECT_TRUE(answered[0].contains(QStringLiteral("今天的自动备份没有做成")))
+            << answered[0].toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(window.database().isOpen());
+    }
+}
+
+// With the usual umask, a diary its owner made private (chmod 600): the day's copies, their
+// folder, a backup, an export and a restored file are as private as it.
+TEST_F(BackupWindow, EveryCopyIsAsPrivateAsTheFile) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.databasePath()).constData(), 0600), 0);
+    // The folder made by a start before (755 with this umask), and the next day's start.
+    const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
+    ASSERT_EQ(::chmod(QFile::encodeName(backups).constData(), 0755), 0);
+    clock::setFixedToday(QDate(2026, 3, 6));
+    { MainWindow nextDay(Settings::defaults(), f.databasePath()); }
+    EXPECT_EQ(modeOf(backups), 0700u);
+    EXPECT_EQ(modeOf(QDir(backups).filePath(QStringLiteral("mcm-2026-03-06.db"))), 0600u);
+
+    const QString backup = elsewhere.path(QStringLiteral("备份.db"));
+    files.answerWith(backup);
+    backUp();
+    EXPECT_EQ(modeOf(backup), 0600u) << f.messages().join(u'|').toStdString();
+
+    const QString into = elsewhere.path(QString());
+    files.answerWith(into);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        click(dialog->form().导出_确定);
+    });
+    exportCsv();
+    const QStringList exported = QDir(into).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_EQ(exported.size(), 2) << f.messages().join(u'|').toStdString();
+    for (const QString& name : exported) EXPECT_EQ(modeOf(QDir(into).filePath(name)), 0600u);
+
+    // A backup another program left open to all, restored: the diary stays private.
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    files.answerWith(backup);
+    questions.answerWith(QStringLiteral("恢复"));
+    restore();
+    ASSERT_TRUE(f.messages().last().startsWith(QStringLiteral("已用")))
+        << f.messages().join(u'|').toStdString();
+    EXPECT_EQ(modeOf(f.databasePath()), 0600u);
+    ::umask(umaskBefore);
 }
 
 TEST_F(BackupWindow, AnExportOfTheUserReadsBackFieldForField) {

@@ -52,6 +52,8 @@ const QList<Hostile>& hostileTexts() {
         {"line break", QStringLiteral("第一行\n第二行")},
         {"emoji", QStringLiteral("早餐😀")},
         {"right-to-left marks", QStringLiteral("\u202E右到左\u202C")},
+        {"only spaces", QStringLiteral("   ")},
+        {"a number past any use", QStringLiteral("1e308")},
     };
     return texts;
 }
@@ -124,7 +126,6 @@ QSet<QString> rowsOf(DatabaseConnection& db) {
     return rows;
 }
 
-
 QString boxText(QWidget* box) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) return plain->toPlainText();
@@ -153,7 +154,6 @@ struct Field {
     }
 };
 
-
 const QString kSaved = QStringLiteral("保存成功");
 const QString kNoControlCharacters = QStringLiteral("名字中不能有换行符等控制字符，请重新填写");
 
@@ -176,7 +176,8 @@ QList<Field> fields() {
          },
          stored(kSaved),
          {{"control character", refused(kNoControlCharacters)},
-          {"line break", refused(kNoControlCharacters)}}},
+          {"line break", refused(kNoControlCharacters)},
+          {"only spaces", refused(QStringLiteral("信息未填写完整"))}}},
         {"login name",
          [](WindowFixture& f) { return f.ui().组合框1->lineEdit(); },
          {},
@@ -184,7 +185,7 @@ QList<Field> fields() {
          {},
          // Nobody of any of these names is registered.
          refused(QStringLiteral("用户尚未登记， 请先到 \"个人信息\"中 填写个人资料")),
-         {}},
+         {{"only spaces", refused(QStringLiteral("请填写您的姓名"))}}},
         {"diary text",
          [](WindowFixture& f) { return f.ui().日记_编辑框; },
          [](WindowFixture& f) { f.openPanel(Panel::Diary); },
@@ -214,7 +215,8 @@ QList<Field> fields() {
                               "SELECT 名字 FROM 食物 WHERE 编号 = (SELECT MAX(编号) FROM 食物)");
          },
          stored(),  // and put on the ledger, without a word
-         {}},
+         // A name of blanks is no name: refused as an empty one is.
+         {{"only spaces", refused(QStringLiteral("食物名称已存在"))}}},
         {"custom food energy",
          [](WindowFixture& f) { return f.ui().编辑框6; },
          [](WindowFixture& f) {
@@ -224,14 +226,14 @@ QList<Field> fields() {
          [](WindowFixture& f) { click(f.ui().按钮5); },
          {},
          refused(QStringLiteral("总热量必须是大于0的数字")),
-         {}},
+         {{"a number past any use", refused(QStringLiteral("总热量须大于0且不超过20000大卡"))}}},
         {"weight",
          [](WindowFixture& f) { return f.ui().编辑框7; },
          [](WindowFixture& f) { click(f.ui().按钮15); },
          [](WindowFixture& f) { click(f.ui().按钮13); },
          {},
          refused(QStringLiteral("体重必须是大于0的数字")),
-         {}},
+         {{"only spaces", refused(QStringLiteral("请输入体重"))}}},
         {"profile height",
          [](WindowFixture& f) { return f.ui().减肥_编辑框2; },
          [](WindowFixture& f) {

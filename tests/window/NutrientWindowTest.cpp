@@ -163,11 +163,20 @@ TEST_F(NutrientWindow, TheDaysFiguresStandAgainstTheGoalsOfEachProfile) {
     f.clearMessages();
     type(f.ui().营养_下限框2, "很多");
     click(f.ui().营养_保存目标钮);
+    // Nor a goal nobody could eat (once stored as a number of 309 digits).
+    type(f.ui().营养_下限框2, "1e308");
+    click(f.ui().营养_保存目标钮);
+    type(f.ui().营养_下限框2, "");
+    type(f.ui().营养_上限框5, "100001");
+    click(f.ui().营养_保存目标钮);
+    type(f.ui().营养_上限框5, "100");
     type(f.ui().营养_下限框2, "80");
     type(f.ui().营养_上限框2, "70");
     click(f.ui().营养_保存目标钮);
-    EXPECT_EQ(f.messages(), (QStringList{"脂肪的目标须是不小于0的数字，或者空着表示不设限。",
-                                         "脂肪的目标下限不能大于上限。"}));
+    EXPECT_EQ(f.messages(),
+              (QStringList{"脂肪的目标须是不小于0的数字，或者空着表示不设限。",
+                           "脂肪的目标须在0～2000克之间。", "钠的目标须在0～100000毫克之间。",
+                           "脂肪的目标下限不能大于上限。"}));
     EXPECT_EQ(goalRows(kAnna), (QStringList{"蛋白质|15|20", "钠|∅|100"}));
 
     // Another copy of the program stores her goals meanwhile: a save over them asks first.
@@ -255,6 +264,12 @@ TEST_F(NutrientWindow, ACustomFoodCarriesTheFiguresTypedForItsQuantity) {
         EXPECT_EQ(f.messages(), QStringList{message});
         EXPECT_EQ(queryText(f.db(), "SELECT count(*) FROM 食物"), foods) << "nothing written";
     }
+    // Each within the portion, but together more than it weighs.
+    f.clearMessages();
+    for (int i = 0; i < 3; ++i) type(figures[i], "40");
+    click(ui.按钮5);
+    EXPECT_EQ(f.messages(), QStringList{"蛋白质、脂肪和碳水化合物加起来不能多于这份食物的50克"});
+    EXPECT_EQ(queryText(f.db(), "SELECT count(*) FROM 食物"), foods) << "nothing written";
     f.clearMessages();
     const char* typed[] = {"5", "12", "30", "", "200"};
     for (int i = 0; i < 5; ++i) type(figures[i], typed[i]);

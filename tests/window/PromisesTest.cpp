@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,9 +74,11 @@ TEST_F(UnsavedWork, AWeightPutOffInTheQuestionAboutAnotherCopysSaveIsAskedAgain)
 
     ASSERT_EQ(questions.texts().size(), 4) << questions.texts().join(u'\n').toStdString();
     EXPECT_EQ(questions.texts()[0], kWeightQuestion);
-    EXPECT_TRUE(questions.texts()[1].startsWith(QStringLiteral("“小林”2026年3月5日的体重在本窗口读出之后")));
+    EXPECT_TRUE(questions.texts()[1].startsWith(
+        QStringLiteral("“小林”2026年3月5日的体重在本窗口读出之后")));
     EXPECT_EQ(questions.texts()[2], kWeightQuestion);
-    EXPECT_EQ(questions.offered()[2], (QStringList{QStringLiteral("保存"), QStringLiteral("不保存")}));
+    EXPECT_EQ(questions.offered()[2],
+              (QStringList{QStringLiteral("保存"), QStringLiteral("不保存")}));
     EXPECT_EQ(diaryRows(kToday), QStringList{QStringLiteral("2026年3月5日|小林|∅|70|∅|∅|∅")});
     EXPECT_EQ(f.ui().日期框1->date(), QDate(2026, 3, 4));
     EXPECT_EQ(f.ui().编辑框7->text(), QString()) << "the box shows the day before";
@@ -97,6 +101,46 @@ TEST_F(UnsavedWork, ARestoreTheUserDidNotGoThroughWithLeavesTheLinesUnsaved) {
     EXPECT_EQ(questions.texts(), QStringList{kLinesQuestion});
     EXPECT_EQ(questions.offered()[0], (QStringList{QStringLiteral("保存"), QStringLiteral("不保存"),
                                                    QStringLiteral("取消")}));
+
+    // A backup chosen: 取消 in the question before the restore, then 恢复 with 取消 when the
+    // lines are asked about. Each time the file and the window stay as they were, the lines
+    // marked unsaved, and nothing is left beside the file.
+    TempFolder elsewhere;
+    const QString backup = elsewhere.path(QStringLiteral("backup.db"));
+    ASSERT_TRUE(f.db().executeStatement("VACUUM INTO ?", {backup}));
+    const QStringList before = fileRows(f.databasePath());
+    const QDir folder = QFileInfo(f.databasePath()).absoluteDir();
+    const QStringList besideBefore = folder.entryList(QDir::Files);
+    for (const QStringList& answers :
+         {QStringList{QStringLiteral("取消")},
+          QStringList{QStringLiteral("恢复"), QStringLiteral("取消")}}) {
+        SCOPED_TRACE(answers.join(u'/').toStdString());
+        questions.clear();
+        files.answerWith(backup);
+        for (const QString& answer : answers) questions.answerWith(answer);
+        f.ui().actionData->menu()->actions().at(1)->trigger();
+        ASSERT_EQ(questions.texts().size(), answers.size());
+        if (answers.size() == 2) {
+            EXPECT_EQ(questions.texts()[1], kLinesQuestion);
+            EXPECT_EQ(questions.offered()[1],
+                      (QStringList{QStringLiteral("保存"), QStringLiteral("不保存"),
+                                   QStringLiteral("取消")}));
+        }
+        EXPECT_EQ(f.ui().按钮1->text(), QStringLiteral("保存 *"));
+        QString shown;
+        for (int r = 1; r < f.ui().高级表格->rowCount(); ++r) {
+            for (int c = 0; c < 4; ++c) shown += f.ui().高级表格->cellText(r, c);
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("鸡蛋"))) << shown.toStdString();
+        EXPECT_EQ(fileRows(f.databasePath()), before);
+        EXPECT_EQ(folder.entryList(QDir::Files), besideBefore);
+    }
+    // The close still asks about them.
+    questions.clear();
+    questions.answerWith(QStringLiteral("取消"));
+    click(f.ui().关闭钮);
+    EXPECT_EQ(f.programEnds, 0);
+    EXPECT_EQ(questions.texts(), QStringList{kLinesQuestion});
 }
 
 // The seam fails a test whose queued answer the question does not offer: a question that lost
@@ -156,8 +200,8 @@ TEST_F(UserFiguresWindow, TheProfilesSaveReachesTheLedgerAndTheBannerAtOnce) {
 // A stored row without an item (a hand-edited file) is no line: the labels count what the save
 // stores, so the screen and the file agree (they showed 404 and stored 364).
 TEST_F(UserFiguresWindow, TheLabelsCountWhatTheSaveStores) {
-    storeLedgerLine(f.db(), QStringLiteral("张三"), kToday, QStringLiteral("1"), QStringLiteral("馒头"),
-                    QStringLiteral("100"), QStringLiteral("364"));
+    storeLedgerLine(f.db(), QStringLiteral("张三"), kToday, QStringLiteral("1"),
+                    QStringLiteral("馒头"), QStringLiteral("100"), QStringLiteral("364"));
     storeLedgerLine(f.db(), QStringLiteral("张三"), kToday, QStringLiteral("1"), QString(),
                     QStringLiteral("10"), QStringLiteral("40"));
     f.logIn(QStringLiteral("张三"));
