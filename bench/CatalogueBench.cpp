@@ -112,6 +112,10 @@ void BM_ReadCatalogueNames(benchmark::State& state) {
         tarvelo::SearchMemo memo;
         tarvelo::readCatalogueNames(catalogue.db(), memo);
         benchmark::DoNotOptimize(memo.foods.index.size());
+        state.counters["names"] = double(memo.foods.index.size() + memo.exercises.index.size());
+        // What the names and their readings take, held compactly.
+        state.counters["MiB"] =
+            double(memo.foods.index.bytes() + memo.exercises.index.bytes()) / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_ReadCatalogueNames)->Unit(benchmark::kMillisecond);

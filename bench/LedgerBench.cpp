@@ -5,8 +5,8 @@
 #include "data/Database.h"
 #include "day/DayLedger.h"
 #include "day/DayLedgerData.h"
-#include "profile/ProfileData.h"
 #include "day/MealClasses.h"
+#include "profile/ProfileData.h"
 
 namespace {
 

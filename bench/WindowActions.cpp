@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -22,7 +23,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/ExportDialog.h"
@@ -361,6 +364,18 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
         click(ui.超级按钮7);
         ui.编辑框2->setText(word);
     };
+    // Typing into the search box as a user does: a click into it, then key after key; each
+    // key lists its matches at once. The box starts empty (the whole category listed).
+    // Another search first, so that no key finds its matches kept from the run before.
+    auto clickIntoSearchBox = [&] {
+        QTest::mouseClick(ui.编辑框2, Qt::LeftButton);
+        if (!ui.编辑框2->text().isEmpty()) QTest::keyClick(ui.编辑框2, Qt::Key_Escape);
+        QTest::keyClicks(ui.编辑框2, QStringLiteral("q"));
+        QTest::keyClick(ui.编辑框2, Qt::Key_Escape);
+    };
+    auto typeKeys = [&](const QString& keys) {
+        for (QChar key : keys) QTest::keyClicks(ui.编辑框2, QString(key));
+    };
     // The matching names read once through the name index, then the page's ten rows.
     auto searchBare = [&](const QString& word) {
         bare.run("SELECT 编号 FROM 食物 WHERE 名字 >= '' AND instr(名字, ?) > 0", {word});
@@ -458,7 +473,47 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
     if (!QTest::qWaitFor([&] { return !window.database().checkUnderWay(); }, 30'000))
         std::fprintf(stderr, "the check of the whole file did not end within 30 s\n");
     QTest::qWait(100);
-    const std::vector<Action> actions = {
+    // The word typed key by key: its pinyin in full (each key a search of its own), and the
+    // word itself as an input method gives it, whole.
+    const QString typedWord = typedPinyin(s.commonWord, 2);
+    std::vector<Action> typing;
+    // The first key after the start comes a moment after the click into the box, as a user's
+    // does: 300 ms, in which the program may read what the search needs.
+    typing.push_back({"search, first key after start (a letter, 300 ms after the click)",
+                      [&] {
+                          clickIntoSearchBox();
+                          QTest::qWait(300);
+                      },
+                      [&] { typeKeys(typedWord.left(1)); },
+                      {}});
+    for (int k = 1; k <= typedWord.size(); ++k) {
+        static std::deque<std::string> names;  // the actions keep pointers to them
+        names.push_back("search, typing " + typedWord.toStdString() + ", key " + std::to_string(k) +
+                        " (" + typedWord.left(k).toStdString() + ")");
+        typing.push_back({names.back().c_str(),
+                          [&, k] {
+                              clickIntoSearchBox();
+                              typeKeys(typedWord.left(k - 1));
+                          },
+                          [&, k] { typeKeys(typedWord.mid(k - 1, 1)); },
+                          {}});
+    }
+    typing.push_back({"search, typing the word in Hanzi (input method commits it)",
+                      clickIntoSearchBox,
+                      [&] {
+                          QInputMethodEvent commit;
+                          commit.setCommitString(s.commonWord);
+                          QCoreApplication::sendEvent(ui.编辑框2, &commit);
+                      },
+                      {}});
+    typing.push_back({"search, Escape empties the box (whole category)",
+                      [&] {
+                          clickIntoSearchBox();
+                          typeKeys(typedWord);
+                      },
+                      [&] { QTest::keyClick(ui.编辑框2, Qt::Key_Escape); },
+                      {}});
+    std::vector<Action> actions = {
         {"login", dropUnsavedLines, logIn,
          [&] {
              userFigures();
@@ -785,6 +840,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          },
          [&] { click(reportWindow()->form().报告_PDF钮); }, nullptr},
     };
+    // Typed first: the first key of the session is the first search after the start.
+    actions.insert(actions.begin(), typing.begin(), typing.end());
 
     std::printf(
         "| action | median ms | bare ms | ratio | first ms | cpu ms |\n"

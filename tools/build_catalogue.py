@@ -39,6 +39,7 @@ EXERCISE_SOURCE = "compendium-of-physical-activities-2011.csv"
 NAME_MAP_FILE = TOOLS_DIR / "mainland_names.tsv"
 CATEGORY_FILE = TOOLS_DIR / "food_categories.tsv"
 EXERCISE_NAME_FILE = TOOLS_DIR / "exercise_names.tsv"
+EVERYDAY_NAME_FILE = TOOLS_DIR / "everyday_names.tsv"
 
 UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 
@@ -51,7 +52,8 @@ EXERCISE_HEADER = ["编号", "名字", "热量", "份量", "分类", "MET", "代
 FOOD_PORTION = "100"          # grams: the source is per 100 g edible portion
 EXERCISE_PORTION = "30"       # minutes
 REFERENCE_WEIGHT_KG = Decimal(60)
-READINGS_HEADER = ["字", "读音"]
+READINGS_HEADER = ["字", "读音", "罕用读音"]
+OTHER_NAMES_HEADER = ["目录", "名字", "别名"]
 SIMPLIFIED_HEADER = ["繁体", "简体"]
 ALIAS_SEPARATOR = "、"
 AVERAGE_MARK = "平均值"
@@ -151,6 +153,61 @@ def alias_items(common_names):
         if part:
             items.append(part)
     return items
+
+
+# Words in a bracket that make it a note about the name, not other names: 韮/韭通用, 加工后.
+NOTE_WORDS = ("通用", "加工", "取样", "采样", "非", "种", "号")
+ALTERNATIVE_SEPARATORS = ",，、/／;；或"
+
+
+def first_bracket(text):
+    """(start, end) of the first top-level (...) of text, or None."""
+    depth, start = 0, None
+    for i, ch in enumerate(text):
+        if ch == "(":
+            if depth == 0:
+                start = i
+            depth += 1
+        elif ch == ")" and depth:
+            depth -= 1
+            if depth == 0:
+                return start, i
+    return None
+
+
+def spell_out(item):
+    """The plain names a shorthand other name stands for: 草(番,西红,六月)柿 is 草柿, 番柿,
+    西红柿 and 六月柿; 鳄(鳄)梨 is 鳄梨; 西洋蘑菇(蘑菇,双孢蘑菇) is three names; a note in
+    brackets is dropped. No name given back holds a bracket or a separator."""
+    item = item.replace("（", "(").replace("）", ")")
+    if "又称" in item:
+        return [n for part in item.split("又称") for n in spell_out(part)]
+    found = first_bracket(item)
+    if found is None:
+        plain = re.sub(r"[()" + ALTERNATIVE_SEPARATORS + "]", "", item)
+        return [plain] if plain else []
+    start, end = found
+    before, inner, after = item[:start], item[start + 1:end], item[end + 1:]
+    if not before or any(w in inner for w in NOTE_WORDS):
+        return spell_out(before + after)
+    alternatives = [a for a in split_outside_parens(inner, ALTERNATIVE_SEPARATORS) if a]
+    if not after and any(len(a) > 1 for a in alternatives):
+        # A list of other names after the name: 树鸡(毛木耳).
+        return spell_out(before) + [n for a in alternatives for n in spell_out(a)]
+    # Each alternative stands for as many characters before it as it has (at most all of
+    # them); a single one may also be a character left out (鸡腿(蘑)菇: 鸡腿蘑菇).
+    names = [before + after]
+    for a in alternatives:
+        names.append(before[:len(before) - min(len(a), len(before))] + a + after)
+        if len(alternatives) == 1 and after and a != before[-1]:
+            names.append(before + a + after)
+    return [n for name in names for n in spell_out(name)]
+
+
+def without_qualifiers(name):
+    """The source's own name of a food without its bracketed qualifiers: 大番茄(红色系)."""
+    bare = re.sub(r"\([^()]*\)", "", name.replace("（", "(").replace("）", ")"))
+    return re.sub(r"[()" + ALTERNATIVE_SEPARATORS + "]", "", bare)
 
 
 def displayable(simplified, original):
@@ -321,6 +378,7 @@ def build_foods(source_dir, stats):
 
     name_map = NameMap(NAME_MAP_FILE)
     rules = CategoryRules(CATEGORY_FILE)
+    everyday = dict(stats["everyday"]["食物"])
     missing = sorted({r["食品分類"] for r in rows} - rules.groups_with_default())
     if missing:
         raise CatalogueError("food groups without a default category rule: " + ", ".join(missing))
@@ -333,8 +391,11 @@ def build_foods(source_dir, stats):
         main, sub = rules.classify(row["食品分類"], name, simple_names[i])
         alias = []
         source_name = displayable(simple_names[i], names[i]).replace(AVERAGE_MARK, "")
-        for item in [source_name] + simple_aliases[i]:
-            if item not in alias:
+        spelled = [without_qualifiers(source_name)]
+        spelled += [n for item in simple_aliases[i] for n in spell_out(item)]
+        spelled += everyday.pop(name, [])
+        for item in spelled:
+            if item and item not in alias:
                 alias.append(item)
         foods.append({
             "index": i,
@@ -347,6 +408,8 @@ def build_foods(source_dir, stats):
             "sub": sub,
             "mapped": name != mainland[i].replace(AVERAGE_MARK, ""),
         })
+    if everyday:
+        raise CatalogueError("everyday names for foods not in the catalogue: " + ", ".join(everyday))
     unused = name_map.unused()
     if unused:
         raise CatalogueError("mapping entries that match no food: "
@@ -372,6 +435,23 @@ def food_nutrients(row):
             raise CatalogueError(f"negative {column} for {row['樣品名稱']}")
         figures.append(format_number(text) if text else "")
     return figures
+
+
+# ---------------------------------------------------------------- everyday names
+
+def read_everyday_names(path):
+    """{catalogue: {name: [other names]}} from the hand-made table of everyday names."""
+    table = {"食物": {}, "运动": {}}
+    for lineno, (catalogue, name, others, source) in read_table(path):
+        if catalogue not in table:
+            raise CatalogueError(f"{path.name}:{lineno}: unknown catalogue {catalogue!r}")
+        items = others.split("、")
+        if any(not x or re.search(r"[()（）,，;；/]", x) for x in items):
+            raise CatalogueError(f"{path.name}:{lineno}: other names must be plain names")
+        if not source.strip():
+            raise CatalogueError(f"{path.name}:{lineno}: say where the names came from")
+        table[catalogue].setdefault(name, []).extend(items)
+    return table
 
 
 # ---------------------------------------------------------------- exercises
@@ -415,6 +495,10 @@ def build_exercises(source_dir, stats):
         seen_names.add(name)
         out.append([str(len(out)), name, exercise_energy(met), EXERCISE_PORTION, category, met, code])
     stats["exercises"] = len(out) - 1
+    unknown = set(stats["everyday"]["运动"]) - seen_names
+    if unknown:
+        raise CatalogueError("everyday names for exercises not in the catalogue: "
+                             + ", ".join(sorted(unknown)))
     return out
 
 
@@ -424,6 +508,10 @@ def build_exercises(source_dir, stats):
 # reading(s); the dictionaries list every reading of a character with several (长 cháng and
 # zhǎng, 薄 báo, bó and bò), and a search must accept each of them.
 READING_FIELDS = ("kMandarin", "kHanyuPinyin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983")
+# The readings of today's language: the usual reading, the modern dictionaries (通用规范汉字字典,
+# 现代汉语词典) and the frequency counts. A reading only 汉语大字典 (kHanyuPinyin) gives is old
+# or rare (土 dù, 机 wèi): the search tries it after the usual ones.
+USUAL_FIELDS = ("kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983")
 # Characters a food name can hold in one UTF-16 unit: the program matches unit by unit.
 SEARCH_BLOCKS = ((0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF))
 TONE_MARKS = str.maketrans({
@@ -457,8 +545,9 @@ def readings_from_field(field, value):
 
 
 def read_unihan_readings(lines):
-    """{character: [plain readings in first-seen order]} for the search blocks."""
-    readings = {}
+    """{character: ([usual readings], [rare readings])}, each in first-seen order, for the
+    search blocks. A character no modern source reads has its old readings as usual ones."""
+    usual, every = {}, {}
     for line in lines:
         if line.startswith("#") or not line.strip():
             continue
@@ -468,11 +557,16 @@ def read_unihan_readings(lines):
         point = int(code[2:], 16)
         if not any(lo <= point <= hi for lo, hi in SEARCH_BLOCKS):
             continue
-        known = readings.setdefault(chr(point), [])
         for reading in readings_from_field(field, value):
             plain = plain_syllable(reading)
-            if plain not in known:
-                known.append(plain)
+            for table, wanted in ((every, True), (usual, field in USUAL_FIELDS)):
+                known = table.setdefault(chr(point), [])
+                if wanted and plain not in known:
+                    known.append(plain)
+    readings = {}
+    for c, all_readings in every.items():
+        common = usual.get(c) or all_readings
+        readings[c] = (common, [r for r in all_readings if r not in common])
     return readings
 
 
@@ -483,7 +577,8 @@ def build_readings(unihan_path):
     opener = bz2.open if path.suffix == ".bz2" else open
     with opener(path, "rt", encoding="utf-8") as f:
         readings = read_unihan_readings(f)
-    return [READINGS_HEADER] + [[c, " ".join(readings[c])] for c in sorted(readings)]
+    return [READINGS_HEADER] + [[c, " ".join(readings[c][0]), " ".join(readings[c][1])]
+                                for c in sorted(readings)]
 
 
 def build_simplified_map():
@@ -508,12 +603,18 @@ def build(source_dir, stats=None, unihan=UNIHAN_READINGS):
     """Return {file name: bytes} for the catalogue files and the search tables."""
     stats = {} if stats is None else stats
     source_dir = Path(source_dir)
+    stats["everyday"] = read_everyday_names(EVERYDAY_NAME_FILE)
     foods = to_tsv(build_foods(source_dir, stats))
+    other_names = [OTHER_NAMES_HEADER] + [
+        [catalogue, name, other]
+        for catalogue in ("食物", "运动")
+        for name, others in stats["everyday"][catalogue].items() for other in others]
     return {
         "foods.tsv": foods,
         "nutrients.tsv": to_tsv(stats["nutrient_rows"], may_be_empty=True),
         "exercises.tsv": to_tsv(build_exercises(source_dir, stats)),
-        "readings.tsv": to_tsv(build_readings(unihan)),
+        "other_names.tsv": to_tsv(other_names),
+        "readings.tsv": to_tsv(build_readings(unihan), may_be_empty=True),
         "simplified.tsv": to_tsv(build_simplified_map()),
     }
 

@@ -23,7 +23,7 @@ packages=(build-essential cmake ninja-build pkg-config python3 qt6-base-dev qt6-
           sqlite3 libgtest-dev
           libbenchmark-dev fonts-noto-cjk qt6-translations-l10n opencc unicode-data xvfb xauth clang
           libclang-rt-14-dev desktop-file-utils appstream dpkg-dev poppler-utils
-          fonts-droid-fallback)
+          fonts-droid-fallback dbus at-spi2-core python3-pyatspi)
 
 install_missing() {
     local missing=()

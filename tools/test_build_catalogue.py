@@ -203,7 +203,7 @@ class BuiltCatalogue(unittest.TestCase):
                 self.assertEqual(self.food_by_name[name][5:7], [main, sub])
 
     def test_taiwanese_name_kept_as_alias(self):
-        cases = [("卷心菜", "甘蓝"), ("菠萝", "凤梨(杂交种)"), ("土豆", "马铃薯"), ("猕猴桃", "奇异果"),
+        cases = [("卷心菜", "甘蓝"), ("菠萝", "凤梨"), ("土豆", "马铃薯"), ("猕猴桃", "奇异果"),
                  ("牛奶", "全脂鲜乳"), ("香蕉", "北蕉")]
         for name, taiwanese in cases:
             with self.subTest(name=name):
@@ -296,6 +296,45 @@ class Helpers(unittest.TestCase):
                 self.assertEqual(bc.clean_source_name(raw), expected)
 
 
+class OtherNames(unittest.TestCase):
+    def test_shorthand_is_spelled_out_into_plain_names(self):
+        cases = [
+            ("草(番,西红,六月)柿", ["草柿", "番柿", "西红柿", "六月柿"]),
+            ("鳄(鳄)梨", ["鳄梨", "鳄梨"]),
+            ("柑(甘)仔蜜", ["柑仔蜜", "甘仔蜜", "柑甘仔蜜"]),
+            ("冬(北/花)菇", ["冬菇", "北菇", "花菇"]),
+            ("西洋蘑菇(蘑菇,双孢蘑菇)", ["西洋蘑菇", "蘑菇", "双孢蘑菇"]),
+            ("袖珍(鲍鱼)菇(侧耳)", ["袖珍菇", "侧耳", "鲍鱼菇", "侧耳", "袖珍鲍鱼菇", "侧耳"]),
+            ("(青花菜非绿色花椰菜)青(绿)花菜", ["青花菜", "绿花菜", "青绿花菜"]),
+            ("韭菜苔(韮/韭通用)", ["韭菜苔"]),
+            ("中国樱桃又称莺桃", ["中国樱桃", "莺桃"]),
+            ("香蕈(信/椹)", ["香蕈", "香信", "香椹"]),
+        ]
+        for shorthand, names in cases:
+            with self.subTest(shorthand=shorthand):
+                self.assertEqual(bc.spell_out(shorthand), names)
+
+    def test_no_other_name_in_the_shipped_catalogue_holds_a_bracket_or_a_separator(self):
+        files = bc.build(SOURCE_DIR)
+        for row in parse_tsv(files["foods.tsv"])[1:]:
+            for name in row[2].split(bc.ALIAS_SEPARATOR):
+                with self.subTest(food=row[1], name=name):
+                    self.assertTrue(name)
+                    self.assertIsNone(re.search(r"[()（）,，;；/／]", name))
+        for row in parse_tsv(files["other_names.tsv"])[1:]:
+            self.assertIsNone(re.search(r"[()（）,，;；/／、]", row[2]), row)
+
+    def test_everyday_names_reach_their_foods_and_exercises(self):
+        files = bc.build(SOURCE_DIR)
+        foods = {r[1]: r[2].split(bc.ALIAS_SEPARATOR) for r in parse_tsv(files["foods.tsv"])[1:]}
+        self.assertIn("车厘子", foods["樱桃"])
+        self.assertIn("蛋清", foods["鸡蛋白"])
+        self.assertIn("圆白菜", foods["卷心菜"])
+        others = [(r[0], r[1], r[2]) for r in parse_tsv(files["other_names.tsv"])[1:]]
+        self.assertIn(("运动", "瑜伽(哈他)", "瑜珈"), others)
+        self.assertIn(("运动", "步行(4公里/小时)", "走路"), others)
+
+
 class SearchTables(unittest.TestCase):
     def test_unihan_readings_of_each_field_without_tones(self):
         lines = [
@@ -310,7 +349,14 @@ class SearchTables(unittest.TestCase):
             "U+20000\tkMandarin\thē",  # outside the blocks the program matches
         ]
         self.assertEqual(bc.read_unihan_readings(lines), {
-            "长": ["zhang", "chang"], "薄": ["bo", "bu", "bao"], "绿": ["lv", "lu"], "嗯": ["n"]})
+            "长": (["zhang", "chang"], []), "薄": (["bao", "bo"], ["bu"]), "绿": (["lv", "lu"], []),
+            "嗯": (["n"], [])})
+
+    def test_readings_only_the_old_dictionary_gives_are_rare(self):
+        lines = ["U+571F\tkMandarin\ttǔ", "U+571F\tkHanyuPinyin\t10415.010:tǔ,dù,chǎ,tú",
+                 "U+4E00\tkHanyuPinyin\t10001.010:yī"]  # no modern source: its readings are usual
+        self.assertEqual(bc.read_unihan_readings(lines),
+                         {"土": (["tu"], ["du", "cha"]), "一": (["yi"], [])})
 
     def test_unexpected_reading_is_an_error(self):
         with self.assertRaises(bc.CatalogueError):
@@ -318,7 +364,7 @@ class SearchTables(unittest.TestCase):
 
     def test_built_tables_hold_the_characters_of_the_catalogue(self):
         files = bc.build(SOURCE_DIR)
-        readings = {r[0]: r[1].split(" ") for r in parse_tsv(files["readings.tsv"])[1:]}
+        readings = {r[0]: (r[1] + " " + r[2]).split() for r in parse_tsv(files["readings.tsv"])[1:]}
         simplified = dict(parse_tsv(files["simplified.tsv"])[1:])
         self.assertEqual(readings["长"], ["zhang", "chang"])
         self.assertIn("bao", readings["薄"])

@@ -1,9 +1,11 @@
 #include "app/AboutWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "ui/DesktopLinks.h"
+#include "ui/Messages.h"
 #include "ui_AboutWindow.h"
 
 namespace tarvelo {
@@ -23,8 +25,14 @@ AboutWindow::AboutWindow(const Settings& settings, const QString& databasePath, 
     ui_->编辑框1->setCursorPosition(0);
     ui_->编辑框1->setToolTip(file);
     const QString folder = QFileInfo(databasePath).absolutePath();
-    connect(ui_->按钮1, &QPushButton::clicked, this,
-            [folder] { openWebAddress(QUrl::fromLocalFile(folder)); });
+    connect(ui_->按钮1, &QPushButton::clicked, this, [this, folder] {
+        if (openWebAddress(QUrl::fromLocalFile(folder))) return;
+        // Without a file manager the system opens nothing and says nothing: the path, to go
+        // there by other means, is the help left.
+        showMessage(this, QStringLiteral("无法打开文件夹：这台电脑上没有能打开文件夹的程序"
+                                         "（文件管理器）。\n数据库文件所在的文件夹是：\n%1")
+                              .arg(QDir::toNativeSeparators(folder)));
+    });
     ui_->标签1->setTextFormat(Qt::RichText);
     ui_->标签1->setText(contactText(settings));
     // The food table's licence asks for this attribution wherever the data is shown.

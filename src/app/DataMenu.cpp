@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include "app/DatabaseFile.h"
 #include "app/ExportDialog.h"
@@ -21,10 +20,6 @@
 namespace tarvelo {
 
 namespace {
-
-QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 // The copies a restore takes: backups, and the file kept aside before an earlier restore.
 const QString kDatabaseFilter =
@@ -51,7 +46,7 @@ DataMenu::DataMenu(DatabaseFile& file, Session& session, UnsavedWorkRegister& un
     const std::pair<const char*, void (DataMenu::*)()> actions[] = {
         {"备份…", &DataMenu::backUp},
         {"恢复…", &DataMenu::restore},
-        {"导出 CSV…", &DataMenu::exportToCsv},
+        {"导出表格…", &DataMenu::exportToCsv},
         {"报告…", &DataMenu::report},
     };
     for (const auto& [caption, handler] : actions) {
@@ -66,7 +61,7 @@ void DataMenu::backUp() {
         return;
     }
     const QString suggested =
-        QDir(documentsFolder())
+        QDir(documentsOrHome())
             .filePath(QStringLiteral("纤程簿备份-%1.db").arg(clock::today().toString(Qt::ISODate)));
     const QString target =
         chooseFileToSave(window_, QStringLiteral("备份"), suggested, kDatabaseFilter);
@@ -98,8 +93,12 @@ void DataMenu::backUp() {
 void DataMenu::restore() {
     const QString path = file_.connection().path();
     if (path.isEmpty()) return;
+    // The automatic copies are what a restore most often takes; their folder lies hidden
+    // beside the data, where nobody would look for it.
+    const QString backups = backupFolder(path);
     const QString chosen =
-        chooseFileToOpen(window_, QStringLiteral("恢复"), documentsFolder(), kDatabaseFilter);
+        chooseFileToOpen(window_, QStringLiteral("恢复"),
+                         QFileInfo(backups).isDir() ? backups : documentsOrHome(), kDatabaseFilter);
     if (chosen.isEmpty()) return;
     RestoreCandidate candidate;
     {
@@ -168,7 +167,7 @@ void DataMenu::exportToCsv() {
     place_(&dialog);
     if (dialog.exec() != QDialog::Accepted) return;
     const ExportChoice choice = dialog.choice();
-    const QString folder = chooseFolder(window_, QStringLiteral("导出 CSV"), documentsFolder());
+    const QString folder = chooseFolder(window_, QStringLiteral("导出表格"), documentsOrHome());
     if (folder.isEmpty()) return;
     const QString who = choice.user.isEmpty() ? QString() : fileNamePart(choice.user) + u'-';
     const QString day = clock::today().toString(Qt::ISODate);

@@ -12,7 +12,7 @@ class DatabaseFile;
 class Session;
 class UnsavedWorkRegister;
 
-// The 数据 button's menu: 备份…, 恢复… and 导出 CSV… of the file the window works on, and
+// The 数据 button's menu: 备份…, 恢复… and 导出表格… of the file the window works on, and
 // 报告… of the logged-in user's progress (made by the chart panel, which knows the period).
 class DataMenu : public QObject {
     Q_OBJECT

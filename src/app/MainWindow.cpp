@@ -8,9 +8,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -25,20 +27,21 @@
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
-#include "profile/Login.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
 #include "catalogue/ItemSlots.h"
 #include "charts/ChartPanel.h"
 #include "data/Clock.h"
 #include "day/MealClasses.h"
-#include "diary/DiaryPanel.h"
 #include "diary/DaySummaryPanel.h"
+#include "diary/DiaryPanel.h"
 #include "ledger/LedgerPanel.h"
 #include "nutrition/NutrientPanel.h"
+#include "profile/Login.h"
 #include "profile/ProfileData.h"
 #include "profile/ProfilePanel.h"
 #include "profile/UserFigures.h"
+#include "ui/Accessibility.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
@@ -66,7 +69,12 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // Before the form: set on a window full of styled controls, a window flag restyles
     // every one of them.
     setWindowFlag(Qt::FramelessWindowHint);
+    // Before anything is read: the roles and names a screen reader is told.
+    useProgramAccessibility();
+    markAsFrame(this);
     ui_->setupUi(this);
+    // The banner's picture is drawn by a button that does nothing: not a control to a reader.
+    hideFromReaders(ui_->超级按钮8);
     setFixedSize(980, 605);
     move(50, 50);
     // The program's picture, for this window and those opened over it: the application's
@@ -108,10 +116,9 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(dayWatch, &QTimer::timeout, this, &MainWindow::watchTheDay);
     dayWatch->start();
 
-    for (QWidget* w : {static_cast<QWidget*>(ui_->标题签), static_cast<QWidget*>(ui_->最小化钮),
-                       static_cast<QWidget*>(ui_->关闭钮)}) {
-        w->installEventFilter(this);
-    }
+    ui_->标题签->installEventFilter(this);
+    connect(ui_->最小化钮, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(ui_->关闭钮, &QPushButton::clicked, this, &MainWindow::closeAtOnce);
     connect(ui_->actionProfile, &QAction::triggered, this, &MainWindow::toggleProfilePanel);
     connect(ui_->actionDiary, &QAction::triggered, this, &MainWindow::openDiaryPanel);
     connect(ui_->actionCalculator, &QAction::triggered, this, &MainWindow::showCalculator);
@@ -127,8 +134,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
                              [this](QWidget* dialog) { placeOver(dialog); });
     ui_->actionData->setMenu(dataMenu_->menu());
     connect(dataMenu_, &DataMenu::reportRequested, charts_, &ChartPanel::openReport);
-    if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
+    if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData))) {
         button->setPopupMode(QToolButton::InstantPopup);
+        readAfresh(button);  // a menu button now, its items read under it
+    }
 }
 
 DatabaseConnection& MainWindow::database() {
@@ -140,20 +149,24 @@ void MainWindow::createPanels() {
     views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
     // The diary panel opened over the keys hands them to its text.
     ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
-    const PanelContext context{file_->connection(), session_, *views_,
-                               [this] { return ui_->日期框1->date(); }, this, *unsaved_};
+    const PanelContext context{file_->connection(),
+                               session_,
+                               *views_,
+                               [this] { return ui_->日期框1->date(); },
+                               this,
+                               *unsaved_};
 
     // Each panel is handed its controls by name: two controls swapped cannot pass unseen.
-    ledger_ = new LedgerPanel(context,
-                              {.grid = ui.高级表格,
-                               .intake = ui.标签6,
-                               .exercise = ui.标签7,
-                               .basal = ui.标签9,
-                               .balance = ui.标签8,
-                               .save = ui.按钮1,
-                               .recent = ui.常用钮},
-                              *figures_,
-                              [this] { return mealClassName(catalogue_->state().mealClass); });
+    ledger_ =
+        new LedgerPanel(context,
+                        {.grid = ui.高级表格,
+                         .intake = ui.标签6,
+                         .exercise = ui.标签7,
+                         .basal = ui.标签9,
+                         .balance = ui.标签8,
+                         .save = ui.按钮1,
+                         .recent = ui.常用钮},
+                        *figures_, [this] { return mealClassName(catalogue_->state().mealClass); });
 
     profile_ = new ProfilePanel(
         context,
@@ -181,18 +194,17 @@ void MainWindow::createPanels() {
          .marker = ui.图片框3,
          .markerCaption = ui.透明标签4,
          .plan = ui.透明标签1,
-         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1, ui.减肥_标签2,
-                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3, ui.减肥_标签4,
-                      ui.减肥_标签5, ui.减肥_标签7, ui.减肥_标签17, ui.减肥_标签19,
+         .captions = {ui.减肥_标签16, ui.减肥_标签12, ui.减肥_标签1,  ui.减肥_标签2,
+                      ui.减肥_标签11, ui.减肥_标签14, ui.减肥_标签3,  ui.减肥_标签4,
+                      ui.减肥_标签5,  ui.减肥_标签7,  ui.减肥_标签17, ui.减肥_标签19,
                       ui.减肥_标签21, ui.减肥_标签24, ui.减肥_标签18, ui.减肥_标签20,
-                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9, ui.减肥_标签6,
+                      ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
                       ui.减肥_标签8}},
         *figures_);
 
-    login_ = new Login(context, {.names = ui.组合框1,
-                                 .logIn = ui.按钮6,
-                                 .greeting = ui.标签15,
-                                 .title = ui.标题签});
+    login_ = new Login(
+        context,
+        {.names = ui.组合框1, .logIn = ui.按钮6, .greeting = ui.标签15, .title = ui.标题签});
 
     CatalogueWidgets catalogue;
     // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
@@ -211,24 +223,26 @@ void MainWindow::createPanels() {
     catalogue.jump = ui.按钮4;
     catalogue.pageBox = ui.编辑框1;
     catalogue.recordCount = ui.标签2;
+    catalogue.searchNote = ui.搜索_提示标签;
     catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
     catalogue_ = new CatalogueBrowser(context, catalogue);
 
-    diary_ = new DiaryPanel(context, {.text = ui.日记_编辑框,
-                                      .weight = ui.体重_编辑框,
-                                      .calendar = ui.高级表格_日历,
-                                      .calendarButton = ui.按钮8,
-                                      .save = ui.按钮7,
-                                      .copy = ui.按钮10,
-                                      .weightCaption = ui.标签16,
-                                      .textCaption = ui.标签17,
-                                      .openWeightBox = ui.按钮15,
-                                      .weightBox = ui.记录体重_分组框4,
-                                      .weightBoxCaption = ui.体重_标签,
-                                      .weightEntry = ui.编辑框7,
-                                      .weightBoxUnit = ui.体重_标签1,
-                                      .recordWeight = ui.按钮13,
-                                      .closeWeightBox = ui.按钮14},
+    diary_ = new DiaryPanel(context,
+                            {.text = ui.日记_编辑框,
+                             .weight = ui.体重_编辑框,
+                             .calendar = ui.高级表格_日历,
+                             .calendarButton = ui.按钮8,
+                             .save = ui.按钮7,
+                             .copy = ui.按钮10,
+                             .weightCaption = ui.标签16,
+                             .textCaption = ui.标签17,
+                             .openWeightBox = ui.按钮15,
+                             .weightBox = ui.记录体重_分组框4,
+                             .weightBoxCaption = ui.体重_标签,
+                             .weightEntry = ui.编辑框7,
+                             .weightBoxUnit = ui.体重_标签1,
+                             .recordWeight = ui.按钮13,
+                             .closeWeightBox = ui.按钮14},
                             *figures_);
     summary_ = new DaySummaryPanel(context, {.grid = ui.日记_高级表格, .summary = ui.按钮9});
     charts_ = new ChartPanel(context, {.weight = ui.曲线图控件1,
@@ -245,26 +259,25 @@ void MainWindow::createPanels() {
                                        .forecast = ui.曲线_预计标签,
                                        .report = ui.曲线_报告钮});
 
-    nutrients_ = new NutrientPanel(
-        context,
-        {.open = ui.营养钮,
-         .strip = ui.营养签,
-         .panel = ui.营养_分组框,
-         .title = ui.营养_标题签,
-         .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3, ui.营养_摄入签4,
-                     ui.营养_摄入签5},
-         .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3, ui.营养_下限框4,
-                  ui.营养_下限框5},
-         .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3, ui.营养_上限框4,
-                   ui.营养_上限框5},
-         .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3, ui.营养_状态签4,
-                   ui.营养_状态签5},
-         .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3, ui.营养_未计签4,
-                     ui.营养_未计签5},
-         .saveGoals = ui.营养_保存目标钮,
-         .defaultGoals = ui.营养_默认目标钮,
-         .close = ui.营养_关闭钮,
-         .note = ui.营养_说明签});
+    nutrients_ =
+        new NutrientPanel(context, {.open = ui.营养钮,
+                                    .strip = ui.营养签,
+                                    .panel = ui.营养_分组框,
+                                    .title = ui.营养_标题签,
+                                    .amounts = {ui.营养_摄入签1, ui.营养_摄入签2, ui.营养_摄入签3,
+                                                ui.营养_摄入签4, ui.营养_摄入签5},
+                                    .lows = {ui.营养_下限框1, ui.营养_下限框2, ui.营养_下限框3,
+                                             ui.营养_下限框4, ui.营养_下限框5},
+                                    .highs = {ui.营养_上限框1, ui.营养_上限框2, ui.营养_上限框3,
+                                              ui.营养_上限框4, ui.营养_上限框5},
+                                    .marks = {ui.营养_状态签1, ui.营养_状态签2, ui.营养_状态签3,
+                                              ui.营养_状态签4, ui.营养_状态签5},
+                                    .lacking = {ui.营养_未计签1, ui.营养_未计签2, ui.营养_未计签3,
+                                                ui.营养_未计签4, ui.营养_未计签5},
+                                    .saveGoals = ui.营养_保存目标钮,
+                                    .defaultGoals = ui.营养_默认目标钮,
+                                    .close = ui.营养_关闭钮,
+                                    .note = ui.营养_说明签});
 
     customFood_ = new CustomFoodPanel(
         context,
@@ -274,6 +287,7 @@ void MainWindow::createPanels() {
          .quantity = ui.编辑框4,
          .energy = ui.编辑框6,
          .add = ui.按钮5,
+         .close = ui.自定义_关闭钮,
          .captions = {ui.标签10, ui.标签11, ui.标签12, ui.标签13, ui.标签14, ui.自定义_标签营养,
                       ui.自定义_蛋白质签, ui.自定义_脂肪签, ui.自定义_碳水化合物签,
                       ui.自定义_膳食纤维签, ui.自定义_钠签},
@@ -319,7 +333,6 @@ void MainWindow::connectPanels() {
             });
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
-    connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::readNamesSoon);
     connect(this, &MainWindow::firstActivated, charts_, &ChartPanel::prepareSoon);
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, file_.get(), &DatabaseFile::checkWholeFile,
@@ -394,14 +407,42 @@ void MainWindow::userLoggedIn(const QString& name) {
 
 void MainWindow::setUpKeyboard() {
     Ui::MainWindow& ui = *ui_;
-    // Tab follows the window as it is read: the name and the day along the top, then the
-    // catalogue from its tabs down to its pages, then the day's lines and their save.
-    QList<QWidget*> order = {ui.组合框1,   ui.按钮6,     ui.按钮15,    ui.前一天钮,
-                             ui.日期框1,   ui.后一天钮,  ui.超级按钮1, ui.超级按钮2,
-                             ui.超级按钮3, ui.超级按钮4, ui.超级按钮5, ui.列表框1,
-                             ui.列表框2,   ui.超级按钮6, ui.常用钮,     ui.编辑框2,   ui.超级按钮7};
+    // Tab follows the window as it is read: the toolbar, the name and the day along the top,
+    // then the catalogue from its tabs down to its pages, then the day's lines and their save.
+    // A toolbar's buttons take no focus of their own; here each one does.
+    QList<QWidget*> order;
+    for (QAction* action : ui.工具条1->actions()) {
+        QWidget* button = ui.工具条1->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        order << button;
+    }
+    order << QList<QWidget*>{ui.组合框1, ui.按钮6,    ui.按钮15,  ui.编辑框7, ui.按钮13,
+                             ui.按钮14,  ui.前一天钮, ui.日期框1, ui.后一天钮};
+    // The panel of the view shown, read as its columns stand: the profile's left column
+    // from the name down to its two buttons, then its right column; the diary's top row, its
+    // text and day lines, its buttons; the charts' buttons beside their charts. Hidden and
+    // covered controls are passed over (focusNextPrevChild).
+    order << QList<QWidget*>{ui.减肥_编辑框1,  ui.减肥_编辑框2, ui.减肥_单选框1, ui.减肥_单选框2,
+                             ui.减肥_组合框1,  ui.减肥_编辑框6, ui.减肥_编辑框4, ui.减肥_组合框2,
+                             ui.减肥_按钮5,    ui.减肥_按钮6,   ui.减肥_编辑框3, ui.减肥_编辑框10,
+                             ui.减肥_编辑框12, ui.减肥_按钮1,   ui.减肥_按钮4};
+    order << QList<QWidget*>{ui.按钮8,         ui.体重_编辑框, ui.按钮11,
+                             ui.高级表格_日历, ui.日记_编辑框, ui.日记_高级表格,
+                             ui.按钮7,         ui.按钮10,      ui.按钮9};
+    order << QList<QWidget*>{ui.按钮12,      ui.曲线_期间框, ui.曲线_报告钮, ui.曲线图控件1,
+                             ui.曲线_热量钮, ui.曲线_营养钮, ui.曲线_周钮,   ui.曲线_月钮,
+                             ui.曲线图控件2, ui.营养构成图};
+    order << QList<QWidget*>{ui.超级按钮1, ui.超级按钮2, ui.超级按钮3, ui.超级按钮4,
+                             ui.超级按钮5, ui.列表框1,   ui.列表框2,   ui.超级按钮6,
+                             ui.常用钮,    ui.编辑框2,   ui.超级按钮7, ui.标签4};
+    // The custom food's boxes while its panel is open, then each slot: its name (Space shows
+    // the details tip), its add and its list button.
+    order << ui.编辑框3 << ui.编辑框4 << ui.编辑框6 << ui.自定义_蛋白质框 << ui.自定义_脂肪框
+          << ui.自定义_碳水化合物框 << ui.自定义_膳食纤维框 << ui.自定义_钠框 << ui.按钮5
+          << ui.自定义_关闭钮;
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
-        order << catalogue_->itemSlot(n).add << catalogue_->itemSlot(n).list;
+        const ItemSlot& slot = catalogue_->itemSlot(n);
+        order << slot.name << slot.add << slot.list;
     }
     order << ui.按钮2 << ui.按钮3 << ui.按钮4 << ui.编辑框1 << ui.高级表格 << ui.营养钮 << ui.按钮1
           << ui.编辑钮;
@@ -409,8 +450,22 @@ void MainWindow::setUpKeyboard() {
     order << ui.营养_下限框1 << ui.营养_上限框1 << ui.营养_下限框2 << ui.营养_上限框2
           << ui.营养_下限框3 << ui.营养_上限框3 << ui.营养_下限框4 << ui.营养_上限框4
           << ui.营养_下限框5 << ui.营养_上限框5 << ui.营养_保存目标钮 << ui.营养_默认目标钮
-          << ui.营养_关闭钮;
+          << ui.营养_关闭钮 << ui.最小化钮 << ui.关闭钮;
+    // A control the list does not name still takes its turn, after those it names (not the
+    // parts of a named one: a combo box's line, a grid's viewport).
+    const auto partOfNamed = [&](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+            if (order.contains(p) || (p->focusPolicy() & Qt::TabFocus)) return true;
+        }
+        return false;
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->window() == this && !order.contains(w) &&
+            !w->focusProxy() && !partOfNamed(w))
+            order << w;
+    }
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    tabOrder_ = order;
 
     const auto shortcut = [this](const QKeySequence& keys, auto&& act) {
         auto* s = new QShortcut(keys, this);
@@ -427,10 +482,16 @@ void MainWindow::setUpKeyboard() {
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { ui_->日期框1->stepBy(1); });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Home),
              [this] { ui_->日期框1->setDate(clock::today()); });
+    // 数据 opens its menu from its shortcut as from a click.
+    connect(ui.actionData, &QAction::triggered, this, [this] {
+        if (auto* button =
+                qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData)))
+            button->showMenu();
+    });
     connect(ui.前一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(-1); });
     connect(ui.后一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(1); });
 
-    new FocusMark(this);
+    hideFromReaders(new FocusMark(this));
     // A new user types their name first; once someone is logged in, what they look for.
     ui.组合框1->setFocus();
     // Into the search box, where it shows: under another panel it would take the keys unseen.
@@ -440,25 +501,70 @@ void MainWindow::setUpKeyboard() {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // The diary, profile, chart and nutrient panels lie over the catalogue, whose controls stay
-    // shown beneath them: those the open panel covers are passed over.
-    const QList<QWidget*> panels = {ui_->信息_分组框, ui_->日记_分组框, ui_->曲线_分组框3,
-                                    ui_->营养_分组框};
-    const auto covered = [&](const QWidget* w) {
-        for (const QWidget* panel : panels) {
-            if (!panel->isVisible() || panel == w || panel->isAncestorOf(w)) continue;
-            const QRect place(w->mapTo(this, QPoint(0, 0)), w->size());
-            if (panel->geometry().intersects(place)) return true;
+    // Tab walks the window's own order, round and round. Qt's focus chain cannot be trusted
+    // to close into a ring once a panel hands its focus to a proxy (the diary's text), and
+    // the panels lie over the catalogue, whose controls stay shown beneath them: a control
+    // hidden, disabled or covered is passed over, and of a group of radio buttons only the
+    // checked one is a stop, as Qt does it.
+    QWidget* const focused = focusWidget();
+    const qsizetype at = tabOrder_.indexOf(focused);
+    if (at < 0) return QWidget::focusNextPrevChild(next);
+    const auto isStop = [](QWidget* w) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+        if (isCovered(w)) return false;
+        if (auto* radio = qobject_cast<QRadioButton*>(w);
+            radio && radio->autoExclusive() && !radio->isChecked()) {
+            for (QRadioButton* other :
+                 w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                if (other->isChecked() && other->autoExclusive()) return false;
+            }
         }
-        return false;
+        return true;
     };
-    QWidget* const start = focusWidget();
-    for (int tries = 0; tries < 200; ++tries) {
-        if (!QWidget::focusNextPrevChild(next)) return false;
-        QWidget* now = focusWidget();
-        if (!now || now == start || !covered(now)) return true;
+    const qsizetype count = tabOrder_.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* w = tabOrder_[((at + (next ? step : -step)) % count + count) % count];
+        if (!isStop(w)) continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
     return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // What lies on top closes first: the weight box, a panel over the catalogue, the charts
+    // (back to the diary), then the diary or profile panel (back to the calculator view).
+    Ui::MainWindow& ui = *ui_;
+    if (ui.记录体重_分组框4->isVisible()) {
+        ui.按钮14->click();
+    } else if (customFood_->isOpen()) {
+        customFood_->close();
+    } else if (ui.营养_分组框->isVisible()) {
+        nutrients_->close();
+        ui.营养钮->setFocus(Qt::OtherFocusReason);
+    } else if (views_->current() == View::Charts) {
+        charts_->close();
+        ui.按钮11->setFocus(Qt::OtherFocusReason);
+    } else if (views_->current() != View::Calculator) {
+        const View was = views_->current();
+        views_->show(View::Calculator);
+        widgetForView(was)->setFocus(Qt::OtherFocusReason);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+QWidget* MainWindow::widgetForView(View view) const {
+    QAction* action = view == View::Profile      ? ui_->actionProfile
+                      : view == View::Calculator ? ui_->actionCalculator
+                                                 : ui_->actionDiary;
+    return ui_->工具条1->widgetForAction(action);
 }
 
 void MainWindow::watchTheDay() {
@@ -514,7 +620,10 @@ void MainWindow::applyFrameLook() {
                        static_cast<QWidget*>(ui.关闭钮)}) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
         w->setPalette(palette);
+        // The two buttons paint the title's gradient as the label beside them does.
+        w->setBackgroundRole(QPalette::Window);
         setBackground(w, gradient);
     }
     for (QWidget* w : {ui.左边, ui.右边, ui.底边}) setBackground(w, kFrameColour);
@@ -557,11 +666,22 @@ void MainWindow::putTitleInFrame(QGroupBox* box) {
 // ---------------------------------------------------------------- toolbar
 
 void MainWindow::toggleProfilePanel() {
+    const bool fromToolbar = keysOnToolbar();
     profile_->toggle();
+    if (fromToolbar) views_->giveKeysTo(View::Profile);
 }
 
 void MainWindow::openDiaryPanel() {
+    const bool fromToolbar = keysOnToolbar();
     diary_->open();
+    if (fromToolbar) views_->giveKeysTo(View::Diary);
+}
+
+bool MainWindow::keysOnToolbar() const {
+    // The keys were on the toolbar (or nowhere): a view opened from there takes them, as a
+    // click into it would; typed elsewhere, they stay where the user put them.
+    const QWidget* focused = QApplication::focusWidget();
+    return !focused || !focused->isVisible() || ui_->工具条1->isAncestorOf(focused);
 }
 
 void MainWindow::showCalculator() {
@@ -635,7 +755,10 @@ void MainWindow::openWebPage(const QString& address) {
         return;
     }
     ui_->超级链接框1->setText(address);
-    openWebAddress(QUrl(address));
+    if (!openWebAddress(QUrl(address)))
+        showMessage(this, QStringLiteral("无法打开网页：这台电脑上没有能打开网页的程序（浏览器）。"
+                                         "\n网址是：%1")
+                              .arg(address));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -662,17 +785,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
         return false;
     }
-    if (watched == ui_->最小化钮 && leftPress) {
-        showMinimized();
-        return true;
-    }
-    if (watched == ui_->关闭钮 && leftPress) {
-        if (!unsaved_->settle(Leaving::Closing)) return true;
-        database().close();  // the program ends at once, past every destructor
-        endProgram();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::closeAtOnce() {
+    if (!unsaved_->settle(Leaving::Closing)) return;
+    database().close();  // the program ends at once, past every destructor
+    endProgram();
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Settings.h"
+#include "ui/Views.h"
 
 namespace Ui {
 class MainWindow;
@@ -72,10 +73,12 @@ private slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
-    // Tab and Shift+Tab pass over controls a panel covers.
+    // Tab and Shift+Tab follow the window's order and pass over controls a panel covers.
     bool focusNextPrevChild(bool next) override;
     // Alt+F4 or the window manager's close: unsaved work is asked about first.
     void closeEvent(QCloseEvent* event) override;
+    // Escape, where no control used it, closes what lies on top.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createPanels();
@@ -100,6 +103,12 @@ private:
     // read from it afresh.
     void reloadFromFile();
     void openWebPage(const QString& address);
+    // Whether the keys are on the toolbar, so that a view it opens takes them.
+    bool keysOnToolbar() const;
+    // The toolbar button that opens a view, where the keys go back to when it closes.
+    QWidget* widgetForView(View view) const;
+    // The × button: unsaved work is asked about, then the program ends at once.
+    void closeAtOnce();
     void openOver(QDialog* dialog);
     void placeOver(QWidget* window) const;
 
@@ -121,6 +130,7 @@ private:
     LedgerPanel* ledger_ = nullptr;          // owned as a QObject child
     DataMenu* dataMenu_ = nullptr;           // owned as a QObject child
     InputIdleWatch* idle_ = nullptr;         // owned as a QObject child
+    QList<QWidget*> tabOrder_;               // the order Tab follows (setUpKeyboard)
     bool activated_ = false;
     QDate knownToday_;  // today as last seen by the day watch
     QPoint dragOffset_;

@@ -10,9 +10,11 @@
 
 #include "catalogue/CustomFood.h"
 #include "data/Database.h"
+#include "data/Session.h"
 #include "data/WriteFailure.h"
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -49,6 +51,9 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     connect(ui_.jump, &QAbstractButton::clicked, this, &CatalogueBrowser::jumpToPage);
     // Enter in a box does what the button beside it does.
     connect(ui_.searchBox, &QLineEdit::returnPressed, this, &CatalogueBrowser::search);
+    // The list follows each key typed (an input method's word once it is chosen).
+    connect(ui_.searchBox, &QLineEdit::textEdited, this, &CatalogueBrowser::searchTyped);
+    ui_.searchBox->installEventFilter(this);
     connect(ui_.pageBox, &QLineEdit::returnPressed, this, &CatalogueBrowser::jumpToPage);
 
     // A choice is a click, Enter on the current item, or a key that moves the current item
@@ -90,9 +95,12 @@ void CatalogueBrowser::pressBreakfastTab() {
 
 void CatalogueBrowser::readNamesSoon() {
     // A few thousand names at a time, each after the events waiting, so that neither the
-    // window's first drawing nor the user's first clicks wait for a large catalogue.
+    // window's drawing nor the user's clicks wait for a large catalogue; one reading at a time.
     constexpr qint64 kNamesAtATime = 2000;
+    if (readingNames_) return;
+    readingNames_ = true;
     QTimer::singleShot(0, this, [this] {
+        readingNames_ = false;
         if (!readCatalogueNames(context_.db, searchMemo_, kNamesAtATime)) readNamesSoon();
     });
 }
@@ -120,6 +128,7 @@ void CatalogueBrowser::fillSubCategories(const QString& category) {
 void CatalogueBrowser::pressExerciseTab() {
     state_.catalogue = CatalogueState::Catalogue::Exercises;
     state_.listing = CatalogueState::Listing::Catalogue;
+    endSearchInTheBox();
     emit listingStarted();
     ui_.categories->clear();
     ui_.subCategories->clear();  // the foods' subcategories say nothing of exercises
@@ -137,6 +146,20 @@ bool CatalogueBrowser::eventFilter(QObject* watched, QEvent* event) {
     auto* list = qobject_cast<QListWidget*>(watched);
     if (event->type() == QEvent::KeyPress && !passingKeyOn_ && list) {
         return chooseByKey(list, event);
+    }
+    // What the search needs is read when the box takes the focus, before the first key: the
+    // names (a few at a time, while the hand goes to the keys) and what this user logged.
+    if (event->type() == QEvent::FocusIn && watched == ui_.searchBox) {
+        readNamesSoon();
+        readLoggedItemsOfUser();
+    }
+    // Escape in the search box empties it, and the list shows the category again.
+    if (event->type() == QEvent::KeyPress && watched == ui_.searchBox &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (ui_.searchBox->text().isEmpty()) return false;
+        ui_.searchBox->clear();
+        searchTyped(QString());
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -224,13 +247,22 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
                                    : QStringLiteral("加入我的食物库");
     for (int n = 1; n <= ItemSlots::kCount; ++n) {
         const ItemSlot& slot = itemSlot(n);
+        // Found by another name: the slot says which, after its energy (314 大卡（别名：土豆）),
+        // so that the name keeps its room.
+        auto* energy = qobject_cast<ElidingLabel*>(slot.energy);
         if (n <= page.items.size()) {
             const SlotItem& item = page.items.at(n - 1);
             slot.name->setText(item.name);
             slot.energy->setText(energyCaption(item, source));
+            if (energy) {
+                energy->setNote(item.foundAs.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("（别名：") + item.foundAs + u'）');
+            }
         } else {
             slot.name->clear();
             slot.energy->clear();
+            if (energy) energy->setNote(QString());
         }
         // A slot without an item has nothing to add or to put on the list.
         const bool filled = n <= page.items.size();
@@ -245,7 +277,32 @@ void CatalogueBrowser::fillItemSlots(CatalogueState::FilterColumn& column, QStri
 void CatalogueBrowser::showRecordCount(CatalogueState::FilterColumn& column, QString& value) {
     const ListingSource source =
         chooseListing(state_.catalogue, state_.listing, column, value, ui_.searchBox->text());
-    ui_.recordCount->setText(recordCountCaption(countRecords(context_.db, source, &searchMemo_)));
+    const qint64 count = countRecords(context_.db, source, &searchMemo_);
+    ui_.recordCount->setText(recordCountCaption(count));
+    showSearchNote(source, count);
+}
+
+void CatalogueBrowser::showSearchNote(const ListingSource& source, qint64 count) {
+    QLabel* note = ui_.searchNote;
+    if (!note) return;
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    if (count > 0 || (!food && source.kind != ListingSource::Kind::ExerciseSearch)) {
+        note->hide();
+        return;
+    }
+    const ListingSource other{
+        food ? ListingSource::Kind::ExerciseSearch : ListingSource::Kind::FoodSearch, source.text};
+    const qint64 elsewhere = countMatches(context_.db, other, searchMemo_);
+    QString text = QStringLiteral("没有找到“%1”。").arg(source.text);
+    if (elsewhere > 0) {
+        text += food ? QStringLiteral("“运动”里有%1条。").arg(elsewhere)
+                     : QStringLiteral("食物（“早餐”“午餐”“晚餐”“点心”）里有%1条。").arg(elsewhere);
+    } else {
+        text += QStringLiteral("可以换个叫法，或输入拼音、拼音首字母。");
+    }
+    note->setText(text);
+    note->show();
+    note->raise();
 }
 
 void CatalogueBrowser::highlightTab(int mealClass) {
@@ -271,6 +328,7 @@ void CatalogueBrowser::pressTab(const ClassTab& tab) {
 void CatalogueBrowser::pressFoodTab() {
     state_.catalogue = CatalogueState::Catalogue::Foods;
     state_.listing = CatalogueState::Listing::Catalogue;
+    endSearchInTheBox();
     emit listingStarted();
     // The stored filter stays: paging afterwards follows the last category.
     startAtFirstPage();
@@ -310,9 +368,38 @@ void CatalogueBrowser::toggleMyFood(int n) {
 }
 
 void CatalogueBrowser::search() {
+    readLoggedItemsOfUser();
     state_.listing = CatalogueState::Listing::Search;
     startAtFirstPage();
     listAndCount();
+}
+
+void CatalogueBrowser::endSearchInTheBox() {
+    // A tab ends the search: the box is emptied with it, so that it never shows a word over
+    // a list that is not that word's.
+    ui_.searchBox->clear();
+}
+
+void CatalogueBrowser::searchTyped(const QString& text) {
+    if (!text.isEmpty()) {
+        search();
+        return;
+    }
+    // An empty box: the category chosen, from its first page, as before the search.
+    if (state_.listing == CatalogueState::Listing::Search) {
+        state_.listing = CatalogueState::Listing::Catalogue;
+    }
+    startAtFirstPage();
+    auto column = state_.filterColumn;
+    QString value = state_.filterValue;
+    showRecordCount(column, value);
+    listForPaging();
+}
+
+void CatalogueBrowser::readLoggedItemsOfUser() {
+    const Session& session = context_.session;
+    readLoggedItems(context_.db, searchMemo_, session.loggedIn() ? session.user() : QString(),
+                    context_.currentDay());
 }
 
 // ---------------------------------------------------------------- paging
@@ -344,7 +431,10 @@ void CatalogueBrowser::listForPaging() {
 void CatalogueBrowser::showItemTip(int n, const QPoint& globalPos) {
     if (n < 1 || n > ItemSlots::kCount) return;
     QLabel* label = itemSlot(n).name;
-    tip_->popUp(globalPos, itemTipText(context_.db, exercisesChosen(), label->text()), label);
+    const QString text = itemTipText(context_.db, exercisesChosen(), label->text());
+    tip_->popUp(globalPos, text, label);
+    // A screen reader reads the tip as the name's description, once it is asked for.
+    label->setAccessibleDescription(text);
 }
 
 }  // namespace tarvelo

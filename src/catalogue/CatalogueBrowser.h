@@ -42,6 +42,7 @@ struct CatalogueWidgets {
     QPushButton* jump = nullptr;           // 按钮4
     QLineEdit* pageBox = nullptr;          // 编辑框1
     QLabel* recordCount = nullptr;         // 标签2
+    QLabel* searchNote = nullptr;          // 搜索_提示标签: why a search lists nothing
     ItemSlot slotTemplates;                // the hidden templates of the item slots
 };
 
@@ -85,8 +86,9 @@ public:
 public slots:
     // The catalogue starts on the breakfast tab (早餐), as if the user had pressed it.
     void pressBreakfastTab();
-    // Reads the catalogue names for the search once the window has shown itself, so that
-    // neither the start nor the first search waits for them.
+    // Reads the catalogue names for the search a few at a time between events, from when
+    // they are first needed (the search box takes the focus), so that neither the start nor
+    // the first key waits for them. A search before they are all held reads the rest.
     void readNamesSoon();
 
 signals:
@@ -118,6 +120,13 @@ private:
     // The personal list from its first page; a search goes on instead.
     void showMyFoodList();
     void search();
+    // The box changed: its text is searched at once, an empty box lists the category again.
+    void searchTyped(const QString& text);
+    void endSearchInTheBox();
+    // Says, when a search finds nothing, so and whether the other catalogue has it.
+    void showSearchNote(const ListingSource& source, qint64 count);
+    // What this user logged before, for the order of the matches.
+    void readLoggedItemsOfUser();
     void turnPage(int step);
     void jumpToPage();
     void listForPaging();
@@ -134,6 +143,7 @@ private:
     ItemSlots* slots_ = nullptr;  // owned as a QObject child
     BalloonTip* tip_ = nullptr;   // owned by the window
     bool passingKeyOn_ = false;
+    bool readingNames_ = false;  // a reading of the names is waiting for its turn
 };
 
 }  // namespace tarvelo

@@ -1,13 +1,17 @@
 #include "catalogue/CatalogueQueries.h"
 
+#include <QFile>
 #include <QVariantList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include "data/Database.h"
+#include "data/DateKey.h"
 #include "data/Numbers.h"
+#include "data/Schema.h"
 #include "day/NutrientData.h"
 
 namespace tarvelo {
@@ -40,6 +44,11 @@ constexpr const char* kFoodNamesVersion =
     "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 食物)";
 constexpr const char* kExerciseNamesVersion =
     "SELECT (SELECT data_version FROM pragma_data_version()), (SELECT max(编号) FROM 运动)";
+// What a user logged, by name: how many lines and the latest day, along the user's index.
+constexpr const char* kLoggedItems = "SELECT 名称, count(*), max(" TARVELO_DAY_NUMBER
+                                     ") FROM 当前盈亏 WHERE 名字 = ? "
+                                     "GROUP BY 名称";
+constexpr const char* kLatestLoggedLine = "SELECT max(rowid) FROM 当前盈亏";
 constexpr const char* kFoodRows =
     "SELECT 编号, 名字, 热量, 份量 FROM 食物 WHERE 编号 IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kExerciseRows =
@@ -159,6 +168,7 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
         names.fileVersion = fileVersion;
     }
     ++names.generation;
+    const QHash<QString, QStringList>& others = shippedOtherNames(!food);
     RecordSet found = db.runQuery(food ? kFoodNames : kExerciseNames, {heldUpTo(), rows});
     for (found.moveFirst(); !found.isPastEnd(); found.moveNext()) {
         const QVariant name = found.readField(2);
@@ -166,34 +176,49 @@ bool refreshNames(const DatabaseConnection& db, CatalogueNames& names, bool food
         const QString nameText = name.toString();
         const QString aliasText = alias.toString();
         names.index.append(found.readField(1).toLongLong(), name.isNull() ? nullptr : &nameText,
-                           alias.isNull() ? nullptr : &aliasText);
+                           alias.isNull() ? nullptr : &aliasText, others.value(nameText));
     }
     found.closeRecordSet();
-    return !known || heldUpTo() >= largest;
+    const bool whole = !known || heldUpTo() >= largest;
+    if (whole) names.index.squeeze();
+    return whole;
 }
 
 // The search's matches, best first, from the memo while the names have not changed.
-const QList<qint64>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
-                                   SearchMemo& memo) {
+// The search's matches, best first for at least the first `ordered` of them (-1: all), from
+// the memo while the names have not changed.
+const QList<SearchHit>& searchMatches(const DatabaseConnection& db, const ListingSource& source,
+                                      SearchMemo& memo, qsizetype ordered) {
     const bool food = source.kind == ListingSource::Kind::FoodSearch;
     CatalogueNames& names = food ? memo.foods : memo.exercises;
     refreshNames(db, names, food);
-    if (memo.found && memo.source == source && memo.generation == names.generation) return memo.ids;
+    const bool enoughInOrder =
+        ordered >= 0 && (memo.ordered >= ordered || memo.ordered >= memo.hits.size());
+    if (memo.found && memo.source == source && memo.generation == names.generation && enoughInOrder)
+        return memo.hits;
     memo.source = source;
     memo.generation = names.generation;
     memo.found = true;
-    memo.ids = names.index.find(source.text);
-    return memo.ids;
+    // The first pages in order at once; the order of the rest only when a page there is shown.
+    constexpr qsizetype kOrderedAtOnce = 20 * kPageSize;
+    const qsizetype wanted = ordered < 0 ? -1 : std::max(ordered, kOrderedAtOnce);
+    memo.hits = names.index.find(source.text, memo.logged.isEmpty() ? nullptr : &memo.logged,
+                                 kPageSize, wanted);
+    memo.ordered = wanted < 0 ? memo.hits.size() : std::min(wanted, memo.hits.size());
+    return memo.hits;
 }
 
 CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& source, int pageOffset,
                          SearchMemo& memo) {
-    const QList<qint64>& ids = searchMatches(db, source, memo);
-    const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), ids.size());
-    const qsizetype to = std::min<qsizetype>(from + kPageSize, ids.size());
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    const QList<SearchHit>& hits =
+        searchMatches(db, source, memo, qsizetype(std::max(pageOffset, 0)) + kPageSize);
+    const NameIndex& index = food ? memo.foods.index : memo.exercises.index;
+    const qsizetype from = std::min<qsizetype>(std::max(pageOffset, 0), hits.size());
+    const qsizetype to = std::min<qsizetype>(from + kPageSize, hits.size());
     QVariantList params;
     for (qsizetype i = from; i < from + kPageSize; ++i)
-        params.append(i < to ? QVariant(ids[i]) : QVariant());
+        params.append(i < to ? QVariant(hits[i].id) : QVariant());
     // The rows come in whatever order; the page keeps the order of the matches.
     QList<SlotItem> items(to - from);
     RecordSet rows = db.runQuery(
@@ -201,7 +226,9 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
     for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
         const qint64 id = rows.readField(1).toLongLong();
         for (qsizetype i = from; i < to; ++i) {
-            if (ids[i] == id) items[i - from] = {rows.text(2), rows.text(3), rows.text(4)};
+            if (hits[i].id == id)
+                items[i - from] = {rows.text(2), rows.text(3), rows.text(4),
+                                   index.otherNameOf(hits[i])};
         }
     }
     rows.closeRecordSet();
@@ -214,6 +241,50 @@ CataloguePage searchPage(const DatabaseConnection& db, const ListingSource& sour
 constexpr double kOffsetLimit = 1e9;
 
 }  // namespace
+
+void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QString& user,
+                     const QDate& today) {
+    // Every save of a day inserts its lines anew: the largest rowid tells whether any was
+    // stored since the figures were read, at the cost of one look at the table's last page.
+    RecordSet latest = db.runQuery(kLatestLoggedLine);
+    latest.moveFirst();
+    const qint64 lines = latest.isPastEnd() ? -1 : latest.readField(1).toLongLong();
+    latest.closeRecordSet();
+    if (user == memo.loggedUser && lines == memo.loggedUpTo) return;
+    memo.loggedUser = user;
+    memo.loggedUpTo = lines;
+    memo.logged.clear();
+    memo.found = false;  // the order of the matches may change
+    if (user.isEmpty()) return;
+    RecordSet rows = db.runQuery(kLoggedItems, {user});
+    for (rows.moveFirst(); !rows.isPastEnd(); rows.moveNext()) {
+        const qint64 last = rows.readField(3).toLongLong();
+        const QDate lastDay(int(last / 10000), int(last / 100 % 100), int(last % 100));
+        const qint64 ago = lastDay.isValid() ? std::max<qint64>(0, lastDay.daysTo(today)) : 3650;
+        // Each line counts, a line of last month about half as much as one of today.
+        const double weight = rows.readField(2).toDouble() / (1.0 + double(ago) / 30.0);
+        const QString name = rows.text(1);
+        // Foods and exercises alike: both catalogues key names the same way.
+        memo.logged.insert(memo.foods.index.keyOf(name), weight);
+    }
+    rows.closeRecordSet();
+}
+
+const QHash<QString, QStringList>& shippedOtherNames(bool exercises) {
+    static const auto tables = [] {
+        std::array<QHash<QString, QStringList>, 2> byCatalogue;
+        QFile file(QStringLiteral(":/catalogue/other_names.tsv"));
+        if (!file.open(QIODevice::ReadOnly)) return byCatalogue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList fields = QString::fromUtf8(lines[i]).split(u'\t');
+            if (fields.size() != 3) continue;
+            byCatalogue[fields[0] == QStringLiteral("运动") ? 1 : 0][fields[1]].append(fields[2]);
+        }
+        return byCatalogue;
+    }();
+    return tables[exercises ? 1 : 0];
+}
 
 bool readCatalogueNames(const DatabaseConnection& db, SearchMemo& memo, qint64 rows) {
     const bool foods = refreshNames(db, memo.foods, true, rows);
@@ -289,7 +360,7 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
 qint64 countRecords(const DatabaseConnection& db, const ListingSource& source, SearchMemo* memo) {
     if (isSearch(source.kind)) {
         SearchMemo once;
-        return searchMatches(db, source, memo ? *memo : once).size();
+        return searchMatches(db, source, memo ? *memo : once, 0).size();
     }
     const Statements* statements = statementsFor(source.kind);
     if (!statements) return 0;
@@ -300,6 +371,14 @@ qint64 countRecords(const DatabaseConnection& db, const ListingSource& source, S
     const qint64 count = rows.readField(1).toLongLong();
     rows.closeRecordSet();
     return count;
+}
+
+qint64 countMatches(const DatabaseConnection& db, const ListingSource& source, SearchMemo& memo) {
+    if (!isSearch(source.kind)) return 0;
+    const bool food = source.kind == ListingSource::Kind::FoodSearch;
+    CatalogueNames& names = food ? memo.foods : memo.exercises;
+    refreshNames(db, names, food);
+    return names.index.find(source.text, nullptr, 0).size();
 }
 
 QString recordCountCaption(qint64 count) {

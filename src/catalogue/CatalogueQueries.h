@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,7 @@ struct SlotItem {
     QString name;
     QString energy;        // 热量 as text, without the unit
     QString portion = {};  // 份量, the grams (or an exercise's minutes) that energy is of
+    QString foundAs = {};  // the other name a search found it by, when not its name
 
     bool operator==(const SlotItem&) const = default;
 };
@@ -80,8 +83,23 @@ struct SearchMemo {
     ListingSource source;
     quint64 generation = 0;  // that of the names the matches were found in
     bool found = false;
-    QList<qint64> ids;
+    QList<SearchHit> hits;
+    qsizetype ordered = 0;  // how many of the hits are in order (the rest are not)
+    // What the logged-in user logged before, by name, for the ranking; whose it is.
+    QString loggedUser;
+    qint64 loggedUpTo = -1;  // the largest rowid of 当前盈亏 when they were read
+    LoggedItems logged;
 };
+
+// Reads what the user logged before (当前盈亏, by name: how often and how lately, as of
+// today) into the memo, unless it holds that user's already and no line was stored since;
+// an empty user forgets them.
+void readLoggedItems(const DatabaseConnection& db, SearchMemo& memo, const QString& user,
+                     const QDate& today);
+
+// The other names kept beside the catalogue for items of the shipped catalogues (everyday
+// names a source lacks, exercises' other names), by catalogue and name.
+const QHash<QString, QStringList>& shippedOtherNames(bool exercises);
 
 // Reads the names of both catalogues into the memo, unless it holds them already; what a
 // search would do first, done ahead so the first search does not wait for it. At most
@@ -99,7 +117,11 @@ CataloguePage listPage(const DatabaseConnection& db, const ListingSource& source
 qint64 countRecords(const DatabaseConnection& db, const ListingSource& source,
                     SearchMemo* memo = nullptr);
 
-QString recordCountCaption(qint64 count);      // 共有25条记录
+// How many items a search finds, without making them the memo's last search: what the
+// other catalogue holds for a text this one lacks.
+qint64 countMatches(const DatabaseConnection& db, const ListingSource& source, SearchMemo& memo);
+
+QString recordCountCaption(qint64 count);  // 共有25条记录
 // What a slot shows below the name. Every shipped food is given per 100 g and every exercise
 // per its minutes: they show the energy alone ("116 大卡"). A food of another portion (a
 // custom food is stored with the portion typed for it) says which, its figures read with one

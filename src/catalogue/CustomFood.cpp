@@ -45,8 +45,8 @@ CustomFood withFiguresRead(const CustomFood& typed) {
 
 QString customFoodProblem(const CustomFood& typed) {
     const CustomFood food = withFiguresRead(typed);
-    // A name of blanks alone is no name, shown as an empty one is.
-    if (food.name.trimmed().isEmpty()) return kNameTaken;
+    // A name of nothing (or of spaces) is a name not yet typed, not one already taken.
+    if (food.name.trimmed().isEmpty()) return QStringLiteral("请输入食物名称");
     if (!isPositiveNumber(food.quantity, NumberForm::Plain))
         return QStringLiteral("数量必须是大于0的数字");
     if (!kQuantityRange.contains(textToNumber(food.quantity))) {

@@ -38,8 +38,8 @@ enum class CustomFoodOutcome {
 };
 struct CustomFoodResult {
     CustomFoodOutcome outcome = CustomFoodOutcome::Failed;
-    QString message;    // what to tell the user; empty after Added
-    qint64 number = 0;  // the new food's 编号 after Added
+    QString message;         // what to tell the user; empty after Added
+    qint64 number = 0;       // the new food's 编号 after Added
     CustomFood stored = {};  // the food as stored, after Added
 };
 

@@ -1,9 +1,9 @@
 #include "catalogue/CustomFoodPanel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include "catalogue/CustomFood.h"
@@ -12,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
+#include "ui/Views.h"
 
 namespace tarvelo {
 
@@ -24,33 +25,34 @@ CustomFoodPanel::CustomFoodPanel(const PanelContext& context, const CustomFoodWi
     for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
     // It lies over the item slots, so it paints its own background.
     setBackground(ui_.panel, windowColour());
-    ui_.toggle->installEventFilter(this);
+    markAsCovering(ui_.panel);
+    connect(ui_.toggle, &QPushButton::clicked, this, &CustomFoodPanel::toggleCustomFoodPanel);
     connect(ui_.add, &QPushButton::clicked, this, &CustomFoodPanel::addCustomFood);
-}
-
-bool CustomFoodPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Only 标签4 is watched; it answers the press of the left button, as a label can.
-    if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        toggleCustomFoodPanel();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+    connect(ui_.close, &QPushButton::clicked, this, &CustomFoodPanel::close);
 }
 
 void CustomFoodPanel::toggleCustomFoodPanel() {
     QWidget* panel = ui_.panel;
     if (!panel->isHidden()) {
-        panel->hide();
+        close();
         return;
     }
     panel->show();
     panel->raise();  // over the item slots
+    // Opened from the keyboard, the keys go on into the name box.
+    if (ui_.toggle->hasFocus()) ui_.name->setFocus(Qt::TabFocusReason);
     emit opened();
 }
 
 void CustomFoodPanel::close() {
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keysInside = focused && ui_.panel->isAncestorOf(focused);
     ui_.panel->hide();
+    if (keysInside) ui_.toggle->setFocus(Qt::OtherFocusReason);
+}
+
+bool CustomFoodPanel::isOpen() const {
+    return !ui_.panel->isHidden();
 }
 
 void CustomFoodPanel::addCustomFood() {

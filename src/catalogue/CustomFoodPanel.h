@@ -18,11 +18,12 @@ namespace tarvelo {
 // The custom-food panel's own controls.
 struct CustomFoodWidgets {
     QGroupBox* panel = nullptr;     // 分组框2
-    QLabel* toggle = nullptr;       // 标签4, beside the search box
+    QPushButton* toggle = nullptr;  // 标签4, beside the search box
     QLineEdit* name = nullptr;      // 编辑框3
     QLineEdit* quantity = nullptr;  // 编辑框4
     QLineEdit* energy = nullptr;    // 编辑框6
     QPushButton* add = nullptr;     // 按钮5
+    QPushButton* close = nullptr;   // 自定义_关闭钮, the panel's ×
     QList<QLabel*> captions;        // 标签10 … 标签14, then the nutrients' captions
     std::array<QLineEdit*, kNutrientCount> nutrients{};  // optional: 自定义_蛋白质框 …
 };
@@ -39,8 +40,10 @@ public:
                     std::function<int()> currentMealClass);
 
     void toggleCustomFoodPanel();
-    // The catalogue lists other items: the panel over them closes.
+    // The catalogue lists other items, another panel opens or Escape is pressed: the panel
+    // closes, and keys that were in it go back to 标签4.
     void close();
+    bool isOpen() const;
     // Stores the typed food; says why when it cannot.
     void addCustomFood();
 
@@ -51,9 +54,6 @@ signals:
     // of the highlighted meal class (empty before a tab is pressed).
     void customFoodAdded(const QString& name, const QString& quantity, const QString& energy,
                          const QString& mealClass);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PanelContext context_;

@@ -1,12 +1,15 @@
 #include "catalogue/ItemSlots.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/Accessibility.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
+#include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
 
 namespace tarvelo {
@@ -47,6 +50,9 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
         // The add button covers the right end of the name label: long names end in "…"
         // before it instead of running under it.
         slot.name->setContentsMargins(0, 0, std::max(0, slot.name->width() - 104), 0);
+        // Cut in the middle: two long names that begin alike still look apart.
+        if (auto* eliding = qobject_cast<ElidingLabel*>(slot.name))
+            eliding->setElideMode(Qt::ElideMiddle);
 
         for (QWidget* w : {static_cast<QWidget*>(slot.name), static_cast<QWidget*>(slot.energy),
                            static_cast<QWidget*>(slot.frame)}) {
@@ -63,6 +69,10 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
         connect(slot.add, &QAbstractButton::clicked, this, [this, n] { emit addPressed(n); });
         connect(slot.list, &QAbstractButton::clicked, this, [this, n] { emit listPressed(n); });
         slot.name->installEventFilter(this);
+        // The name opens its details tip from the keyboard too (Space or Enter), and a screen
+        // reader takes it for the button it is.
+        slot.name->setFocusPolicy(Qt::TabFocus);
+        markAsButton(slot.name, QStringLiteral("按空格键显示详细信息"));
 
         for (QWidget* w : {static_cast<QWidget*>(slot.frame), static_cast<QWidget*>(slot.name),
                            static_cast<QWidget*>(slot.energy), static_cast<QWidget*>(slot.add),
@@ -74,6 +84,17 @@ ItemSlots::ItemSlots(const ItemSlot& templates, QObject* parent) : QObject(paren
 }
 
 bool ItemSlots::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        for (int n = 1; n <= kCount; ++n) {
+            QLabel* name = slots_[n - 1].name;
+            if (watched != name) continue;
+            emit nameClicked(n, name->mapToGlobal(QPoint(name->height(), name->height() / 2)));
+            return true;
+        }
+        return false;
+    }
     // A name label answers a whole click, on its release: Qt closes tips at every press and
     // release, so a tip shown at the press would be gone before it was seen.
     const bool press = event->type() == QEvent::MouseButtonPress;

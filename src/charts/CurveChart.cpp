@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QKeyEvent>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QSet>
@@ -15,6 +17,7 @@
 
 #include "charts/ValueLabels.h"
 #include "data/Numbers.h"
+#include "ui/Accessibility.h"
 #include "ui/Colours.h"
 
 namespace tarvelo {
@@ -34,7 +37,42 @@ CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
     chart()->setMargins(QMargins(4, 4, 4, 4));
+    // Its points are read as a table from the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
+    markAsChart(this);
     redraw();
+}
+
+PointsTable CurveChart::pointsTable() const {
+    PointsTable table;
+    table.title = chart()->title().isEmpty() ? accessibleName() : chart()->title();
+    table.headings << (horizontalTitle_.isEmpty() ? QStringLiteral("日期") : horizontalTitle_);
+    QList<int> shown;
+    for (int k = 0; k < series_.size(); ++k) {
+        if (series_[k].name.isEmpty()) continue;
+        table.headings << series_[k].name;
+        shown << k;
+    }
+    for (int i = 0; i < labels_.size(); ++i) {
+        QStringList row{labels_[i]};
+        for (int k : shown) row << pointFigure(pointValue(k, i));
+        table.rows << row;
+    }
+    return table;
+}
+
+void CurveChart::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        openPointsTable(this, pointsTable());
+        return;
+    }
+    QChartView::keyPressEvent(event);
+}
+
+void CurveChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    openPointsTable(this, pointsTable());
+    event->accept();
 }
 
 void CurveChart::setTitles(const QString& title, const QString& horizontal,
@@ -99,6 +137,8 @@ void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>
     }
     selectedSeries_ = 0;
     redraw();
+    // What a screen reader says of the chart: its values, not only its name.
+    setAccessibleDescription(describePoints(pointsTable()));
 }
 
 QString CurveChart::seriesName(int series) const {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include "ui/PointsTable.h"
+
 class QCategoryAxis;
 class QXYSeries;
 class QValueAxis;
@@ -73,9 +75,15 @@ public:
     };
     QList<ValueLabel> valueLabels() const;
 
+    // Every point as text: the label, then each named series' value.
+    PointsTable pointsTable() const;
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void showEvent(QShowEvent* event) override;
+    // Enter, Space or a double-click opens the points as a table.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct Series {

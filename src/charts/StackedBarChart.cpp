@@ -5,13 +5,16 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
+#include <QKeyEvent>
 #include <QLegend>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <algorithm>
 
 #include "charts/CurveChart.h"
+#include "ui/Accessibility.h"
 
 namespace tarvelo {
 
@@ -44,6 +47,35 @@ void StackedBarChart::makeAxes() {
     series_->attachAxis(xAxis_);
     series_->attachAxis(yAxis_);
     yAxis_->setRange(0, 1);
+    setFocusPolicy(Qt::StrongFocus);
+    markAsChart(this);
+}
+
+PointsTable StackedBarChart::pointsTable() const {
+    PointsTable table;
+    table.title = chart()->title().isEmpty() ? accessibleName() : chart()->title();
+    table.headings << QStringLiteral("日期");
+    for (int k = 0; k < partCount(); ++k) table.headings << partName(k);
+    for (int i = 0; i < barCount(); ++i) {
+        QStringList row{barLabel(i)};
+        for (int k = 0; k < partCount(); ++k) row << pointFigure(barValue(k, i));
+        table.rows << row;
+    }
+    return table;
+}
+
+void StackedBarChart::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        openPointsTable(this, pointsTable());
+        return;
+    }
+    QChartView::keyPressEvent(event);
+}
+
+void StackedBarChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    openPointsTable(this, pointsTable());
+    event->accept();
 }
 
 void StackedBarChart::showEvent(QShowEvent* event) {
@@ -102,6 +134,7 @@ void StackedBarChart::setBars(const QStringList& labels, const QList<QList<doubl
     yAxis_->setRange(0.0, nice.high);
     QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
     viewport()->update();
+    setAccessibleDescription(describePoints(pointsTable()));
 }
 
 int StackedBarChart::partCount() const {

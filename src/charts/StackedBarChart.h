@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include "ui/PointsTable.h"
+
 class QBarCategoryAxis;
 class QBarSet;
 class QStackedBarSeries;
@@ -38,8 +40,14 @@ public:
     // The top of the value axis: every stacked bar fits under it.
     double axisTop() const;
 
+    // Every bar as text: its label, then each part's value.
+    PointsTable pointsTable() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter, Space or a double-click opens the bars as a table.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void makeAxes();

@@ -18,7 +18,23 @@ const std::array<QString, LedgerTableModel::kColumns>& headerTexts() {
     return texts;
 }
 
+// The headings said in full: row 0 writes the quantity's unit alone.
+const std::array<QString, LedgerTableModel::kColumns>& spokenHeadings() {
+    static const std::array<QString, LedgerTableModel::kColumns> texts = {
+        QStringLiteral("餐类"), QStringLiteral("饮食或运动"), QStringLiteral("数量（克/分钟）"),
+        QStringLiteral("热量（大卡）"), QStringLiteral("删除")};
+    return texts;
+}
+
 }  // namespace
+
+QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    if (orientation == Qt::Horizontal) {
+        return section >= 0 && section < kColumns ? spokenHeadings()[section] : QVariant();
+    }
+    return section == 0 ? QStringLiteral("表头") : QStringLiteral("第%1行").arg(section);
+}
 
 LedgerTableModel::LedgerTableModel(bool editable, QObject* parent)
     : QAbstractTableModel(parent), editable_(editable) {}
@@ -94,6 +110,9 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
     }
     const LedgerLine line = lineAt(index.row());
     if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon();
+    // The picture alone says nothing to a screen reader.
+    if (role == Qt::AccessibleTextRole && column == kDeleteColumn && !line.isFree())
+        return QStringLiteral("删除%1").arg(line.itemName);
     if (role == Qt::ToolTipRole && column == kQuantityColumn && !line.isFree()) {
         // A line kept in portions still stores grams: the tip says how many.
         QString tip = line.portionName.isEmpty()

@@ -76,4 +76,24 @@ QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const Dia
     return cells;
 }
 
+QString calendarSpokenText(const CalendarMonth& month, const CalendarDayCells& cells) {
+    const QDate date(month.year(), month.month(), cells.place.day);
+    QStringList parts{QStringLiteral("%1月%2日 %3")
+                          .arg(month.month())
+                          .arg(cells.place.day)
+                          .arg(calendarHeaderTexts()[date.dayOfWeek() % 7])};
+    if (cells.texts.dayText.contains(QStringLiteral("有日记"))) parts << QStringLiteral("有日记");
+    for (const QString& line : cells.texts.contentText.split(QStringLiteral("\r\n"))) {
+        if (!line.isEmpty()) parts << line;
+    }
+    return parts.join(QStringLiteral("，"));
+}
+
+QString calendarRowHeading(int row) {
+    if (row == 0) return QStringLiteral("表头");
+    const int week = (row + 1) / 2;
+    return row % 2 == 1 ? QStringLiteral("第%1周").arg(week)
+                        : QStringLiteral("第%1周（体重和热量平衡）").arg(week);
+}
+
 }  // namespace tarvelo

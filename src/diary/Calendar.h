@@ -91,4 +91,10 @@ struct CalendarDayCells {
 QList<CalendarDayCells> calendarMonthCells(const CalendarMonth& month, const DiaryMonth& rows,
                                            const QDate& today);
 
+// What a screen reader says of a day, in either of its cells (a week takes two rows on the
+// screen, so each says the whole day): "3月5日 星期四，有日记，体重:61.5，热量平衡:-300".
+QString calendarSpokenText(const CalendarMonth& month, const CalendarDayCells& cells);
+// The heading a screen reader gives a row: 表头, then 第1周 and 第1周（体重和热量平衡）, ….
+QString calendarRowHeading(int row);
+
 }  // namespace tarvelo

@@ -1,6 +1,7 @@
 #include "diary/DiaryPanel.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,17 @@ const QColor kFutureContentText(0xc0, 0x00, 0x00);
 
 }  // namespace
 
+bool DiaryPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.text && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            ui_.text->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
                        const UserFigures& figures)
     : QObject(context.window), context_(context), ui_(widgets), figures_(figures) {
@@ -65,6 +77,10 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
     connect(&context_.views, &Views::raised, this, [this] {
         if (!ui_.weightBox->isHidden()) ui_.weightBox->raise();
     });
+    ui_.text->installEventFilter(this);
+    // The calendar stands over the text and its buttons: they are out of Tab's and a screen
+    // reader's reach while it shows.
+    markAsCovering(ui_.calendar);
     setupCalendarGrid();
     unsavedText_ = context_.unsaved.join(
         {QStringLiteral("日记"), true, [this] { return hasUnsavedText(); },
@@ -73,9 +89,7 @@ DiaryPanel::DiaryPanel(const PanelContext& context, const DiaryWidgets& widgets,
     context_.unsaved.join(
         {QStringLiteral("体重"), true, [this] { return hasUnrecordedWeight(); },
          [this] { return unrecordedWeightQuestion(); }, [this] { return storeWeight(); },
-         [this] {
-             return failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem());
-         },
+         [this] { return failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()); },
          [this] { ui_.weightEntry->setModified(false); }});
 }
 
@@ -163,6 +177,11 @@ void DiaryPanel::setupCalendarGrid() {
     grid->setRowHeight(0, kCalendarHeaderRowHeight);
     for (int r = 2; r < kCalendarRows; r += 2) grid->setRowHeight(r, kCalendarContentRowHeight);
     grid->setRowHidden(kCalendarRows - 1, true);  // never filled
+    QStringList columns;
+    for (const QString& text : calendarHeaderTexts()) columns << text;
+    QStringList rows;
+    for (int r = 0; r < kCalendarRows; ++r) rows << calendarRowHeading(r);
+    grid->setHeadings(columns, rows);
 }
 
 void DiaryPanel::showCalendarMonth(const QDate& date) {
@@ -193,6 +212,9 @@ void DiaryPanel::showCalendarMonth(const QDate& date) {
         if (future && cells.holdsData)
             grid->setTextColour(content.row, content.column, kFutureContentText);
         grid->setCellAlignment(content.row, content.column, Qt::AlignLeft | Qt::AlignTop);
+        const QString spoken = calendarSpokenText(month, cells);
+        grid->setCellSpokenText(day.row, day.column, spoken);
+        grid->setCellSpokenText(content.row, content.column, spoken);
         // The keyboard starts on the date box's day: arrows move, Enter picks.
         if (cells.place.day == date.day()) grid->setCurrentCell(day.row, day.column);
     }
@@ -300,9 +322,8 @@ bool DiaryPanel::recordWeight() {
                     failedBecause(QStringLiteral("记录失败"), context_.db.writeProblem()));
     }
     if (step != SaveStep::Stored) return false;
-    showMessage(context_.window, removal
-                                     ? QStringLiteral("已删除%1的体重").arg(toDateKey(date))
-                                     : QStringLiteral("记录成功"));
+    showMessage(context_.window, removal ? QStringLiteral("已删除%1的体重").arg(toDateKey(date))
+                                         : QStringLiteral("记录成功"));
     ui_.weightBox->hide();
     return true;
 }

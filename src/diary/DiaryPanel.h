@@ -115,6 +115,10 @@ public:
     // The text is let go without a save: it is no longer unsaved.
     void discardUnsavedText();
 
+protected:
+    // The diary text: Tab leaves it, Ctrl+Tab types a tab character.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool isOpen() const;
     // Fills the text and the weight with the current day of the logged-in user.

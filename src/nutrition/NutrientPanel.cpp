@@ -53,6 +53,7 @@ QString boundText(const std::optional<double>& bound) {
 
 NutrientPanel::NutrientPanel(const PanelContext& context, const NutrientWidgets& widgets)
     : QObject(context.window), context_(context), ui_(widgets) {
+    markAsCovering(ui_.panel);
     connect(ui_.open, &QPushButton::clicked, this, &NutrientPanel::toggle);
     connect(ui_.close, &QPushButton::clicked, this, &NutrientPanel::close);
     connect(ui_.saveGoals, &QPushButton::clicked, this, &NutrientPanel::saveGoals);

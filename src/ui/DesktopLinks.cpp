@@ -5,18 +5,15 @@
 namespace tarvelo {
 
 namespace {
-std::function<void(const QUrl&)> webOpener;
+std::function<bool(const QUrl&)> webOpener;
 }  // namespace
 
-void openWebAddress(const QUrl& address) {
-    if (webOpener) {
-        webOpener(address);
-        return;
-    }
-    QDesktopServices::openUrl(address);  // a failure is not reported
+bool openWebAddress(const QUrl& address) {
+    if (webOpener) return webOpener(address);
+    return QDesktopServices::openUrl(address);
 }
 
-void setWebOpener(std::function<void(const QUrl&)> opener) {
+void setWebOpener(std::function<bool(const QUrl&)> opener) {
     webOpener = std::move(opener);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <utility>
 
 namespace tarvelo {
 
@@ -13,12 +14,26 @@ class ElidingLabel : public QLabel {
 public:
     explicit ElidingLabel(QWidget* parent = nullptr);
 
-    // The caption as it is drawn at the label's present width.
+    // The caption as it is drawn at the label's present width, with its note after it.
     QString shownText() const;
+    // Where a caption too wide is cut: at its end, or in its middle, so that two long
+    // captions that begin alike (籼米(台中籼10号) and the same with a year) still look apart.
+    void setElideMode(Qt::TextElideMode mode) { mode_ = mode; }
+    // A text drawn after the caption but not part of it (（别名：土豆）); empty for none.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    QFont noteFont() const;
+    // The caption and the note as drawn, each cut to fit.
+    std::pair<QString, QString> shownParts() const;
+
+    QString note_;
+    Qt::TextElideMode mode_ = Qt::ElideRight;
 };
 
 }  // namespace tarvelo

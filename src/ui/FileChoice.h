@@ -19,6 +19,11 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
 // An existing folder, starting at folder.
 QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder);
 
+// Where a dialog for the user's own files starts: their documents folder, or their home
+// folder on an account that has none (a dialog started in a folder that is not there shows
+// its name as the file's and cannot be answered).
+QString documentsOrHome();
+
 // While one of these lives, the file dialogs are recorded and answered from its queue instead
 // of shown (for tests). A dialog with no answer queued is cancelled.
 class FileChoiceResponder {

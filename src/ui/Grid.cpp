@@ -15,6 +15,8 @@ void giveGridLook(QTableView* view) {
 
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     giveGridLook(this);
+    // The arrows move between the cells; Tab leaves the grid for the next control.
+    setTabKeyNavigation(false);
 }
 
 void Grid::resetGrid() {
@@ -101,6 +103,15 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
         return false;
     }
     return QTableWidget::edit(index, trigger, event);
+}
+
+void Grid::setCellSpokenText(int row, int column, const QString& text) {
+    ensureItem(row, column)->setData(Qt::AccessibleTextRole, text);
+}
+
+void Grid::setHeadings(const QStringList& columns, const QStringList& rows) {
+    setHorizontalHeaderLabels(columns);
+    setVerticalHeaderLabels(rows);
 }
 
 }  // namespace tarvelo

@@ -32,6 +32,10 @@ public:
     void setBackgroundColour(int row, int column, const QColor& colour);
     void setCellFont(int row, int column, const QFont& font);
     void setCellAlignment(int row, int column, Qt::Alignment alignment);
+    // What a screen reader says of the cell, where its text alone would not do.
+    void setCellSpokenText(int row, int column, const QString& text);
+    // The headings a screen reader names the columns and rows by (no header view shows).
+    void setHeadings(const QStringList& columns, const QStringList& rows);
 
 protected:
     // Refuses every edit the user asks for (a double-click, a key, QAbstractItemView::edit):

@@ -1,14 +1,30 @@
 #include "ui/Messages.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace tarvelo {
 
 namespace {
+// The window manager's buttons and margins beside a title, at a scale of one.
+constexpr int kTitleBarRoom = 180;
 MessageRecorder* recorder = nullptr;
 QuestionResponder* responder = nullptr;
+}  // namespace
+
+// A box sizes itself to its text: a short one ("保存成功") left the title bar too narrow for
+// its title and the window manager's buttons, and the title read "···". A message box takes
+// no minimum width of its own; a spacer across its grid holds it open.
+namespace {
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 }  // namespace
 
 MessageRecorder::MessageRecorder() : previous_(recorder) {
@@ -37,6 +53,7 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& tex
     ok->setText(QStringLiteral("确定"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(ok);
+    keepTitleWhole(*box);
     return box;
 }
 
@@ -137,6 +154,7 @@ std::unique_ptr<QMessageBox> buildQuestionBox(QWidget* parent, const QString& te
         QPushButton* button = box->addButton(answer, QMessageBox::AcceptRole);
         if (!box->defaultButton()) box->setDefaultButton(button);
     }
+    keepTitleWhole(*box);
     return box;
 }
 

@@ -13,8 +13,8 @@ class UnsavedWorkRegister;
 class Views;
 
 // What a panel is built with besides its own widgets: the database, the session, the view
-// owner, the current day and the register its typed work joins. Panels never see the main window or its form; work that
-// crosses panels goes through signals connected by the window.
+// owner, the current day and the register its typed work joins. Panels never see the main window or
+// its form; work that crosses panels goes through signals connected by the window.
 struct PanelContext {
     DatabaseConnection& db;
     Session& session;

@@ -28,13 +28,13 @@ enum class Leaving {
 // Work a part of the window may hold typed and not yet stored, and how to store it or let
 // it go. A part joins the register once; the register asks about it on every way out.
 struct UnsavedWork {
-    QString name;                        // what it is, for the note beside a copy of the file
-    bool ofTheDay = false;               // it belongs to the day shown (a change of day asks)
-    std::function<bool()> there;         // whether there is any
-    std::function<QString()> question;   // the question before it would be dropped
-    std::function<SaveStep()> save;      // stores it, asking when another copy stored since
-    std::function<QString()> failed;     // what to tell after a failed save
-    std::function<void()> letGo;         // drops it without a save
+    QString name;                       // what it is, for the note beside a copy of the file
+    bool ofTheDay = false;              // it belongs to the day shown (a change of day asks)
+    std::function<bool()> there;        // whether there is any
+    std::function<QString()> question;  // the question before it would be dropped
+    std::function<SaveStep()> save;     // stores it, asking when another copy stored since
+    std::function<QString()> failed;    // what to tell after a failed save
+    std::function<void()> letGo;        // drops it without a save
 };
 
 // The one register of unsaved work: every part that holds typed work joins it, and every way

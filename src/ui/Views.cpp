@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/Accessibility.h"
+
 namespace tarvelo {
 
 namespace {
@@ -16,13 +18,7 @@ void showAt(QWidget* panel, int x, int y) {
 // The keys go into the panel on top (its focus proxy, or its first control) when they were
 // beneath it: the control under a panel cannot be seen, and what is typed would go into it
 // unseen. Controls beside the panel (the name and date boxes above it) keep them.
-void takeFocusInto(QWidget* panel) {
-    const QWidget* focused = QApplication::focusWidget();
-    if (!focused || panel->isAncestorOf(focused)) return;
-    QWidget* window = panel->window();
-    if (focused->window() != window) return;
-    const QRect covered(panel->mapTo(window, QPoint()), panel->size());
-    if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+void focusFirstIn(QWidget* panel) {
     if (panel->focusProxy()) {
         panel->setFocus(Qt::OtherFocusReason);
         return;
@@ -36,10 +32,58 @@ void takeFocusInto(QWidget* panel) {
     }
 }
 
+void takeFocusInto(QWidget* panel) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || panel->isAncestorOf(focused)) return;
+    QWidget* window = panel->window();
+    if (focused->window() != window) return;
+    const QRect covered(panel->mapTo(window, QPoint()), panel->size());
+    if (!covered.intersects(QRect(focused->mapTo(window, QPoint()), focused->size()))) return;
+    focusFirstIn(panel);
+}
+
+const char* const kCovering = "coversBelow";
+
 }  // namespace
 
+void markAsCovering(QWidget* panel) {
+    panel->setProperty(kCovering, true);
+    watchCovering(panel);
+}
+
+bool isCovered(const QWidget* control) {
+    const QWidget* window = control->window();
+    // At each level up to the window, a covering sibling stacked above the control's
+    // ancestor there hides it: a view's panel over the catalogue, the calendar over the
+    // diary's text. Covered where its middle is: a panel's edge over a control's margin
+    // leaves it seen.
+    const QPoint middle = control->rect().center();
+    for (const QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const QPoint at = control->mapTo(parent, middle);
+        const QObjectList& stack = parent->children();  // bottom first, as raise() orders them
+        for (qsizetype i = stack.indexOf(w) + 1; i < stack.size(); ++i) {
+            const auto* panel = qobject_cast<const QWidget*>(stack[i]);
+            if (panel && panel->property(kCovering).toBool() && !panel->isHidden() &&
+                panel->geometry().contains(at))
+                return true;
+        }
+    }
+    return false;
+}
+
 Views::Views(const Panels& panels, QObject* parent) : QObject(parent), panels_(panels) {
-    for (QWidget* panel : {panels_.profile, panels_.diary, panels_.charts}) panel->hide();
+    for (QWidget* panel : {panels_.profile, panels_.diary, panels_.charts}) {
+        panel->hide();
+        markAsCovering(panel);
+    }
+}
+
+void Views::giveKeysTo(View view) {
+    if (view != current_ || view == View::Calculator) return;
+    focusFirstIn(view == View::Profile ? panels_.profile
+                 : view == View::Diary ? panels_.diary
+                                       : panels_.charts);
 }
 
 void Views::show(View view) {

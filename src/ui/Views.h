@@ -26,6 +26,9 @@ public:
 
     View current() const { return current_; }
     void show(View view);
+    // The keys into the panel of the view shown (its first control), as when the toolbar's
+    // button or shortcut opened it from the keyboard.
+    void giveKeysTo(View view);
 
 signals:
     void changed(View now);
@@ -36,5 +39,12 @@ private:
     Panels panels_;
     View current_ = View::Calculator;
 };
+
+// A panel that lies over the window's other controls while it shows (the views' panels, the
+// custom-food and nutrient panels). What a shown one covers is passed over by Tab and left out
+// of what a screen reader reads: it cannot be seen.
+void markAsCovering(QWidget* panel);
+// Whether control's middle lies under a shown covering panel stacked above it.
+bool isCovered(const QWidget* control);
 
 }  // namespace tarvelo

@@ -315,16 +315,53 @@ TEST_F(CataloguePages, SearchesSeeFoodsStoredSince) {
     listPage(db_, rice, 0, &memo);
     ASSERT_TRUE(db_.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90001, '糙米饭', '111')"));
+    // Every page of the search, in order: where a new food ranks is the search's affair.
+    const auto allFound = [&] {
+        QList<SlotItem> items;
+        for (int offset = 0; offset < countRecords(db_, rice, &memo); offset += kPageSize)
+            items += listPage(db_, rice, offset, &memo).items;
+        return items;
+    };
     EXPECT_EQ(countRecords(db_, rice, &memo), before + 1);
-    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items, (QList<SlotItem>{{"糙米饭", "111"}}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"糙米饭", "111"}));
 
     DatabaseConnection other;
     ASSERT_TRUE(other.openDatabase(folder_.path("mcm.db")));
     ASSERT_TRUE(other.executeStatement(
         "INSERT INTO 食物 (编号, 名字, 热量) VALUES (90002, '黑米饭', '222')"));
     EXPECT_EQ(countRecords(db_, rice, &memo), before + 2);
-    EXPECT_EQ(listPage(db_, rice, int(before), &memo).items,
-              (QList<SlotItem>{{"糙米饭", "111"}, {"黑米饭", "222"}}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"糙米饭", "111"}));
+    EXPECT_TRUE(allFound().contains(SlotItem{"黑米饭", "222"}));
+}
+
+// A search with more matches than are put in order at once pages through them all, each once,
+// in the order of the whole search.
+TEST_F(CataloguePages, ASearchOfManyMatchesPagesThroughThemInOrder) {
+    // Names whose rank has nothing to do with their 编号: some longer, some with a product word.
+    const auto nameOf = [](int i) {
+        return QStringLiteral("测试饼%1").arg(i) + QString((i * 7) % 13, u'片');
+    };
+    for (int i = 0; i < 450; ++i) {
+        ASSERT_TRUE(db_.executeStatement("INSERT INTO 食物 (编号, 名字, 热量) VALUES (?, ?, '1')",
+                                         {100000 + i, nameOf(i)}));
+    }
+    const ListingSource cake{Kind::FoodSearch, QStringLiteral("测试饼")};
+    SearchMemo memo;
+    const qint64 count = countRecords(db_, cake, &memo);
+    ASSERT_EQ(count, 450);
+    QStringList paged;
+    for (int offset = 0; offset < count; offset += kPageSize) {
+        for (const SlotItem& item : listPage(db_, cake, offset, &memo).items) paged << item.name;
+    }
+    QStringList expected;
+    SearchMemo fresh;
+    for (const SearchHit& hit : [&] {
+             readCatalogueNames(db_, fresh);
+             return fresh.foods.index.find(cake.text);
+         }()) {
+        expected << nameOf(int(hit.id - 100000));
+    }
+    EXPECT_EQ(paged, expected);
 }
 
 // The window reads the names a few at a time after it shows; a search then finds what it

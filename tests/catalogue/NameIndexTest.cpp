@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 #include "catalogue/CatalogueSearch.h"
@@ -33,6 +34,14 @@ const QByteArray kSimplified =
     "雞\t鸡\n"
     "紅\t红\n";
 
+// The 编号 of what a text finds, best first.
+// Forgiving input is tried when fewer than `enough` are found (0: never).
+QList<qint64> idsOf(const NameIndex& index, const QString& text, qsizetype enough = 10) {
+    QList<qint64> ids;
+    for (const SearchHit& hit : index.find(text, nullptr, enough)) ids.append(hit.id);
+    return ids;
+}
+
 struct Food {
     qint64 id;
     std::optional<QString> name;
@@ -58,23 +67,23 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
         QList<qint64> found;
     };
     const Case cases[] = {
-        // exact name, then starting with, then containing, in 编号 order within each
-        {"鸡蛋", {3, 1, 2, 10}},
-        {"雞蛋", {3, 1, 2, 10}},  // traditional characters find the simplified names
+        // equal, then names that end in it before one that adds a product word (鸡蛋饼)
+        {"鸡蛋", {3, 10, 2, 1}},
+        {"雞蛋", {3, 10, 2, 1}},  // traditional characters find the simplified names
         {"紅柿", {2}},
         {"马铃薯", {7}},  // by alias, after every name match
-        {"茄", {10, 4}},  // a name starting with it before one containing it
+        {"茄", {4, 10}},  // an other name equal to it before a name that holds it
         {"豆", {5, 7}},
-        {"子", {4, 10, 3}},  // 鸡蛋's alias 鸡子 after the names
+        {"子", {4, 3, 10}},  // names that end in it (what they are), the name first
         {"无名", {}},        // a row without a name is never found
         // pinyin: the whole name, then names starting with it, then containing it
-        {"jd", {3, 1, 2, 10}},
-        {"jidan", {3, 1, 2, 10}},
-        {"jid", {3, 1, 2, 10}},
-        {"jdan", {3, 1, 2, 10}},
-        {"JI Dan", {3, 1, 2, 10}},
-        {"鸡d", {3, 1, 2, 10}},
-        {"鸡 蛋", {3, 1, 2, 10}},  // a space left out
+        {"jd", {3, 10, 2, 1}},
+        {"jidan", {3, 10, 2, 1}},
+        {"jid", {3, 10, 2, 1}},
+        {"jdan", {3, 10, 2, 1}},
+        {"JI Dan", {3, 10, 2, 1}},
+        {"鸡d", {3, 10, 2, 1}},
+        {"鸡 蛋", {3, 10, 2, 1}},  // a space left out
         {"xhs", {2}},
         {"xgs", {2}},  // every reading of 红
         {"cqz", {4}},
@@ -87,8 +96,8 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
         {"boh", {6}},
         {"ad", {9}},  // Latin letters of a name are typed as themselves
         {"AD", {9}},
-        {"qz", {10, 4}},
-        {"q", {10, 4}},
+        {"qz", {4, 10}},
+        {"q", {4, 10}},
         {"xhsc", {}},  // 炒 has no reading to match c
         {"jdx", {}},
         {"dj", {}},                          // in the order of the name only
@@ -96,7 +105,7 @@ TEST(NameIndex, FindsByNameAliasAndPinyinBestMatchFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(index.find(QString::fromUtf8(c.text)), c.found);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), c.found);
     }
 }
 
@@ -106,13 +115,13 @@ TEST(NameIndex, FindsNamesAddedLaterAndNoneAfterClearing) {
     NameIndex index(tables);
     const QString egg = QStringLiteral("鸡蛋");
     index.append(3, &egg, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), (QList<qint64>{3}));
     const QString cake = QStringLiteral("鸡蛋饼");
     index.append(11, &cake, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("jd")), (QList<qint64>{3, 11}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), (QList<qint64>{3, 11}));
     EXPECT_EQ(index.lastId(), 11);
     index.clear();
-    EXPECT_EQ(index.find(QStringLiteral("jd")), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("jd")), QList<qint64>{});
     EXPECT_EQ(index.lastId(), 0);
 }
 
@@ -124,9 +133,122 @@ TEST(NameIndex, KeysThatFollowTheReadingsInManyWaysAreFoundOrRefused) {
     NameIndex index(tables);
     const QString name(30, u'嗯');
     index.append(1, &name, nullptr);
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(29) + u'x'), QList<qint64>{});
-    EXPECT_EQ(index.find(QStringLiteral("n").repeated(31)), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(30)), (QList<qint64>{1}));
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(29) + u'x', 0), QList<qint64>{});
+    EXPECT_EQ(idsOf(index, QStringLiteral("n").repeated(31), 0), QList<qint64>{});
+}
+
+// Other names are found as names are, by pinyin too, and say which one matched; a name equal
+// to the text comes first, the plain food before what is made of it, a usual reading before a
+// rare one, and what the user logged more often before the rest.
+TEST(NameIndex, RanksWhatPeopleMeanFirstAndSaysWhichOtherNameMatched) {
+    const CharacterTables tables(
+        "字\t读音\t罕用读音\n"
+        "花\thua\t\n生\tsheng\t\n酱\tjiang\t\n土\ttu\tdu\n"
+        "豆\tdou\t\n鸡\tji\t\n浆\tjiang\t\n带\tdai\t\n壳\tke qiao\t\n"
+        "落\tluo la\t\n番\tfan\t\n茄\tqie\t\n西\txi\t\n红\thong\t\n柿\tshi\t\n",
+        "繁体\t简体\n");
+    NameIndex index(tables);
+    const auto add = [&](qint64 id, const QString& name, const QString& others) {
+        index.append(id, &name, &others);
+    };
+    add(1, "花生酱", "");
+    add(2, "带壳花生(生)", "土豆、落花生");
+    add(3, "土豆", "");
+    add(4, "土鸡", "");
+    add(5, "豆浆", "");
+    add(6, "西红柿", "番茄");
+    add(7, "番茄酱", "");
+    struct Case {
+        const char* text;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"花生", {2, 1}},  // the peanut before the peanut butter
+        {"huasheng", {2, 1}},
+        {"土豆", {3, 2}},    // the name before an other name equal to it
+        {"fanqie", {6, 7}},  // an other name equal to the keys before a name that starts so
+        {"番茄", {6, 7}},
+        {"dj", {5, 4}},  // 豆浆 by usual readings before 土鸡 by 土's rare reading du
+        {"luohuasheng", {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), c.found);
+    }
+    const QList<SearchHit> tomato = index.find(QStringLiteral("fanqie"));
+    ASSERT_FALSE(tomato.isEmpty());
+    EXPECT_EQ(tomato.first().id, 6);
+    EXPECT_EQ(index.otherNameOf(tomato.first()), QStringLiteral("番茄"));
+    EXPECT_EQ(index.otherNameOf(index.find(QStringLiteral("花生")).first()), QString());
+
+    // Logged before: more often and more lately first, after the plain-before-product rule.
+    const LoggedItems logged{{index.keyOf(QStringLiteral("土鸡")), 5.0}};
+    QList<qint64> ids;
+    for (const SearchHit& hit : index.find(QStringLiteral("tu"), &logged, 0)) ids.append(hit.id);
+    EXPECT_EQ(ids, (QList<qint64>{4, 3, 2}));
+}
+
+// Forgiving input, tried when the rest finds too little and ranked after it: the fuzzy pairs
+// of input methods, a character of the same sound, one slipped or swapped letter in full
+// pinyin; not in short keys, and never two slips.
+TEST(NameIndex, ForgivesSlipsOfKeysAndInputMethodAfterExactMatches) {
+    const CharacterTables tables(
+        "字\t读音\t罕用读音\n"
+        "鸡\tji\t\n蛋\tdan\t\n旦\tdan\t\n西\txi\t\n红\thong\t\n"
+        "柿\tshi\t\n圣\tsheng\t\n女\tnv\t\n果\tguo\t\n",
+        "繁体\t简体\n");
+    NameIndex index(tables);
+    const QString egg = QStringLiteral("鸡蛋");
+    const QString tomato = QStringLiteral("西红柿");
+    const QString cherry = QStringLiteral("圣女果");
+    index.append(1, &egg, nullptr);
+    index.append(2, &tomato, nullptr);
+    index.append(3, &cherry, nullptr);
+    struct Case {
+        const char* text;
+        QList<qint64> found;
+    };
+    const Case cases[] = {
+        {"鸡旦", {1}},        // a character of the same sound
+        {"jidna", {1}},       // two letters swapped
+        {"jidab", {1}},       // one slipped
+        {"jiddan", {1}},      // one extra
+        {"xihongsi", {2}},    // s for sh
+        {"xihonsi", {2}},     // and on for ong
+        {"shengnuguo", {3}},  // u for ü
+        {"jidnb", {}},        // two slips
+        {"jdn", {}},          // too short to be a slip
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text)), c.found);
+        EXPECT_EQ(idsOf(index, QString::fromUtf8(c.text), 0), QList<qint64>{});
+    }
+}
+
+// Asked for only the best few in order, the index gives those as a full ordering would, and
+// every other match after them.
+TEST(NameIndex, TheBestFewInOrderAreThoseOfTheWholeOrder) {
+    const CharacterTables tables(kReadings, kSimplified);
+    NameIndex index(tables);
+    for (int i = 1; i <= 600; ++i) {
+        // Names of many lengths and kinds, so that the order has much to decide.
+        const QString name =
+            QString(i % 7 + 1, u'西') + (i % 3 ? QStringLiteral("鸡蛋") : QStringLiteral("鸡蛋饼"));
+        index.append(i, &name, nullptr);
+    }
+    const QList<SearchHit> whole = index.find(QStringLiteral("jd"));
+    const QList<SearchHit> best = index.find(QStringLiteral("jd"), nullptr, 10, 25);
+    ASSERT_EQ(whole.size(), 600);
+    ASSERT_EQ(best.size(), whole.size());
+    EXPECT_EQ(best.mid(0, 25), whole.mid(0, 25));
+    QList<qint64> a, b;
+    for (const SearchHit& h : whole) a.append(h.id);
+    for (const SearchHit& h : best) b.append(h.id);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
 }
 
 // The shipped tables, as the catalogue build made them from Unihan and OpenCC.

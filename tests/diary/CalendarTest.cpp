@@ -213,5 +213,24 @@ TEST(CalendarTest, MonthCellsPutEachRowUnderItsOwnDay) {
         EXPECT_TRUE(cell.afterToday);
 }
 
+// A screen reader hears a whole day in either of its two cells, and each row by its week.
+TEST(CalendarTest, EachDayIsSpokenWholeAndEachRowByItsWeek) {
+    const CalendarMonth february(2026, 2);  // starts on a Sunday
+    DiaryMonth rows;
+    rows.insert(5, dayRow("五号", ""));
+    rows.insert(28, dayRow("写了", "60", "1800", "200", "1500", true));
+    QStringList spoken;
+    for (const CalendarDayCells& cell : calendarMonthCells(february, rows, QDate(2026, 2, 28))) {
+        if (cell.place.day == 1 || cell.place.day == 5 || cell.place.day == 28)
+            spoken << calendarSpokenText(february, cell);
+    }
+    EXPECT_EQ(spoken, QStringList({"2月1日 星期日", "2月5日 星期四，有日记",
+                                   "2月28日 星期六，有日记，体重:60，热量平衡:100"}));
+    EXPECT_EQ(calendarRowHeading(0), QStringLiteral("表头"));
+    EXPECT_EQ(calendarRowHeading(1), QStringLiteral("第1周"));
+    EXPECT_EQ(calendarRowHeading(2), QStringLiteral("第1周（体重和热量平衡）"));
+    EXPECT_EQ(calendarRowHeading(11), QStringLiteral("第6周"));
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -7,6 +7,8 @@
 //   tarvelo_driver [options] hold <database>               hold a write transaction until a
 //                                                          line "commit" or "rollback" comes in
 //   tarvelo_driver [options] crash <database> <log> <seed> random actions until killed
+//   tarvelo_driver [options] readers <database>            on the screen, for a screen reader:
+//                                                          views and dialogs shown on command
 //
 // Options: --as-owner (give up root's way past permission bits first), --busy-timeout <ms>,
 // --today <yyyy-mm-dd>, --file-size-limit <bytes>.
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "CrashActions.h"
+#include "ReaderActions.h"
 #include "app/MainWindow.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
@@ -163,9 +166,12 @@ int main(int argc, char* argv[]) {
         return driver::save(path, args[2], args[3]);
     }
     if (command == QStringLiteral("hold") && args.size() == 2) return driver::hold(path);
+    if (command == QStringLiteral("readers") && args.size() == 2)
+        return driver::runForReaders(path);
     if (command == QStringLiteral("crash") && args.size() == 4) {
         return driver::runCrashActions(path, args[2], args[3].toUInt());
     }
-    std::fprintf(stderr, "usage: tarvelo_driver [options] open|save|hold|crash <database> ...\n");
+    std::fprintf(stderr,
+                 "usage: tarvelo_driver [options] open|save|hold|crash|readers <database> ...\n");
     return 2;
 }

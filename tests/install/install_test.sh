@@ -38,6 +38,12 @@ fail() {
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 program="$scratch/prefix/bin/tarvelo"
 [ -x "$program" ] || fail "no program installed at $program"
+# The manual in English and, where man looks for a Chinese reader's, in Chinese.
+for page in man/man1/tarvelo.1.gz man/zh_CN/man1/tarvelo.1.gz; do
+    [ -s "$scratch/prefix/share/$page" ] || fail "no manual page share/$page"
+done
+zcat "$scratch/prefix/share/man/zh_CN/man1/tarvelo.1.gz" | grep -q '快捷键' ||
+    fail "the Chinese manual page is not Chinese"
 # The driver, where the user can run it (the build folder may be closed to them).
 cp "$driver" "$scratch/driver"
 chmod 755 "$scratch/driver"

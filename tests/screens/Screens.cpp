@@ -1,8 +1,9 @@
 // Screenshots of every view of the window on a small fixed diary (one user, four weighed
 // days, two lines today), for comparing two builds pixel by pixel:
-//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the progress charts and
-//                              the report (20-progress-all.png … 24-report-window.png, and
-//                              25-report.pdf) into FOLDER
+//   tarvelo_screens FOLDER     writes 0-start.png … 14-edit-menu.png, the search as typed
+//                              (15-search-other-name.png, 16-search-nothing-other-tab.png),
+//                              the progress charts and the report (20-progress-all.png …
+//                              24-report-window.png, and 25-report.pdf) into FOLDER
 // Run it on an X server (tools/dev.sh screens) to see the faces a user sees.
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,14 @@ int main(int argc, char** argv) {
     f.ui().编辑框2->setText(QStringLiteral("jd"));
     QTest::mouseClick(f.ui().超级按钮7, Qt::LeftButton);
     shot("10-pinyin-search");
+    // Typed as a user types: the list follows the word; an other name says why a food is there.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("土豆"));
+    shot("15-search-other-name");
+    // Nothing among the foods: the list says so, and that the exercises have it.
+    f.ui().编辑框2->clear();
+    commitTyped(f.ui().编辑框2, QStringLiteral("跑步"));
+    shot("16-search-nothing-other-tab");
 
     // Progress: a half year's history in each period, and the report of the last 90 days.
     f.logIn(QStringLiteral("李雷"));
@@ -200,5 +209,29 @@ int main(int argc, char** argv) {
     });
     QTest::mouseClick(f.ui().编辑钮, Qt::LeftButton);
 
+    // The keys on the toolbar, as Tab from the last control of the window brings them there.
+    f.ui().actionCalculator->trigger();
+    f.window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window())) qWarning("the window is not active");
+    f.ui().关闭钮->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.window().focusWidget(), Qt::Key_Tab);
+    shot("30-toolbar-focus");
+    // A chart's points as a table, opened from the keyboard.
+    f.ui().actionDiary->trigger();
+    QTest::mouseClick(f.ui().按钮11, Qt::LeftButton);
+    f.ui().曲线图控件1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.ui().曲线图控件1, Qt::Key_Return);
+    QTest::qWait(300);
+    if (QWidget* table = f.window().findChild<QWidget*>(QStringLiteral("pointsTable")))
+        table->grab().save(out + "/31-points-table.png");
+    f.ui().actionHelp->trigger();
+    QTest::qWait(300);
+    if (QWidget* help = f.window().findChild<QDialog*>(QStringLiteral("HelpWindow"))) {
+        if (auto* keys = help->findChild<QPushButton*>(QStringLiteral("按钮1")))
+            QTest::mouseClick(keys, Qt::LeftButton);
+        QTest::qWait(100);
+        help->grab().save(out + "/32-help-keys.png");
+    }
     return 0;
 }

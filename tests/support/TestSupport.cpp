@@ -13,9 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -54,7 +54,10 @@ bool storeDayWeight(DatabaseConnection& db, const QString& user, const DateKey& 
 
 WindowFixture::WindowFixture(WindowSetup setup) {
     clock::setFixedToday(QDate(2026, 3, 5));
-    setWebOpener([this](const QUrl& url) { openedAddresses.append(url); });
+    setWebOpener([this](const QUrl& url) {
+        openedAddresses.append(url);
+        return systemOpens;
+    });
     setProgramEnder([this] { ++programEnds; });
     if (!setup.fileContent.isEmpty()) {
         QFile file(databasePath());

@@ -9,9 +9,9 @@
 #include <ostream>
 
 #include "app/MainWindow.h"
-#include "data/Settings.h"
 #include "data/Database.h"
 #include "data/DateKey.h"
+#include "data/Settings.h"
 #include "day/NutrientData.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
@@ -111,6 +111,7 @@ public:
     void openPanel(Panel panel);
 
     QList<QUrl> openedAddresses;
+    bool systemOpens = true;  // false: as on a computer without a browser or file manager
     int programEnds = 0;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,12 +16,15 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/ExportDialog.h"
+#include "backup/Backup.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
@@ -99,7 +103,7 @@ TEST_F(BackupWindow, TheDataButtonAtTheToolbarsEndOffersItsFourActions) {
     ASSERT_TRUE(f.ui().actionData->menu());
     QStringList captions;
     for (QAction* action : f.ui().actionData->menu()->actions()) captions << action->text();
-    EXPECT_EQ(captions, QStringList({"备份…", "恢复…", "导出 CSV…", "报告…"}));
+    EXPECT_EQ(captions, QStringList({"备份…", "恢复…", "导出表格…", "报告…"}));
     // After 关于, in the toolbar's row.
     const QWidget* about = bar->widgetForAction(f.ui().actionAbout);
     EXPECT_EQ(button->y(), about->y());
@@ -584,6 +588,76 @@ TEST_F(BackupWindow, ADaySavedInTheWindowIsExportedWithUnitsBalanceAndNutrients)
             {"2026-03-05", kBo, "", "161.8", "105", "1500", "", "-1443.2", "14.9", "9.6", "5.4",
              "0", "147", "膳食纤维1项未测"},
         }));
+}
+
+// The dialogs open where the user keeps their files: the documents folder, or home on an account
+// without one (a dialog started in a missing folder takes its name for the file's and cannot
+// be answered); a restore opens the folder of the automatic copies, hidden beside the data.
+TEST_F(BackupWindow, FileDialogsStartWhereTheUsersFilesAre) {
+    test::TempFolder home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path(QString())));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(QStringLiteral(".config"))));
+    const QString homePath = QDir(home.path(QString())).absolutePath();
+    const auto answerExportDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget()))
+                click(dialog->form().导出_确定);
+        });
+    };
+
+    ASSERT_TRUE(QDir(backupFolder(f.databasePath())).removeRecursively());
+    backUp();
+    answerExportDialog();
+    exportCsv();
+    restore();
+    ASSERT_TRUE(QDir(homePath).mkdir(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir().mkpath(backupFolder(f.databasePath())));
+    backUp();
+    answerExportDialog();
+    exportCsv();
+    restore();
+
+    const QString documents = homePath + QStringLiteral("/Documents");
+    EXPECT_EQ(
+        files.asked(),
+        QStringList(
+            {QStringLiteral("备份|") + homePath + QStringLiteral("/纤程簿备份-2026-03-05.db"),
+             QStringLiteral("导出表格|") + homePath, QStringLiteral("恢复|") + homePath,
+             QStringLiteral("备份|") + documents + QStringLiteral("/纤程簿备份-2026-03-05.db"),
+             QStringLiteral("导出表格|") + documents,
+             QStringLiteral("恢复|") + backupFolder(f.databasePath())}));
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'\n').toStdString();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+}
+
+// The export's days read as the window writes them, and fit their boxes.
+TEST_F(BackupWindow, TheExportsDaysReadAsTheWindowWritesThem) {
+    f.logIn(kAnna);
+    QString shown;
+    bool fits = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        QDateEdit* from = dialog->form().导出_结束日期;
+        shown = from->text();
+        QStyleOptionSpinBox option;
+        option.initFrom(from);
+        const QRect field = from->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                          QStyle::SC_SpinBoxEditField, from);
+        fits = from->fontMetrics().horizontalAdvance(QStringLiteral("2026年12月30日")) <=
+               field.width();
+        click(dialog->form().导出_取消);
+    });
+    exportCsv();
+    EXPECT_EQ(shown, kToday);
+    EXPECT_TRUE(fits);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -640,8 +641,8 @@ TEST(CatalogueWindow, SearchMatchesPercentAndUnderscoreLiterally) {
         {"%脱", {"50%脱脂奶"}},
         {"脂_酸", {"低脂_酸奶"}},
         {"0%", {"50%脱脂奶"}},
-        {"奶", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},
-        {"", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},  // every food that has a name
+        {"奶", {"全脂奶", "低脂_酸奶", "50%脱脂奶"}},  // each is a 奶: the shortest name first
+        {"", {"50%脱脂奶", "低脂_酸奶", "全脂奶"}},    // every food that has a name
         {"豆", {}},
     };
     CatalogueWindow w(foods, {});
@@ -683,16 +684,16 @@ TEST(CatalogueWindow, SearchFindsWhatPeopleTypeBestMatchFirst) {
         {"initials of three", {}, "xhs", {"西红柿"}, -1},
         {"the second reading of 长", {}, "cqz", {"长茄子"}, -1},
         {"the name itself first", {}, "鸡蛋", {"鸡蛋"}, -1},
-        {"the name, then names starting with it, then containing it",
+        {"the name, then the names that are kinds of it, before what is made of it",
          {},
          "牛奶",
-         {"牛奶", "牛奶菠萝", "牛奶果"},
+         {"牛奶", "高脂牛奶", "中脂牛奶", "低脂牛奶"},
          -1},
         {"traditional characters", {}, "雞蛋", {"鸡蛋"}, -1},
         {"by alias",
          {},
          "马铃薯",
-         {"红土豆(粉红珍珠土豆)", "土豆", "土豆(2022年采样)", "小土豆(珍珠土豆)", "土豆淀粉",
+         {"土豆", "土豆(2022年采样)", "小土豆(珍珠土豆)", "红土豆(粉红珍珠土豆)", "土豆淀粉",
           "冷冻薯条"},
          6},
         {"an exercise by pinyin", [](W& w) { w.tab(5); }, "tiaosheng", {"跳绳", "跳绳(慢速)"}, -1},
@@ -1273,6 +1274,212 @@ TEST(CatalogueWindow, CategoriesComeInTheCataloguesOwnOrder) {
     ASSERT_GT(shipped.ui().列表框1->count(), 2);
     EXPECT_EQ(shipped.ui().列表框1->item(0)->text(), "全部");
     EXPECT_EQ(shipped.ui().列表框1->item(1)->text(), "谷薯类");
+}
+
+// ---------------------------------------------------------------- searching as one types
+
+using test::commitTyped;
+using test::storeLedgerLine;
+using test::typeInto;
+
+// The list follows each key typed, with no 搜索 pressed; an emptied box, or Escape, shows the
+// category chosen again, counted as before the search.
+TEST(CatalogueWindow, TheListFollowsEachKeyAndAnEmptyBoxShowsTheCategoryAgain) {
+    CatalogueWindow w;
+    w.activate();
+    QLineEdit* box = w.ui().编辑框2;
+    box->setFocus();
+    const QStringList allFoods = w.slotNames();
+    const QString allCount = w.countCaption();
+
+    QStringList counts;
+    for (const char* key : {"j", "i", "d", "a", "n"}) {
+        QTest::keyClicks(box, QString::fromLatin1(key));
+        counts << w.countCaption();
+    }
+    EXPECT_EQ(w.state().listing, CatalogueState::Listing::Search);
+    EXPECT_EQ(w.slotNames().first(), QStringLiteral("鸡蛋"));
+    // Each key narrowed the list: no two counts alike, and none the whole catalogue's.
+    EXPECT_EQ(QSet<QString>(counts.begin(), counts.end()).size(), counts.size())
+        << counts.join(u' ').toStdString();
+    EXPECT_FALSE(counts.contains(allCount));
+
+    for (int i = 0; i < 5; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(w.slotNames(), allFoods);
+    EXPECT_EQ(w.countCaption(), allCount);
+    EXPECT_EQ(w.state().listing, CatalogueState::Listing::Catalogue);
+
+    // Chinese as an input method hands it over, then Escape: the category chosen before.
+    w.category(QStringLiteral("水果"));
+    const QStringList fruit = w.slotNames();
+    const QString fruitCount = w.countCaption();
+    commitTyped(box, QStringLiteral("香蕉"));
+    EXPECT_EQ(w.slotNames().first(), QStringLiteral("香蕉"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(w.slotNames(), fruit);
+    EXPECT_EQ(w.countCaption(), fruitCount);
+    // 搜索 and Enter still search what the box holds.
+    box->setText(QStringLiteral("jd"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(w.slotNames().first(), QStringLiteral("鸡蛋"));
+}
+
+// A tab ends the search and empties the box with it: the box never shows a word over a list
+// that is not that word's.
+TEST(CatalogueWindow, ATabEndsTheSearchAndEmptiesTheBox) {
+    CatalogueWindow w;
+    w.activate();
+    commitTyped(w.ui().编辑框2, QStringLiteral("鸡蛋"));
+    ASSERT_EQ(w.slotNames().first(), QStringLiteral("鸡蛋"));
+    w.tab(5);
+    EXPECT_EQ(w.ui().编辑框2->text(), QString());
+    EXPECT_EQ(w.slotNames().first(), QStringLiteral("散步(很慢,<3.2公里/小时)"));
+    EXPECT_EQ(w.countCaption(), QStringLiteral("共有200条记录"));
+    commitTyped(w.ui().编辑框2, QStringLiteral("跳绳"));
+    w.tab(1);
+    EXPECT_EQ(w.ui().编辑框2->text(), QString());
+    EXPECT_EQ(w.countCaption(), QStringLiteral("共有2180条记录"));
+}
+
+// A search that finds nothing says so in the list, and says when the other catalogue has it.
+TEST(CatalogueWindow, AnEmptyResultSaysSoAndWhatTheOtherTabHolds) {
+    CatalogueWindow w;
+    w.activate();
+    QLabel* note = w.ui().搜索_提示标签;
+    EXPECT_TRUE(note->isHidden());
+    struct Case {
+        int tab;
+        const char* text;
+        const char* said;  // empty: no note
+    };
+    const Case cases[] = {
+        {1, "跑步", "没有找到“跑步”。“运动”里有6条。"},
+        {5, "鸡蛋", "没有找到“鸡蛋”。食物（“早餐”“午餐”“晚餐”“点心”）里有"},
+        {1, "xqxqxq", "没有找到“xqxqxq”。可以换个叫法，或输入拼音、拼音首字母。"},
+        {1, "鸡蛋", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.tab(c.tab);
+        commitTyped(w.ui().编辑框2, QString::fromUtf8(c.text));
+        if (*c.said) {
+            EXPECT_FALSE(note->isHidden());
+            EXPECT_TRUE(note->text().startsWith(QString::fromUtf8(c.said)))
+                << note->text().toStdString();
+            EXPECT_EQ(w.countCaption(), QStringLiteral("共有0条记录"));
+            EXPECT_EQ(w.slotNames(), padded({}));
+        } else {
+            EXPECT_TRUE(note->isHidden());
+        }
+    }
+    // The note goes with the search.
+    w.tab(1);
+    commitTyped(w.ui().编辑框2, QStringLiteral("跑步"));
+    ASSERT_FALSE(note->isHidden());
+    QTest::keyClick(w.ui().编辑框2, Qt::Key_Escape);
+    EXPECT_TRUE(note->isHidden());
+}
+
+// A result found by an other name shows it after the name; the name is still what is added.
+TEST(CatalogueWindow, AResultFoundByAnOtherNameSaysWhichAndAddsTheFood) {
+    CatalogueWindow w;
+    w.activate();
+    commitTyped(w.ui().编辑框2, QStringLiteral("土豆"));
+    const QStringList names = w.slotNames();
+    ASSERT_EQ(names.first(), QStringLiteral("土豆"));
+    const int peanut = int(names.indexOf(QStringLiteral("带壳花生(生)")));
+    ASSERT_GE(peanut, 0) << names.join(u' ').toStdString();
+    auto* potato = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).energy);
+    auto* shell = qobject_cast<ElidingLabel*>(w.browser().itemSlot(peanut + 1).energy);
+    ASSERT_TRUE(potato && shell);
+    EXPECT_EQ(potato->note(), QString());
+    EXPECT_EQ(shell->note(), QStringLiteral("（别名：土豆）"));
+    // Drawn whole, or when too long for the slot said whole by the hover tip.
+    const QString whole = QStringLiteral("314 大卡（别名：土豆）");
+    if (shell->shownText() != whole) {
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), shell->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(shell, &hover);
+        ASSERT_NE(visibleTip(), nullptr);
+        EXPECT_EQ(drawnText(visibleTip()), whole);
+        hideToolTips();
+    }
+
+    QSignalSpy added(&w.browser(), &CatalogueBrowser::addToLedgerRequested);
+    w.click(w.browser().itemSlot(peanut + 1).add);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().first().toString(), QStringLiteral("带壳花生(生)"));
+    // By pinyin alike.
+    commitTyped(w.ui().编辑框2, QString());
+    w.ui().编辑框2->clear();
+    commitTyped(w.ui().编辑框2, QStringLiteral("digua"));
+    EXPECT_EQ(qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).energy)->note(),
+              QStringLiteral("（别名：地瓜）"));
+}
+
+// Two long names that begin alike are cut in their middle, so they still look apart, and
+// each shows whole on hover.
+TEST(CatalogueWindow, LongNamesThatBeginAlikeLookApart) {
+    CatalogueWindow w;
+    w.activate();
+    commitTyped(w.ui().编辑框2, QStringLiteral("籼米(台中籼10号)"));
+    ASSERT_EQ(w.slotNames().mid(0, 2),
+              (QStringList{"籼米(台中籼10号)", "籼米(台中籼10号)(2024年采样)"}));
+    auto* first = qobject_cast<ElidingLabel*>(w.browser().itemSlot(1).name);
+    auto* second = qobject_cast<ElidingLabel*>(w.browser().itemSlot(2).name);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(second->shownText(), second->text());  // cut
+    EXPECT_NE(first->shownText(), second->shownText());
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), second->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(second, &hover);
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_EQ(drawnText(visibleTip()), QStringLiteral("籼米(台中籼10号)(2024年采样)"));
+    hideToolTips();
+}
+
+// What the logged-in user logged before ranks first among matches alike, the more often and
+// the more lately the higher; a name equal to the text and the plain food before a product
+// stay first. Another user, or nobody, sees the catalogue's own order.
+TEST(CatalogueWindow, WhatTheUserLoggedBeforeRanksFirstAmongMatchesAlike) {
+    test::WindowFixture f;
+    f.addUser(test::UserRow(QStringLiteral("安娜")));
+    f.addUser(test::UserRow(QStringLiteral("博")));
+    for (int day = 1; day <= 3; ++day) {
+        storeLedgerLine(f.db(), QStringLiteral("安娜"), QStringLiteral("2026年3月%1日").arg(day),
+                        QStringLiteral("1"), QStringLiteral("富士苹果"), "100", "50");
+    }
+    storeLedgerLine(f.db(), QStringLiteral("安娜"), QStringLiteral("2026年3月4日"),
+                    QStringLiteral("1"), QStringLiteral("苹果汁(100%)"), "100", "50");
+    storeLedgerLine(f.db(), QStringLiteral("安娜"), QStringLiteral("2025年3月4日"),
+                    QStringLiteral("1"), QStringLiteral("加拉苹果"), "100", "50");
+    const auto shownFor = [&](const QString& text) {
+        typeInto(f.ui().编辑框2, text);
+        QStringList names;
+        for (int n = 1; n <= ItemSlots::kCount; ++n)
+            names << f.window().catalogue().itemSlot(n).name->text();
+        return names;
+    };
+    const QStringList nobody = shownFor(QStringLiteral("苹果"));
+    ASSERT_EQ(nobody.mid(0, 3), (QStringList{"苹果", "苹果(青皮)", "青龙苹果"}));
+    f.logIn(QStringLiteral("安娜"));
+    for (const char* typed : {"苹果", "pingguo"}) {
+        SCOPED_TRACE(typed);
+        const QStringList anna = shownFor(QString::fromUtf8(typed));
+        // Logged three times lately, then once a year ago, then the rest; the juice, logged
+        // too, stays after every plain apple.
+        EXPECT_EQ(anna.mid(0, 4), (QStringList{"苹果", "苹果(青皮)", "富士苹果", "加拉苹果"}));
+        EXPECT_FALSE(anna.contains(QStringLiteral("苹果汁(100%)")));
+    }
+    // A line saved since counts at the next search.
+    for (int day = 1; day <= 9; ++day) {
+        storeLedgerLine(f.db(), QStringLiteral("安娜"), QStringLiteral("2026年2月%1日").arg(day),
+                        QStringLiteral("1"), QStringLiteral("青龙苹果"), "100", "50");
+    }
+    EXPECT_EQ(shownFor(QStringLiteral("苹果")).mid(0, 3),
+              (QStringList{"苹果", "苹果(青皮)", "青龙苹果"}));
+    f.logIn(QStringLiteral("博"));
+    EXPECT_EQ(shownFor(QStringLiteral("苹果")), nobody);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ protected:
         return queryText(db, "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?", {user, day});
     }
     // A press of the × label, as the user closes the window.
-    void pressClose() { QTest::mousePress(f.ui().关闭钮, Qt::LeftButton); }
+    void pressClose() { QTest::mouseClick(f.ui().关闭钮, Qt::LeftButton); }
 
     WindowFixture f;
     QuestionResponder questions;

@@ -58,8 +58,9 @@ struct ControlRow {
 // not widgets).
 const ControlRow kControls[] = {
     {"标题签", "tarvelo::ElidingLabel", "MainWindow", {0, 0, 984, 24}, false},
-    {"最小化钮", "QLabel", "MainWindow", {912, 0, 20, 20}, false},
-    {"关闭钮", "QLabel", "MainWindow", {948, 0, 20, 20}, false},
+    // Labels in the design that act: buttons drawn as the labels were.
+    {"最小化钮", "QPushButton", "MainWindow", {912, 0, 20, 20}, false},
+    {"关闭钮", "QPushButton", "MainWindow", {948, 0, 20, 20}, false},
     {"左边", "QLabel", "MainWindow", {-4, 19, 8, 581}, false},
     {"右边", "QLabel", "MainWindow", {976, 19, 15, 589}, false},
     {"工具条1", "QToolBar", "MainWindow", {16, 26, 974, 57}, false},
@@ -84,7 +85,7 @@ const ControlRow kControls[] = {
     {"高级表格", "tarvelo::ModelGrid", "MainWindow", {648, 128, 320, 328}, false},
     {"超级按钮6", "tarvelo::ImageButton", "MainWindow", {160, 134, 86, 24}, false},
     {"编辑框2", "QLineEdit", "MainWindow", {264, 135, 192, 24}, false},
-    {"标签4", "QLabel", "MainWindow", {536, 136, 72, 24}, false},
+    {"标签4", "QPushButton", "MainWindow", {536, 136, 72, 24}, false},
     {"超级按钮7", "tarvelo::ImageButton", "MainWindow", {464, 137, 60, 20}, false},
     {"分组框2", "QGroupBox", "MainWindow", {232, 168, 400, 336}, true},
     {"分组框1", "QGroupBox", "MainWindow", {240, 175, 192, 72}, true},
@@ -92,7 +93,7 @@ const ControlRow kControls[] = {
     {"标签1", "tarvelo::ElidingLabel", "MainWindow", {248, 187, 112, 20}, true},
     {"超级按钮9", "tarvelo::ImageButton", "MainWindow", {363, 189, 56, 16}, true},
     {"超级按钮10", "tarvelo::ImageButton", "MainWindow", {373, 216, 23, 23}, true},
-    {"标签5", "QLabel", "MainWindow", {252, 220, 133, 15}, true},
+    {"标签5", "tarvelo::ElidingLabel", "MainWindow", {252, 220, 133, 15}, true},
     {"记录体重_分组框4", "QGroupBox", "MainWindow", {368, 240, 272, 144}, true},
     {"曲线_分组框3", "QGroupBox", "MainWindow", {872, 408, 959, 504}, true},
     {"标签7", "QLabel", "MainWindow", {794, 459, 174, 24}, false},
@@ -506,6 +507,7 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
     polishAll(helpDialog);
     checkCaptionFits(help.标签1, failures);
     checkCaptionFits(help.标签2, failures);
+    checkCaptionFits(help.标签3, failures);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }

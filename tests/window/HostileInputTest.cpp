@@ -216,7 +216,7 @@ QList<Field> fields() {
          },
          stored(),  // and put on the ledger, without a word
          // A name of blanks is no name: refused as an empty one is.
-         {{"only spaces", refused(QStringLiteral("食物名称已存在"))}}},
+         {{"only spaces", refused(QStringLiteral("请输入食物名称"))}}},
         {"custom food energy",
          [](WindowFixture& f) { return f.ui().编辑框6; },
          [](WindowFixture& f) {

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 
 #include "app/AboutWindow.h"
@@ -71,6 +72,42 @@ TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
     help->close();
 }
 
+// Each toolbar command has a shortcut, told in its tip and listed in 帮助; each works.
+TEST(MainWindow, EveryToolbarCommandHasAShortcutToldWhereUsersLook) {
+    test::WindowFixture f;
+    f.ui().actionHelp->trigger();
+    auto* help = f.window().findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    // The keys are a page of 帮助, behind its 快捷键 button.
+    auto* turn = help->findChild<QPushButton*>(QStringLiteral("按钮1"));
+    ASSERT_NE(turn, nullptr);
+    QLabel* page = help->findChild<QLabel*>(QStringLiteral("标签3"));
+    EXPECT_FALSE(page->isVisible());
+    QTest::mouseClick(turn, Qt::LeftButton);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(help->findChild<QLabel*>(QStringLiteral("标签1"))->isVisible());
+    const QString keys = page->text();
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList seen;
+    for (QAction* action : f.ui().工具条1->actions()) {
+        const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        ASSERT_FALSE(shortcut.isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(seen.contains(shortcut)) << shortcut.toStdString();
+        seen << shortcut;
+        EXPECT_TRUE(action->toolTip().contains(shortcut)) << action->toolTip().toStdString();
+        EXPECT_TRUE(keys.contains(shortcut + QStringLiteral("　") + action->text()))
+            << shortcut.toStdString() << " " << action->text().toStdString();
+    }
+    f.window().show();
+    f.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window()));
+    QTest::keyClick(&f.window(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(f.ui().信息_分组框->isVisible());
+    QTest::keyClick(&f.window(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_FALSE(f.ui().信息_分组框->isVisible());
+}
+
 TEST(MainWindow, HelpOpensCentredOverTheWindow) {
     test::WindowFixture f;
     const QRect screen = f.window().screen()->availableGeometry();
@@ -111,6 +148,19 @@ TEST(MessageBox, ShowsTheTextAsWrittenWithOneChineseButton) {
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons.first()->text(), QStringLiteral("确定"));
     EXPECT_EQ(box->escapeButton(), buttons.first());
+}
+
+// A short text leaves the box wide enough for its title beside the title bar's buttons.
+TEST(MessageBox, AShortTextKeepsTheTitleWhole) {
+    const std::unique_ptr<QMessageBox> boxes[] = {
+        buildMessageBox(nullptr, QStringLiteral("保存成功")),
+        buildQuestionBox(nullptr, QStringLiteral("保存吗？"), {QStringLiteral("保存")})};
+    for (const std::unique_ptr<QMessageBox>& box : boxes) {
+        box->show();
+        const int title = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        EXPECT_GE(box->width(), title + 150) << box->text().toStdString();
+        box->hide();
+    }
 }
 
 TEST(MainWindow, ToolbarSwitchesThePanels) {
@@ -253,8 +303,8 @@ TEST(MainWindow, FrameLabelsCloseMinimiseAndDrag) {
     QTest::mouseRelease(f.ui().工具条1, Qt::LeftButton, {}, QPoint(600, 10));
     EXPECT_EQ(f.window().pos(), moved);
 
-    QTest::mousePress(f.ui().关闭钮, Qt::LeftButton);
-    EXPECT_EQ(f.programEnds, 1) << "the close label ends the program at once";
+    QTest::mouseClick(f.ui().关闭钮, Qt::LeftButton);
+    EXPECT_EQ(f.programEnds, 1) << "the close button ends the program at once";
 }
 
 TEST(MainWindow, WebButtonsOpenTheSetAddressesOrSayNoneIsSet) {
@@ -298,6 +348,15 @@ TEST(MainWindow, AboutAndHelpOpenModalAndFresh) {
     EXPECT_TRUE(about->form().编辑框1->isReadOnly());
     QTest::mouseClick(about->form().按钮1, Qt::LeftButton);
     EXPECT_EQ(f.openedAddresses, QList<QUrl>{QUrl::fromLocalFile(file.absolutePath())});
+    EXPECT_TRUE(f.messages().isEmpty());
+    // Where nothing can open a folder, the user is told so, with the folder's path.
+    f.systemOpens = false;
+    QTest::mouseClick(about->form().按钮1, Qt::LeftButton);
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith(QStringLiteral("无法打开文件夹")));
+    EXPECT_TRUE(f.messages()[0].contains(file.absolutePath())) << f.messages()[0].toStdString();
+    f.clearMessages();
+    f.systemOpens = true;
     about->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
