@@ -51,14 +51,18 @@ void LedgerCellDelegate::initStyleOption(QStyleOptionViewItem* option,
     const int room = option->rect.width() - 2 * margin;
     const int needed = option->fontMetrics.horizontalAdvance(option->text);
     if (room <= 0 || needed <= room) return;
-    // Down to three quarters of the face at most; past that the text is cut and its tip
-    // shows it whole.
+    // Faces come in whole pixel sizes: step down until the figure fits, to three quarters of
+    // the face at most; past that the text is cut and its tip shows it whole.
     QFont smaller = option->font;
-    const qreal scale = std::max(0.75, qreal(room) / needed);
-    if (smaller.pointSizeF() > 0) {
-        smaller.setPointSizeF(smaller.pointSizeF() * scale);
-    } else {
-        smaller.setPixelSize(std::max(1, int(smaller.pixelSize() * scale)));
+    const bool pixels = smaller.pixelSize() > 0;
+    const qreal full = pixels ? smaller.pixelSize() : smaller.pointSizeF();
+    for (qreal size = full * room / needed; size >= full * 0.75; size -= full / 32) {
+        if (pixels) {
+            smaller.setPixelSize(std::max(1, int(size)));
+        } else {
+            smaller.setPointSizeF(size);
+        }
+        if (QFontMetrics(smaller).horizontalAdvance(option->text) <= room) break;
     }
     option->font = smaller;
     option->fontMetrics = QFontMetrics(smaller);

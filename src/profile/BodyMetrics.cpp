@@ -159,9 +159,9 @@ MarkerPlacement markerPlacement(QStringView initialWeight, QStringView targetWei
     const double target = textToNumber(targetWeight);
     if (latestWeight.isEmpty()) {
         placement.markerX = kBarLeft;
-        placement.labelText = initialWeight.toString() + QStringLiteral(" kg");
+        placement.labelText = initialWeight.toString() + QStringLiteral(" 公斤");
     } else {
-        placement.labelText = latestWeight.toString() + QStringLiteral(" kg");
+        placement.labelText = latestWeight.toString() + QStringLiteral(" 公斤");
         if (approxEq(target, initial)) {
             placement.markerX = kBarLeft;
         } else {

@@ -52,7 +52,7 @@ QString planCaption(long long plan);
 struct MarkerPlacement {
     int markerX = 0;    // left of the marker picture, in the panel's coordinates
     int labelX = 0;     // left of the weight label beside it
-    QString labelText;  // the weight shown beside the marker, with " kg"
+    QString labelText;  // the weight shown beside the marker, with " 公斤"
 };
 
 inline constexpr int kBarLeft = 124;

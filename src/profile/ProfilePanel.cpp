@@ -18,6 +18,7 @@
 #include "profile/ProfileData.h"
 #include "profile/UserFigures.h"
 #include "ui/Controls.h"
+#include "ui/ElidingLabel.h"
 #include "ui/FirstShow.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
@@ -59,6 +60,10 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
     loggedOutPlan_ = ui_.plan->text();
     setFormFont({ui_.initialCaption, ui_.targetCaption, ui_.markerCaption},
                 formFace("SimSun", 16, true));
+    // A weight typed with many decimals still reads whole beside the bar.
+    for (QLabel* caption : {ui_.initialCaption, ui_.targetCaption, ui_.markerCaption}) {
+        if (auto* eliding = qobject_cast<ElidingLabel*>(caption)) eliding->setShrinkToFit(true);
+    }
     for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
     // On a panel the first window does not show: a group box's font is measured at once.
     whenFirstShown(ui_.progressBox,
@@ -183,8 +188,8 @@ void ProfilePanel::showWeightProgress(const QString& latest) {
     const QString& target = profile.targetWeight;
 
     ui_.latestWeight->setText(latest.isEmpty() ? numberIn(ui_.initialWeight) : latest);
-    ui_.initialCaption->setText(initial + QStringLiteral(" kg"));
-    ui_.targetCaption->setText(target + QStringLiteral(" kg"));
+    ui_.initialCaption->setText(initial + QStringLiteral(" 公斤"));
+    ui_.targetCaption->setText(target + QStringLiteral(" 公斤"));
 
     const MarkerPlacement placement = markerPlacement(initial, target, latest);
     ui_.markerCaption->setText(placement.labelText);

@@ -22,9 +22,30 @@ QFont ElidingLabel::noteFont() const {
     return smaller;
 }
 
+QFont ElidingLabel::captionFont() const {
+    QFont face = font();
+    if (!shrink_ || !note_.isEmpty()) return face;
+    const int room = contentsRect().width();
+    const int needed = fontMetrics().horizontalAdvance(text());
+    // Advances are rounded: a caption as wide as its room may still be cut.
+    if (room <= 0 || needed < room) return face;
+    // Faces come in whole pixel sizes: step down until the caption fits, to three quarters.
+    const bool pixels = face.pixelSize() > 0;
+    const qreal full = pixels ? face.pixelSize() : face.pointSizeF();
+    for (qreal size = full * room / needed; size >= full * 0.75; size -= full / 32) {
+        if (pixels) {
+            face.setPixelSize(std::max(1, int(size)));
+        } else {
+            face.setPointSizeF(size);
+        }
+        if (QFontMetrics(face).horizontalAdvance(text()) < room) break;
+    }
+    return face;
+}
+
 std::pair<QString, QString> ElidingLabel::shownParts() const {
     const int room = contentsRect().width();
-    const QFontMetrics caption = fontMetrics();
+    const QFontMetrics caption(captionFont());
     if (note_.isEmpty()) return {caption.elidedText(text(), mode_, room), QString()};
     const QFontMetrics note(noteFont());
     const int captionWidth = caption.horizontalAdvance(text());
@@ -56,6 +77,7 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
     const auto [caption, note] = shownParts();
     const int flags = static_cast<int>(alignment()) | Qt::TextSingleLine;
     QRect drawn;
+    painter.setFont(captionFont());
     painter.drawText(contentsRect(), flags, caption, &drawn);
     if (note.isEmpty()) return;
     QRect rest = contentsRect();

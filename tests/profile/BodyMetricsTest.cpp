@@ -146,17 +146,17 @@ struct MarkerCase {
 
 TEST(MarkerPlacement, BetweenInitialAndTarget) {
     const MarkerCase cases[] = {
-        {"80", "60", "75", 304, "75 kg"},      // worked example
-        {"80", "60", "80", 124, "80 kg"},      // at the initial weight: left end
-        {"80", "60", "60", 844, "60 kg"},      // at the target: right end
-        {"80", "60", "55", 1024, "55 kg"},     // below the target: beyond the right end
-        {"80", "60", "85.1", -59, "85.1 kg"},  // above the initial: truncated toward zero
-        {"60", "80", "65", 304, "65 kg"},      // gaining towards a higher target
+        {"80", "60", "75", 304, "75 公斤"},      // worked example
+        {"80", "60", "80", 124, "80 公斤"},      // at the initial weight: left end
+        {"80", "60", "60", 844, "60 公斤"},      // at the target: right end
+        {"80", "60", "55", 1024, "55 公斤"},     // below the target: beyond the right end
+        {"80", "60", "85.1", -59, "85.1 公斤"},  // above the initial: truncated toward zero
+        {"60", "80", "65", 304, "65 公斤"},      // gaining towards a higher target
         // No weight recorded: left end, showing the initial weight.
-        {"80", "60", "", 124, "80 kg"},
+        {"80", "60", "", 124, "80 公斤"},
         // Target equal to the initial weight: no ratio, left end.
-        {"80", "80", "75", 124, "75 kg"},
-        {"80", "80", "", 124, "80 kg"},
+        {"80", "80", "75", 124, "75 公斤"},
+        {"80", "80", "", 124, "80 公斤"},
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.initial << " -> " << c.target << ", at " << c.latest);

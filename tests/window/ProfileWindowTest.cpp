@@ -13,6 +13,7 @@
 
 #include "profile/ProfilePanel.h"
 #include "support/TestSupport.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Messages.h"
 #include "ui_MainWindow.h"
 
@@ -184,8 +185,8 @@ TEST_F(ProfileWindow, UpdateChangesEverythingButTheName) {
                      "|| '|' || 目标体重 || '|' || 日期 FROM 用户信息 WHERE 名字 = ?"),
               QStringLiteral("175|女|>30-60|大量|85|70|2026年1月1日"));
     // The progress bar's ends follow at once.
-    EXPECT_EQ(f.ui().透明标签2->text(), QStringLiteral("85 kg"));
-    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("70 kg"));
+    EXPECT_EQ(f.ui().透明标签2->text(), QStringLiteral("85 公斤"));
+    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("70 公斤"));
 }
 
 // Another copy of the program changed the profile after this form was filled: the update
@@ -336,7 +337,7 @@ TEST_F(ProfileWindow, OpeningWithoutDiaryRows) {
     // No weight at all: the marker stands at the left end with the initial weight.
     EXPECT_EQ(ui.图片框3->x(), 124);
     EXPECT_EQ(ui.透明标签4->x(), 174);
-    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("80 kg"));
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("80 公斤"));
 }
 
 TEST_F(ProfileWindow, UsersWithoutWeightsGetFiguresOfTheirOwnProfile) {
@@ -414,7 +415,7 @@ TEST_F(ProfileWindow, LatestWeightIsThatOfTheLatestWeighedDay) {
     EXPECT_EQ(ui.减肥_编辑框3->text(), QStringLiteral("1750"));
     EXPECT_EQ(ui.减肥_编辑框10->text(), QStringLiteral("2712.5"));
     EXPECT_EQ(ui.减肥_标签13->text(), QStringLiteral("体重过重"));
-    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("70 kg"));
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("70 公斤"));
     EXPECT_EQ(ui.图片框3->x(), 484);
 }
 
@@ -429,9 +430,9 @@ TEST_F(ProfileWindow, ProgressMarkerWorkedExample) {
     f.openPanel(Panel::Profile);
 
     const Ui::MainWindow& ui = f.ui();
-    EXPECT_EQ(ui.透明标签2->text(), QStringLiteral("80 kg"));
-    EXPECT_EQ(ui.透明标签3->text(), QStringLiteral("60 kg"));
-    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("75 kg"));
+    EXPECT_EQ(ui.透明标签2->text(), QStringLiteral("80 公斤"));
+    EXPECT_EQ(ui.透明标签3->text(), QStringLiteral("60 公斤"));
+    EXPECT_EQ(ui.透明标签4->text(), QStringLiteral("75 公斤"));
     EXPECT_EQ(ui.图片框3->x(), 304);
     EXPECT_EQ(ui.图片框3->y(), 432);
     EXPECT_EQ(ui.透明标签4->x(), 354);
@@ -449,12 +450,11 @@ TEST_F(ProfileWindow, LongWeightsShowWholeBesideTheBar) {
     addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("82.22222"));
     f.logIn(user);
     f.openPanel(Panel::Profile);
-    for (QLabel* label : {f.ui().透明标签2, f.ui().透明标签3, f.ui().透明标签4}) {
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
-                  label->contentsRect().width())
-            << label->text().toStdString();
+    // Drawn whole, in a smaller face where the unit would not fit otherwise.
+    for (ElidingLabel* label : {f.ui().透明标签2, f.ui().透明标签3, f.ui().透明标签4}) {
+        EXPECT_EQ(label->shownText(), label->text());
     }
-    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("79.9999 kg"));
+    EXPECT_EQ(f.ui().透明标签3->text(), QStringLiteral("79.9999 公斤"));
 }
 
 TEST_F(ProfileWindow, TargetEqualToInitialPutsTheMarkerAtTheLeftEnd) {
@@ -466,7 +466,7 @@ TEST_F(ProfileWindow, TargetEqualToInitialPutsTheMarkerAtTheLeftEnd) {
     f.logIn(user);
     EXPECT_EQ(f.ui().图片框3->x(), 124);
     EXPECT_EQ(f.ui().透明标签4->x(), 174);
-    EXPECT_EQ(f.ui().透明标签4->text(), QStringLiteral("75 kg"));
+    EXPECT_EQ(f.ui().透明标签4->text(), QStringLiteral("75 公斤"));
 }
 
 TEST_F(ProfileWindow, TestButtonComputesFromTheShownLatestWeight) {
