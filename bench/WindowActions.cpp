@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -460,7 +462,17 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                       [&] { click(ui.曲线_报告钮); }, reportBare};
     };
 
-    logIn();
+    // The first login of the session, right after the window shows, while the check of the
+    // whole file that the window's first activation started still runs.
+    // (A user quick to type their name: 50 ms after the window shows.)
+    QTest::qWait(50);
+    const double firstLogin = timeAction(logIn);
+    // Then the check of the whole file, which the start leaves running, ends before the other
+    // actions' first runs, which measure what each costs the first time. (A longer pause lets
+    // the processor slow down, and the next action pays for that.)
+    if (!QTest::qWaitFor([&] { return !window.database().checkUnderWay(); }, 30'000))
+        std::fprintf(stderr, "the check of the whole file did not end within 30 s\n");
+    QTest::qWait(100);
     // The word typed key by key: its pinyin in full (each key a search of its own), and the
     // word itself as an input method gives it, whole.
     const QString typedWord = typedPinyin(s.commonWord, 2);
@@ -771,8 +783,13 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
          [&] { bareCopy(path, folder.filePath(QStringLiteral("bare.db"))); }},
         {"export csv, all users",
          [&] {
+             // Each run writes new files, as the first did: the question whether to replace
+             // the last run's would take an answer left queued by an earlier action and stop
+             // the export there.
+             for (const QString& name :
+                  QDir(folder.path()).entryList({QStringLiteral("纤程簿-*.csv")}, QDir::Files))
+                 QFile::remove(folder.filePath(name));
              files.answerWith(folder.path());
-             answers.answerWith(QStringLiteral("替换"));
          },
          [&] {
              // The dialog is answered once it is open: every user, every day.
@@ -847,6 +864,8 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                 first = t;
             }
         }
+        // The login's first run is the session's first login, timed above.
+        if (std::strcmp(action.name, "login") == 0) first = firstLogin;
         const double median = medianOf(times);
         const double bareMedian = medianOf(bareTimes);
         const double cpuMedian = medianOf(cpuTimes);

@@ -116,7 +116,12 @@ void DatabaseFile::checkWholeFile() {
         },
         [this] {
             QMetaObject::invokeMethod(
-                this, [this] { addMissingIndexes(db_); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    addMissingIndexes(db_);
+                    emit writesAllowed();
+                },
+                Qt::QueuedConnection);
         });
 }
 
@@ -159,6 +164,7 @@ void DatabaseFile::reportDamage(const QString& problem) {
                                "保存。\n重建前的文件已原样另存为“%2”。")
                     .arg(path, rebuilt.copy));
     addMissingIndexes(db_);  // as for any file found sound
+    emit writesAllowed();
 }
 
 RestoreOutcome DatabaseFile::putInPlace(const RestoreCandidate& candidate) {

@@ -41,6 +41,9 @@ public:
 signals:
     // Another file took the database's place: what the window shows is to be read afresh.
     void replaced();
+    // The check of the whole file found it sound, or a rebuild of its indexes mended it: what
+    // waited in memory for the verdict may be stored now.
+    void writesAllowed();
 
 private:
     void makeTodaysBackup();

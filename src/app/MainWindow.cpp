@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -46,6 +45,7 @@
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/DesktopLinks.h"
+#include "ui/FirstShow.h"
 #include "ui/FocusMark.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
@@ -77,7 +77,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     hideFromReaders(ui_->超级按钮8);
     setFixedSize(980, 605);
     move(50, 50);
-    setWindowIcon(programIcon());
+    // The program's picture, for this window and those opened over it: the application's
+    // own (main sets it first, for messages shown before this window), not one of this
+    // window's, which the system would draw a second time when the window is made.
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(programIcon());
     // The minimise and close labels lie over the title's right end: a long greeting ends in
     // "…" before them (hovering shows it whole).
     ui_->标题签->setContentsMargins(0, 0, ui_->标题签->width() - ui_->最小化钮->x() + 4, 0);
@@ -88,12 +91,14 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(file_.get(), &DatabaseFile::replaced, this, &MainWindow::reloadFromFile);
     unsaved_ = std::make_unique<UnsavedWorkRegister>(this);
     figures_ = new UserFigures(file_->connection(), this);
+    // A login during the check of the whole file holds the figures it computes until then.
+    connect(file_.get(), &DatabaseFile::writesAllowed, figures_, &UserFigures::storeHeld);
     // The date box is the one current day; a typed date counts once it is complete (Enter
     // or leaving the box), not at every key.
     ui_->日期框1->setDate(clock::today());
     ui_->日期框1->setKeyboardTracking(false);
     // Its calendar's weeks start on Sunday, as the diary's month calendar does.
-    ui_->日期框1->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    ui_->日期框1->setFirstDayOfWeek(Qt::Sunday);
 
     createPanels();
     putPanelTitlesInFrames();
@@ -328,6 +333,7 @@ void MainWindow::connectPanels() {
             });
     connect(ui_->日期框1, &QDateEdit::dateChanged, this, &MainWindow::currentDayChanged);
     connect(this, &MainWindow::firstActivated, catalogue_, &CatalogueBrowser::pressBreakfastTab);
+    connect(this, &MainWindow::firstActivated, charts_, &ChartPanel::prepareSoon);
     // Once the window is up: checking the whole of a large file takes a while.
     connect(this, &MainWindow::firstActivated, file_.get(), &DatabaseFile::checkWholeFile,
             Qt::QueuedConnection);
@@ -638,17 +644,23 @@ void MainWindow::putPanelTitlesInFrames() {
     // than above the frame where they would crowd the toolbar's captions. Each keeps the
     // background its panel gave it.
     Ui::MainWindow& ui = *ui_;
+    // Given when each panel first opens: a style sheet restyles the panel and everything on
+    // it, which the first window, where they are all closed, need not wait for.
     for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
-        const QString background = box->palette().color(QPalette::Window).name();
-        box->setProperty("panel", true);
-        box->setStyleSheet(
-            QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1;"
-                           " border-radius: 4px; margin-top: 9px; }"
-                           "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
-                           " subcontrol-position: top left; left: 10px; padding: 0 4px;"
-                           " background: %2; }")
-                .arg(kFrameColour.lighter(160).name(), background));
+        whenFirstShown(box, [box] { putTitleInFrame(box); });
     }
+}
+
+void MainWindow::putTitleInFrame(QGroupBox* box) {
+    const QString background = box->palette().color(QPalette::Window).name();
+    box->setProperty("panel", true);
+    box->setStyleSheet(
+        QStringLiteral("QGroupBox[panel=\"true\"] { background: %2; border: 1px solid %1;"
+                       " border-radius: 4px; margin-top: 9px; }"
+                       "QGroupBox[panel=\"true\"]::title { subcontrol-origin: margin;"
+                       " subcontrol-position: top left; left: 10px; padding: 0 4px;"
+                       " background: %2; }")
+            .arg(kFrameColour.lighter(160).name(), background));
 }
 
 // ---------------------------------------------------------------- toolbar

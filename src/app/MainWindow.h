@@ -15,6 +15,7 @@ class MainWindow;
 }
 class QDate;
 class QDialog;
+class QGroupBox;
 class QIcon;
 
 namespace tarvelo {
@@ -94,6 +95,7 @@ private:
     void openCopyDialog();
     void applyFrameLook();
     void putPanelTitlesInFrames();
+    static void putTitleInFrame(QGroupBox* box);
     // Past midnight, a date box still on the old today moves to the new one: at once when
     // nothing of the day is unsaved, else once the user pauses.
     void watchTheDay();

@@ -11,6 +11,7 @@
 #include "ui/Fonts.h"
 #include "ui/Language.h"
 #include "ui/Messages.h"
+#include "ui/PicturesOnDemand.h"
 #include "ui/Shutdown.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     // desktop matches the window with its menu entry by this name.
     QCoreApplication::setApplicationName(QStringLiteral("tarvelo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TARVELO_APP_ID));
+    app.setStyle(tarvelo::styleWithPicturesOnDemand());
     tarvelo::useChineseForQt(app);  // without Qt's translation its own menus stay English
     // Also for the message boxes shown before the main window exists.
     app.setWindowIcon(tarvelo::MainWindow::programIcon());

@@ -258,15 +258,25 @@ ExportResult exportCsv(DatabaseConnection& db, const ExportChoice& choice, const
     const qint64 lineCount = count(kLineCount);
     const qint64 dayCount = count(kDayCount);
     if (lineCount < 0 || dayCount < 0) return fail(unreadable);
-    // The figures of every food the lines name, a few hundred names a statement.
+    const qint64 total = lineCount + dayCount;
+    // The figures of every food the lines name, a few hundred names a statement, in name order.
     QSet<QString> names;
     RecordSet nameRows = db.runQuery(kLineNames, params);
     for (nameRows.moveFirst(); !nameRows.isPastEnd(); nameRows.moveNext()) {
         names.insert(nameRows.text(1));
     }
     nameRows.closeRecordSet();
-    DayLineSums daySums(loadFoodNutrients(db, QStringList(names.cbegin(), names.cend())));
-    const qint64 total = lineCount + dayCount;
+    QStringList sortedNames(names.cbegin(), names.cend());
+    sortedNames.sort();
+    // A few thousand at a time, each followed by the progress (none of the rows written yet):
+    // on a slow or busy machine this is seconds, and the bar shows from the start.
+    constexpr qsizetype kNamesAtATime = 2000;
+    NutrientsByName foods;
+    for (qsizetype at = 0; at < sortedNames.size(); at += kNamesAtATime) {
+        foods.insert(loadFoodNutrients(db, sortedNames.mid(at, kNamesAtATime)));
+        if (progress) progress(0, total);
+    }
+    DayLineSums daySums(std::move(foods));
     qint64 done = 0;
     const auto advance = [&] {
         if (progress && ++done % 2000 == 0) progress(done, total);

@@ -75,7 +75,13 @@ CatalogueBrowser::CatalogueBrowser(const PanelContext& context, const CatalogueW
     });
     connect(slots_, &ItemSlots::listPressed, this, &CatalogueBrowser::toggleMyFood);
 
-    fillFoodCategories();
+    // The first window shows the first page; the count under it, a walk over the whole
+    // catalogue that grows with it, comes a moment later with the breakfast tab pressed once
+    // the window is up (pressBreakfastTab).
+    fillCategoryList();
+    auto column = CatalogueState::FilterColumn::None;
+    QString value;
+    fillItemSlots(column, value);
 }
 
 void CatalogueBrowser::pressBreakfastTab() {
@@ -102,14 +108,17 @@ void CatalogueBrowser::readNamesSoon() {
 // ---------------------------------------------------------------- categories
 
 void CatalogueBrowser::fillFoodCategories() {
+    fillCategoryList();
+    // Callers have chosen the food catalogue and ended a search: all foods from pageOffset.
+    listAndCount();
+}
+
+void CatalogueBrowser::fillCategoryList() {
     QListWidget* list = ui_.categories;
     const QStringList categories = foodCategories(context_.db);
     list->clear();
     list->addItem(kAllItems);
     list->addItems(categories);
-
-    // Callers have chosen the food catalogue and ended a search: all foods from pageOffset.
-    listAndCount();
 }
 
 void CatalogueBrowser::fillSubCategories(const QString& category) {

@@ -52,11 +52,14 @@ class CatalogueBrowser : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the item slots and lists all foods from the start.
+    // Creates the item slots and lists all foods from the start; their count follows with
+    // pressBreakfastTab.
     CatalogueBrowser(const PanelContext& context, const CatalogueWidgets& widgets);
 
     // Rebuilds 列表框1 with the food categories and lists all foods from pageOffset.
     void fillFoodCategories();
+    // Rebuilds 列表框1 alone.
+    void fillCategoryList();
     // Adds the sub-categories of a food category to 列表框2 (the caller empties it).
     void fillSubCategories(const QString& category);
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "charts/CurveChart.h"
 #include "charts/ProgressCharts.h"
@@ -32,6 +33,13 @@ ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
     // A period is a period of the split: choosing one shows it.
     connect(ui_.week, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Week); });
     connect(ui_.month, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Month); });
+}
+
+void ChartPanel::prepareSoon() {
+    QTimer::singleShot(0, this, [this] {
+        ui_.weight->prepare();
+        ui_.energy->prepare();
+    });
 }
 
 void ChartPanel::toggle() {

@@ -66,6 +66,8 @@ public:
 
     // Both curves from one read of the user's rows, and the energy split when it is shown.
     void drawCharts();
+    // Once the window is up: the curves are built ahead of the panel's first opening.
+    void prepareSoon();
 
 private:
     // The period shown: the user's own choice, else 全部.

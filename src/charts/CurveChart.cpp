@@ -240,7 +240,25 @@ QList<int> CurveChart::labelledPoints() const {
     return labelled;
 }
 
+void CurveChart::showEvent(QShowEvent* event) {
+    if (!xAxis_) redraw();
+    QChartView::showEvent(event);
+}
+
+void CurveChart::prepare() {
+    if (xAxis_) return;
+    rebuild();
+}
+
 void CurveChart::redraw() {
+    // The charts lie on a panel the first window does not show: an empty chart that nobody
+    // sees is built (axes, lines, their layout) when it first shows, is prepared or gets its
+    // points, not at every title and colour the window's start gives it.
+    if (!xAxis_ && labels_.isEmpty() && !isVisible()) return;
+    rebuild();
+}
+
+void CurveChart::rebuild() {
     QChart* c = chart();
     if (!xAxis_) {
         xAxis_ = new QCategoryAxis;

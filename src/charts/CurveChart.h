@@ -52,6 +52,10 @@ public:
     // (one per label). Series beyond those given keep nothing.
     void setPoints(const QStringList& labels, const QList<QList<double>>& values);
 
+    // Builds what is drawn (axes, lines, their layout) ahead of the chart's first showing,
+    // which then only fills it.
+    void prepare();
+
     // What the chart holds, for whoever needs to read it back.
     int pointCount() const { return static_cast<int>(labels_.size()); }
     QString seriesName(int series) const;
@@ -76,6 +80,7 @@ public:
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void showEvent(QShowEvent* event) override;
     // Enter, Space or a double-click opens the points as a table.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -93,6 +98,7 @@ private:
     Series& current();
     // Rebuilds what is drawn, lays it out at once and asks for the one repaint that shows it.
     void redraw();
+    void rebuild();
     // The indices of the points drawn: all of them, or for more points than the plot has
     // room for, the first, the last and the lowest and highest of each stretch in between,
     // so the line keeps its shape. Every point stays in the data.

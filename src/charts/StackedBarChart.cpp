@@ -32,6 +32,13 @@ StackedBarChart::StackedBarChart(QWidget* parent) : QChartView(parent) {
     series_ = new QStackedBarSeries;
     series_->setBarWidth(0.7);
     c->addSeries(series_);
+}
+
+void StackedBarChart::makeAxes() {
+    // The chart lies on a panel the first window does not show: its axes (and the layout
+    // of their labels) are made when it first shows or gets its titles or bars.
+    if (xAxis_) return;
+    QChart* c = chart();
     xAxis_ = new QBarCategoryAxis;
     yAxis_ = new QValueAxis;
     yAxis_->setLabelFormat(QStringLiteral("%.0f"));
@@ -71,7 +78,13 @@ void StackedBarChart::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void StackedBarChart::showEvent(QShowEvent* event) {
+    makeAxes();
+    QChartView::showEvent(event);
+}
+
 void StackedBarChart::setTitles(const QString& title, const QString& vertical) {
+    makeAxes();
     chart()->setTitle(title);
     yAxis_->setTitleText(vertical);
 }
@@ -103,6 +116,7 @@ void StackedBarChart::setBars(const QStringList& labels, const QList<QList<doubl
     }
     for (double v : stacked) top = std::max(top, v);
     labels_ = labels;
+    makeAxes();
     // A category axis keys its labels by text: a repeated label (the same day number in two
     // months) is told apart by trailing zero-width spaces.
     QStringList categories;
@@ -128,7 +142,7 @@ int StackedBarChart::partCount() const {
 }
 
 int StackedBarChart::barCount() const {
-    return static_cast<int>(xAxis_->count());
+    return xAxis_ ? static_cast<int>(xAxis_->count()) : 0;
 }
 
 QString StackedBarChart::partName(int part) const {
@@ -141,7 +155,7 @@ QString StackedBarChart::barLabel(int bar) const {
 }
 
 QStringList StackedBarChart::shownLabels() const {
-    QStringList shown = xAxis_->categories();
+    QStringList shown = xAxis_ ? xAxis_->categories() : QStringList();
     for (QString& label : shown) label.remove(QChar(0x200B));
     return shown;
 }
@@ -153,7 +167,7 @@ double StackedBarChart::barValue(int part, int bar) const {
 }
 
 double StackedBarChart::axisTop() const {
-    return yAxis_->max();
+    return yAxis_ ? yAxis_->max() : 1.0;  // the range an empty chart starts with
 }
 
 }  // namespace tarvelo

@@ -44,11 +44,14 @@ public:
     PointsTable pointsTable() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Enter, Space or a double-click opens the bars as a table.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void makeAxes();
+
     QStringList labels_;
     QStackedBarSeries* series_ = nullptr;
     QList<QBarSet*> parts_;

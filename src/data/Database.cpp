@@ -561,6 +561,10 @@ void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDa
     pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage), std::move(onSound));
 }
 
+bool DatabaseConnection::checkUnderWay() const {
+    return pageCheck_ && !pageCheck_->ended();
+}
+
 bool DatabaseConnection::mayChangeFile() const {
     // A change made while the check still reads could land in a file about to be found
     // damaged: it waits for the verdict.

@@ -110,6 +110,9 @@ public:
     // thread. Does nothing when there is nothing to check.
     void startPageCheck(std::function<void(const QString&)> onDamage,
                         std::function<void()> onSound = {});
+    // Whether the check startPageCheck started is still reading: a change made now would
+    // wait for its verdict.
+    bool checkUnderWay() const;
     // A file found damaged (by the page check, or in use when a statement failed as
     // SQLITE_CORRUPT or SQLITE_NOTADB) is written no more until another file is opened: every
     // later change is refused. The user is told once, through the reporter. Called on the

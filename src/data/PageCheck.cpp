@@ -46,6 +46,11 @@ QString PageCheck::finding() const {
     return finding_;
 }
 
+bool PageCheck::ended() const {
+    const std::lock_guard lock(mutex_);
+    return done_;
+}
+
 bool PageCheck::indexesOnly() const {
     const std::lock_guard lock(mutex_);
     return indexesOnly_;

@@ -32,6 +32,8 @@ public:
     QString verdict();
     // The finding without waiting: empty while the check runs.
     QString finding() const;
+    // Whether the check has ended (found something, found nothing, or was stopped).
+    bool ended() const;
     // Whether the finding lies in the indexes alone, every table sound (false while the
     // check runs).
     bool indexesOnly() const;

@@ -37,9 +37,13 @@ QVariant LedgerTableModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 LedgerTableModel::LedgerTableModel(bool editable, QObject* parent)
-    : QAbstractTableModel(parent),
-      editable_(editable),
-      deleteIcon_(QStringLiteral(":/art/delete.svg")) {}
+    : QAbstractTableModel(parent), editable_(editable) {}
+
+const QPixmap& LedgerTableModel::deleteIcon() const {
+    // Read when a line first shows it: an empty day, as at the window's start, needs none.
+    if (deleteIcon_.isNull()) deleteIcon_ = QPixmap(QStringLiteral(":/art/delete.svg"));
+    return deleteIcon_;
+}
 
 void LedgerTableModel::setHeaderLook(const QBrush& background, const QFont& font) {
     headerBackground_ = background;
@@ -105,7 +109,7 @@ QVariant LedgerTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     const LedgerLine line = lineAt(index.row());
-    if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon_;
+    if (role == Qt::DecorationRole && column == kDeleteColumn && !line.isFree()) return deleteIcon();
     // The picture alone says nothing to a screen reader.
     if (role == Qt::AccessibleTextRole && column == kDeleteColumn && !line.isFree())
         return QStringLiteral("删除%1").arg(line.itemName);

@@ -65,12 +65,13 @@ signals:
 
 private:
     LedgerLine lineAt(int row) const;
+    const QPixmap& deleteIcon() const;
 
     DayLedger day_;
     bool editable_;
     QBrush headerBackground_;
     QFont headerFont_;
-    QPixmap deleteIcon_;
+    mutable QPixmap deleteIcon_;  // read when first shown
     std::function<QString(const LedgerLine&)> quantityTip_;
 };
 

@@ -19,6 +19,7 @@
 #include "profile/UserFigures.h"
 #include "ui/Controls.h"
 #include "ui/ElidingLabel.h"
+#include "ui/FirstShow.h"
 #include "ui/Fonts.h"
 #include "ui/Messages.h"
 #include "ui/UnsavedWork.h"
@@ -64,11 +65,14 @@ ProfilePanel::ProfilePanel(const PanelContext& context, const ProfileWidgets& wi
         if (auto* eliding = qobject_cast<ElidingLabel*>(caption)) eliding->setShrinkToFit(true);
     }
     for (QLabel* caption : ui_.captions) caption->setFont(formFace("SimSun", 14));
-    setCaptionFont(ui_.progressBox, formFace("SimSun", 16));
+    // On a panel the first window does not show: a group box's font is measured at once.
+    whenFirstShown(ui_.progressBox,
+                   [box = ui_.progressBox] { setCaptionFont(box, formFace("SimSun", 16)); });
 
     auto* marker = new QMovie(QStringLiteral(":/art/marker.gif"), QByteArray(), ui_.marker);
     ui_.marker->setMovie(marker);
-    marker->start();
+    // It moves while it can be seen: not on a closed panel, from the window's start.
+    whenFirstShown(ui_.marker, [marker] { marker->start(); });
 
     connect(ui_.registerButton, &QPushButton::clicked, this, &ProfilePanel::registerUser);
     connect(ui_.updateButton, &QPushButton::clicked, this, &ProfilePanel::updateProfile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -34,8 +35,13 @@ public:
     // could not be stored (the database's write problem says why).
     bool store(const QString& user, const BodyFigures& figures);
     // Computes the user's figures afresh from the stored profile and weight and stores them:
-    // at each login, and after a weight is recorded or removed.
+    // at each login, and after a weight is recorded or removed. While the check of the whole
+    // file still runs, they are announced and held here instead (a write would wait for the
+    // check's verdict, and a login must not), and stored by storeHeld.
     bool recomputeFromProfile(const QString& user);
+    // Stores the figures held for the check, computed afresh: once the file may be written.
+    // A file found damaged never gets them; they are then this session's figures alone.
+    void storeHeld();
     // The basal figure a saved day takes when the weight is recorded for it: the need the
     // profile gives at that weight, since the day's balance is a function of its weight. None
     // for a day never saved (it shows the user's need) or a profile no figures fit.
@@ -48,7 +54,15 @@ signals:
 
 
 private:
+    // The figures of a user held for the check of the file of that opening.
+    struct Held {
+        quint64 opening = 0;
+        BodyFigures figures;
+    };
+    const Held* heldFor(const QString& user) const;
+
     DatabaseConnection& db_;
+    QHash<QString, Held> held_;
 };
 
 }  // namespace tarvelo

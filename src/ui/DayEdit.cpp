@@ -1,11 +1,33 @@
 #include "ui/DayEdit.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
 
 namespace tarvelo {
 
-DayEdit::DayEdit(QWidget* parent) : QDateEdit(parent) {}
+DayEdit::DayEdit(QWidget* parent) : QDateEdit(parent), firstDayOfWeek_(locale().firstDayOfWeek()) {}
+
+void DayEdit::setFirstDayOfWeek(Qt::DayOfWeek day) {
+    firstDayOfWeek_ = day;
+    if (calendarMade_) calendarWidget()->setFirstDayOfWeek(day);
+}
+
+void DayEdit::makeCalendar() {
+    if (calendarMade_ || !calendarPopup()) return;
+    calendarMade_ = true;
+    calendarWidget()->setFirstDayOfWeek(firstDayOfWeek_);
+}
+
+bool DayEdit::event(QEvent* event) {
+    // Every way to the popup (a click on the arrow, F4, Alt+↓) starts with a press or a key.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+        event->type() == QEvent::MouseButtonDblClick) {
+        makeCalendar();
+    }
+    return QDateEdit::event(event);
+}
 
 QDate DayEdit::shownDate() const {
     QString text = lineEdit()->displayText();

@@ -16,13 +16,24 @@ public:
 
     void stepBy(int steps) override;
 
+    // The first day of the weeks its popup calendar shows. The calendar itself is made when
+    // the user first reaches for it (a press or a key in the box), not with the box: making
+    // one loads the style's arrow pictures and lays out a month, which the window's start
+    // has no use for.
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
+
 protected:
     StepEnabled stepEnabled() const override;
+    bool event(QEvent* event) override;
 
 private:
     // The date the text shows: what was typed when it is a whole date (a typed date counts
     // only on Enter while keyboard tracking is off, yet a step goes on from it), else date().
     QDate shownDate() const;
+    void makeCalendar();
+
+    Qt::DayOfWeek firstDayOfWeek_ = Qt::Monday;
+    bool calendarMade_ = false;
 };
 
 }  // namespace tarvelo

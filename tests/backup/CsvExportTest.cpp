@@ -266,6 +266,8 @@ TEST_F(CsvExportTest, EachDayHasItsBalanceAndTheNutrientsOfItsFoodLines) {
     EXPECT_EQ(result.lines, 11);
     EXPECT_EQ(result.days, 7);
     ASSERT_FALSE(progress.empty());
+    // From the start, while the foods' figures are looked up, before the first row.
+    EXPECT_EQ(progress.front(), std::make_pair(qint64(0), qint64(18)));
     EXPECT_EQ(progress.back(), std::make_pair(qint64(18), qint64(18)));
 
     const std::optional<test::CsvRead> days = read(daysPath());

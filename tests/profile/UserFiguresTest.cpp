@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include "data/DiaryRow.h"
 #include "diary/DiaryData.h"
@@ -67,6 +68,53 @@ TEST_F(UserFiguresTest, ARecomputationStoresAndAnnouncesTheFigures) {
     EXPECT_FALSE(figures.store(kAnna, {QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_DOUBLE_EQ(figures.energyNeed(QString()), 0);
+}
+
+// A login right after the window shows, while the check of the whole file still reads it:
+// the figures it computes are announced and given to whoever asks at once, but written only
+// once the file may be written (a write would wait for the check's verdict); held for one
+// opening of the file, they are never written into another.
+TEST_F(UserFiguresTest, FiguresComputedDuringTheWholeFileCheckWaitUntilWritesAreAllowed) {
+    addUser(db, UserRow(kAnna));  // 男 >18-30 轻量, initial 80: 1903 and 2949.65
+    // Enough diary rows that the check, comparing every index with its table, reads a while.
+    ASSERT_TRUE(db.executeStatement(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+        "INSERT INTO 日记 (日期, 名字, 日记) SELECT 'd' || i, '填充', 'x' FROM n"));
+    const auto stored = [&] {
+        return queryText(db, "SELECT ifnull(基础热量, '') || '/' || ifnull(热量需求, '') FROM 用户信息 WHERE 名字 = ?",
+                         {kAnna});
+    };
+    const auto reopen = [&] {
+        db.close();
+        ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
+    };
+    reopen();
+    UserFigures figures(db);
+    QSignalSpy changed(&figures, &UserFigures::changed);
+
+    db.startPageCheck([](const QString&) {});
+    ASSERT_TRUE(figures.recomputeFromProfile(kAnna));
+    ASSERT_TRUE(db.checkUnderWay()) << "the check ended first: the file is too small to show it";
+    EXPECT_EQ(stored(), QStringLiteral("/")) << "nothing written while the check reads";
+    EXPECT_DOUBLE_EQ(figures.basalRate(kAnna), 1903);
+    EXPECT_DOUBLE_EQ(figures.energyNeed(kAnna), 2949.65);
+    EXPECT_EQ(changed.count(), 1);
+
+    while (db.checkUnderWay()) QThread::msleep(5);
+    figures.storeHeld();
+    EXPECT_EQ(stored(), QStringLiteral("1903/2949.65"));
+    EXPECT_EQ(changed.count(), 2);
+
+    // Held for this opening, then another file (or the same one afresh) is opened.
+    ASSERT_TRUE(db.executeStatement("UPDATE 用户信息 SET 基础热量 = '', 热量需求 = ''"));
+    reopen();
+    db.startPageCheck([](const QString&) {});
+    ASSERT_TRUE(figures.recomputeFromProfile(kAnna));
+    ASSERT_TRUE(db.checkUnderWay());
+    reopen();
+    EXPECT_DOUBLE_EQ(figures.energyNeed(kAnna), 0) << "what the file now opened holds";
+    figures.storeHeld();
+    EXPECT_EQ(stored(), QStringLiteral("/"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSeries>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QHelpEvent>
@@ -9,18 +11,23 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
+#include <memory>
 
 #include "ui/BalloonTip.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
+#include "ui/DayEdit.h"
 #include "charts/CurveChart.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
+#include "ui/PicturesOnDemand.h"
 
 namespace tarvelo {
 namespace {
@@ -159,6 +166,79 @@ TEST(CurveChart, TheScreenShowsEachNewSetOfPointsAndEachNewSize) {
     Shown b(300);
     b.chart->setPoints(labels, {{1, 2, 3}});
     EXPECT_EQ(a.screen(), b.screen()) << "a resized chart is laid out for its new size";
+}
+
+// The charts lie on a closed panel at the start: what they were given then shows when the
+// panel opens, though nothing was built for it before.
+TEST(CurveChart, TitlesGivenBeforeItShowsAreOnItOnceItShows) {
+    QWidget window;
+    window.resize(420, 240);
+    auto* chart = new CurveChart(&window);
+    chart->setGeometry(10, 10, 400, 220);
+    chart->setTitles(QStringLiteral("热量曲线图"), QStringLiteral("日"), QStringLiteral("大卡"));
+    chart->setSeriesName(QStringLiteral("总摄入"));
+    chart->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    chart->show();
+    const auto horizontal = chart->chart()->axes(Qt::Horizontal);
+    const auto vertical = chart->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(horizontal.size(), 1);
+    ASSERT_EQ(vertical.size(), 1);
+    EXPECT_EQ(horizontal.first()->titleText(), QStringLiteral("日"));
+    EXPECT_EQ(vertical.first()->titleText(), QStringLiteral("大卡"));
+    EXPECT_EQ(chart->chart()->title(), QStringLiteral("热量曲线图"));
+    ASSERT_EQ(chart->chart()->series().size(), 1);
+    EXPECT_EQ(chart->chart()->series().first()->name(), QStringLiteral("总摄入"));
+}
+
+// The window's style gives its standard pictures when they are drawn: the same pictures the
+// style it wraps gives, for each kind and direction asked.
+TEST(PicturesOnDemand, GiveTheWrappedStylesOwnPictures) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> onDemand(
+        styleWithPicturesOnDemand(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (const QStyleOption* option : {static_cast<const QStyleOption*>(nullptr),
+                                       static_cast<const QStyleOption*>(&rightToLeft)}) {
+        for (QStyle::StandardPixmap kind :
+             {QStyle::SP_ArrowLeft, QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            const QIcon expected = plain->standardIcon(kind, option);
+            const QIcon given = onDemand->standardIcon(kind, option);
+            EXPECT_FALSE(given.isNull());
+            EXPECT_EQ(given.availableSizes(), expected.availableSizes());
+            EXPECT_EQ(given.pixmap(16, 16).toImage(), expected.pixmap(16, 16).toImage());
+            EXPECT_EQ(given.pixmap(32, 32, QIcon::Disabled).toImage(),
+                      expected.pixmap(32, 32, QIcon::Disabled).toImage());
+        }
+    }
+}
+
+// The popup calendar is made at the first press on the box, with the first day of the week
+// the box was given before, whatever the locale's own first day.
+TEST(DayEdit, ItsPopupCalendarStartsTheWeekOnTheDayGiven) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // weeks start on Monday
+    {
+        QWidget window;
+        auto* box = new DayEdit(&window);
+        box->setCalendarPopup(true);
+        box->setGeometry(10, 10, 160, 24);
+        box->setFirstDayOfWeek(Qt::Sunday);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        QCalendarWidget* calendar = box->calendarWidget();
+        EXPECT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+        calendar->window()->close();
+        box->setFirstDayOfWeek(Qt::Saturday);
+        EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Saturday);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(ControlCopies, CopyTheLookButStayHiddenAndUntagged) {

@@ -368,8 +368,9 @@ TEST(CatalogueWindow, ActionsChangeStateAndSlotsAsTheTableSays) {
         // slots, count caption, 按钮2, 按钮3,
         // {catalogue, listing, filterColumn, filterValue,
         //  list buttons add, highlighted tab}, page box
+        // The count, a walk over the whole catalogue, comes once the window is up.
         {"start-up lists all foods", nothing, nothing,
-         foods.mid(0, 10), c18, false, true,
+         foods.mid(0, 10), "", false, true,
          {foodsChosen, listed, none, {}, true, {}}, "1"},
         {"first activation presses the breakfast tab", nothing, [](W& w) { w.activate(); },
          foods.mid(0, 10), c18, false, true,
@@ -803,6 +804,7 @@ TEST(CatalogueWindow, CategoryListsOfferWhatEachCatalogueHas) {
 
 TEST(CatalogueWindow, EnterOnTheCurrentItemChoosesItLikeAClick) {
     CatalogueWindow w(browsingFoods(), browsingExercises());
+    w.activate();  // the window is up
     // Moving through the list alone chooses nothing.
     w.ui().列表框1->setCurrentRow(w.listItems(w.ui().列表框1).indexOf("水果"));
     EXPECT_EQ(w.slotNames(), padded(allFoods().mid(0, 10)));

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <ostream>
@@ -30,6 +31,7 @@
 #include "support/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/ImageButton.h"
+#include "ui/PictureLabel.h"
 #include "ui_AboutWindow.h"
 #include "ui_HelpWindow.h"
 #include "ui_MainWindow.h"
@@ -146,8 +148,8 @@ const ControlRow kControls[] = {
     {"透明标签3", "tarvelo::ElidingLabel", "信息_分组框", {846, 403, 98, 24}, false},
     {"标签19", "QLabel", "信息_分组框", {584, 378, 168, 16}, false},
     {"透明标签2", "tarvelo::ElidingLabel", "信息_分组框", {24, 403, 98, 24}, false},
-    {"图片框1", "QLabel", "信息_分组框", {124, 380, 360, 64}, false},
-    {"图片框2", "QLabel", "信息_分组框", {484, 381, 360, 64}, false},
+    {"图片框1", "tarvelo::PictureLabel", "信息_分组框", {124, 380, 360, 64}, false},
+    {"图片框2", "tarvelo::PictureLabel", "信息_分组框", {484, 381, 360, 64}, false},
     {"图片框3", "QLabel", "信息_分组框", {160, 432, 40, 40}, false},
     {"透明标签4", "tarvelo::ElidingLabel", "信息_分组框", {200, 448, 120, 24}, false},
     {"减肥_标签6", "QLabel", "减肥_分组框2", {6, 101, 70, 24}, false},
@@ -448,6 +450,11 @@ TEST(FormLayout, CaptionsFitWithTheShippedFonts) {
             return window.findChild<QWidget*>(QString::fromUtf8(name));
         }
     } form{window.window()};
+    // A panel takes its fonts when it first opens, as the user opens it.
+    form.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+    window.ui().actionProfile->trigger();
+    window.ui().actionCalculator->trigger();
     polishAll(form.window);
     QStringList failures;
 
@@ -575,8 +582,17 @@ TEST(FormLayout, ToolbarTabsAndListsHoldTheirFixedContents) {
     EXPECT_TRUE(form.ui.日期框1->calendarPopup());
     EXPECT_EQ(form.ui.日期框1->displayFormat().toStdString(), "yyyy年M月d日");
     EXPECT_EQ(form.ui.日记_编辑框->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_FALSE(form.ui.图片框1->pixmap().isNull());
-    EXPECT_FALSE(form.ui.图片框2->pixmap().isNull());
+    // The progress bar's two pictures, drawn once the profile panel shows them.
+    EXPECT_EQ(form.ui.图片框1->picture(), QStringLiteral(":/art/progress_left.svg"));
+    EXPECT_EQ(form.ui.图片框2->picture(), QStringLiteral(":/art/progress_right.svg"));
+    form.window.show();
+    form.ui.信息_分组框->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+    for (const QLabel* picture : {form.ui.图片框1, form.ui.图片框2}) {
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+        EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), QSize(360, 64))
+            << picture->objectName().toStdString();
+    }
 }
 
 TEST(FormLayout, AboutAndHelpFormsHoldTheirTexts) {

@@ -245,6 +245,39 @@ TEST_F(LoginWindow, LoginStoresTheRecomputedFigures) {
     EXPECT_EQ(f.ui().减肥_标签23->text(), QStringLiteral("70"));
 }
 
+// A login right after the window shows, while the check of the whole file still reads it,
+// does not wait for its verdict: the plan shows the recomputed need at once, and the figures
+// are stored once the check found the file sound.
+TEST(LoginDuringTheFileCheck, ShowsTheFiguresAtOnceAndStoresThemOnceTheFileIsFoundSound) {
+    const QString name = QStringLiteral("张三");
+    WindowFixture f({.seed = [&](DatabaseConnection& db) {
+        UserRow user(name);  // 男 >18-30 轻量, initial 80
+        user.requirement = QStringLiteral("1832.5");
+        addUser(db, user);
+        // Enough diary rows that the check, comparing every index with its table, reads a while.
+        ASSERT_TRUE(db.executeStatement(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+            "INSERT INTO 日记 (日期, 名字, 日记) SELECT 'd' || i, '填充', 'x' FROM n"));
+    }});
+    const auto stored = [&] {
+        return queryText(f.db(),
+                         "SELECT ifnull(基础热量, '') || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?",
+                         {name});
+    };
+    QEvent activation(QEvent::WindowActivate);  // the window is up: the check starts
+    QApplication::sendEvent(&f.window(), &activation);
+    QCoreApplication::processEvents();
+    f.ui().组合框1->setEditText(name);
+    f.ui().按钮6->click();
+
+    EXPECT_EQ(f.ui().透明标签1->text(), QStringLiteral("今日计划热量储存减少589大卡"))
+        << "from the need of 2949.65 the profile gives, not the 1832.5 stored";
+    EXPECT_EQ(stored(), QStringLiteral("|1832.5")) << "nothing written while the check reads";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("1903|2949.65"); }, 20000))
+        << stored().toStdString();
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+}
+
 TEST_F(LoginWindow, UserWithoutRequirementPlansNothing) {
     // No level stored: nothing is computed, the empty requirement is stored again.
     const QString name = QStringLiteral("张三");

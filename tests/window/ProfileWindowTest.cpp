@@ -424,6 +424,9 @@ TEST_F(ProfileWindow, ProgressMarkerWorkedExample) {
     f.addUser(UserRow(user));
     addDiary(user, QStringLiteral("2026年3月1日"), QStringLiteral("75"));
     f.logIn(user);
+    // The marker moves once it can be seen: on the window on the screen.
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     f.openPanel(Panel::Profile);
 
     const Ui::MainWindow& ui = f.ui();

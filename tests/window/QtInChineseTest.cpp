@@ -51,8 +51,11 @@ TEST_F(QtInChinese, AnEditBoxRightClickMenuIsChinese) {
 
 TEST_F(QtInChinese, ItsCalendarIsChineseAndItsWeeksStartOnSunday) {
     box()->setDate(QDate(2026, 12, 31));
+    // Opened as the user opens it: a click on the box's arrow. (The calendar is made then.)
+    QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(box()->width() - 6, box()->height() / 2));
     QCalendarWidget* calendar = box()->calendarWidget();
     ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible()) << "the click opens the popup calendar";
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
     EXPECT_EQ(calendar->locale().language(), QLocale::Chinese);
 
@@ -69,6 +72,7 @@ TEST_F(QtInChinese, ItsCalendarIsChineseAndItsWeeksStartOnSunday) {
         if (!name.isEmpty()) header << name;
     }
     EXPECT_EQ(header, QStringList({"周日", "周一", "周二", "周三", "周四", "周五", "周六"}));
+    calendar->window()->close();
 }
 
 TEST(QtTranslation, AMissingTranslationLeavesTheProgramRunning) {
