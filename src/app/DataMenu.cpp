@@ -121,7 +121,8 @@ void DataMenu::restore() {
             .arg(chosen, describeContents(candidate.contents), QFileInfo(path).fileName(), loss);
     // What the window holds is stored or let go only now, once the user has chosen to restore
     // (as before another login); 取消 there, like a closed file dialog, leaves it all as it was.
-    if (askQuestion(window_, question, {QStringLiteral("取消"), QStringLiteral("恢复")}) != 1 ||
+    const QString restore = QStringLiteral("恢复");
+    if (askChoice(window_, question, {QStringLiteral("取消"), restore}) != restore ||
         !unsaved_.settle(Leaving::File)) {
         discardStaged(candidate);
         return;
@@ -180,8 +181,8 @@ void DataMenu::exportToCsv() {
         const QString question =
             QStringLiteral("文件夹“%1”中已有同名的导出文件：\n%2\n%3\n要替换它们吗？")
                 .arg(folder, QFileInfo(linesPath).fileName(), QFileInfo(daysPath).fileName());
-        if (askQuestion(window_, question, {QStringLiteral("取消"), QStringLiteral("替换")}) != 1)
-            return;
+        const QString replace = QStringLiteral("替换");
+        if (askChoice(window_, question, {QStringLiteral("取消"), replace}) != replace) return;
     }
     ExportResult exported;
     {

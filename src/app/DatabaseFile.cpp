@@ -29,8 +29,8 @@ void DatabaseFile::open(const QString& path) {
                 "件）。\n"
                 "移开：文件保持现在的样子，日志文件改名保存在旁边。")
                 .arg(file);
-        return askQuestion(nullptr, question, {QStringLiteral("移开"), QStringLiteral("放回")}) ==
-               0;
+        const QString moveAside = QStringLiteral("移开");
+        return askChoice(nullptr, question, {moveAside, QStringLiteral("放回")}) == moveAside;
     });
     // The program's own place makes its file without a word at the first start; a file the
     // settings name may be on a disk that is not mounted, so its making is asked about.
@@ -44,8 +44,8 @@ void DatabaseFile::open(const QString& path) {
                     "它若在一块还没有接上的磁盘上，请选“不创建”，接上磁盘后再启动程序。\n"
                     "创建：在这个位置新建一个数据库文件，其中只有程序自带的食物和运动资料。")
                     .arg(file);
-            return askQuestion(nullptr, question,
-                               {QStringLiteral("不创建"), QStringLiteral("创建")}) == 1;
+            const QString create = QStringLiteral("创建");
+            return askChoice(nullptr, question, {QStringLiteral("不创建"), create}) == create;
         });
     }
     // What a copy cut short by the end of an earlier run left is of no use to anyone.
@@ -142,8 +142,8 @@ void DatabaseFile::reportDamage(const QString& problem) {
             "不重建：文件保持原样，此后的修改都无法保存。\n\n"
             "现在重建索引吗？")
             .arg(path, problem);
-    if (askQuestion(window_, question, {QStringLiteral("重建索引"), QStringLiteral("不重建")}) !=
-        0) {
+    const QString rebuild = QStringLiteral("重建索引");
+    if (askChoice(window_, question, {rebuild, QStringLiteral("不重建")}) != rebuild) {
         db_.markDamaged(QStringLiteral("%1；索引没有重建，下次启动时会再次询问").arg(problem));
         return;
     }

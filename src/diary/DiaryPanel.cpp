@@ -342,8 +342,9 @@ SaveStep DiaryPanel::storeWeight() {
     if (removal) {
         const QString question =
             QStringLiteral("删除“%1”%2的体重记录（%3公斤）吗？").arg(user, day, weightBoxStored_);
-        const QStringList answers = {QStringLiteral("删除"), QStringLiteral("取消")};
-        if (askQuestion(context_.window, question, answers) != 0) return SaveStep::Cancelled;
+        const QString remove = QStringLiteral("删除");
+        if (askChoice(context_.window, question, {remove, QStringLiteral("取消")}) != remove)
+            return SaveStep::Cancelled;
     } else if (const std::optional<QString> problem = weightProblem(typed)) {
         showMessage(context_.window, *problem);
         ui_.weightEntry->setFocus();

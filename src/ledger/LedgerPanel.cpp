@@ -337,8 +337,9 @@ void LedgerPanel::copyToUser(const QString& user, const QString& mealClass) {
     const QString work = QStringLiteral("“%1”%2的%3").arg(user, shownDay_, kLedgerWork);
     // Their day is theirs: lines are only ever added to it, and only once they agree.
     if (const qsizetype stored = theirs.lines().size(); stored > 0) {
-        const QStringList answers = {QStringLiteral("取消"), QStringLiteral("加入")};
-        const int answer = askQuestion(
+        const QString add = QStringLiteral("加入");
+        const QStringList answers = {QStringLiteral("取消"), add};
+        const QString answer = askChoice(
             context_.window,
             QStringLiteral("%1已保存了%2条。把“%3”的%4（%5条）加到其中吗？原有的记录不变。")
                 .arg(work)
@@ -346,7 +347,7 @@ void LedgerPanel::copyToUser(const QString& user, const QString& mealClass) {
                 .arg(owner_, what)
                 .arg(chosen.lines().size()),
             answers);
-        if (answer != 1) return;
+        if (answer != add) return;
     }
     const QList<LedgerLine> leftOut = copyLedgerLines(theirs, chosen, QString());
     if (leftOut.size() == chosen.lines().size()) {

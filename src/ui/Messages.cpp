@@ -95,16 +95,17 @@ OverOtherSave askOverOtherSave(QWidget* parent, const QString& work) {
             "载入对方的：显示对方保存的内容，本窗口中未保存的修改将被放弃。\n"
             "取消：暂不保存，本窗口中的内容保留。")
             .arg(work);
-    switch (askQuestion(
-        parent, text,
-        {QStringLiteral("覆盖"), QStringLiteral("载入对方的"), QStringLiteral("取消")})) {
-        case 0:
-            return OverOtherSave::Overwrite;
-        case 1:
-            return OverOtherSave::TakeTheirs;
-        default:
-            return OverOtherSave::Cancel;
-    }
+    const QString overwrite = QStringLiteral("覆盖");
+    const QString takeTheirs = QStringLiteral("载入对方的");
+    const QString chosen =
+        askChoice(parent, text, {overwrite, takeTheirs, QStringLiteral("取消")});
+    if (chosen == overwrite) return OverOtherSave::Overwrite;
+    if (chosen == takeTheirs) return OverOtherSave::TakeTheirs;
+    return OverOtherSave::Cancel;
+}
+
+QString askChoice(QWidget* parent, const QString& text, const QStringList& answers) {
+    return answers.value(askQuestion(parent, text, answers));
 }
 
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers) {

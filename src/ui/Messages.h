@@ -38,6 +38,9 @@ private:
 // Asks a question with one button for each answer, the first of them the default, and
 // returns the index of the answer chosen. The box has no way out but an answer.
 int askQuestion(QWidget* parent, const QString& text, const QStringList& answers);
+// Asks as askQuestion does and gives the caption of the answer chosen: a caller compares it
+// with the caption it offered, so that a button added or moved cannot shift an answer.
+QString askChoice(QWidget* parent, const QString& text, const QStringList& answers);
 
 // How a save of work shown in the window ended.
 enum class SaveStep {

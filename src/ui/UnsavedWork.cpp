@@ -13,7 +13,7 @@ const QString kCancel = QStringLiteral("取消");
 SaveAnswer askSaveAnswer(QWidget* parent, const QString& question, bool cancellable) {
     QStringList answers = {kSave, kDontSave};
     if (cancellable) answers << kCancel;
-    const QString chosen = answers.value(askQuestion(parent, question, answers));
+    const QString chosen = askChoice(parent, question, answers);
     if (chosen == kDontSave) return SaveAnswer::DontSave;
     if (chosen == kCancel) return SaveAnswer::Cancel;
     return SaveAnswer::Save;
