@@ -11,6 +11,7 @@
 
 #include "data/Numbers.h"
 #include "day/LedgerTableModel.h"
+#include "ui/Fonts.h"
 
 namespace tarvelo {
 
@@ -49,23 +50,10 @@ void LedgerCellDelegate::initStyleOption(QStyleOptionViewItem* option,
     const QStyle* style = view ? view->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     const int room = option->rect.width() - 2 * margin;
-    const int needed = option->fontMetrics.horizontalAdvance(option->text);
-    if (room <= 0 || needed <= room) return;
-    // Faces come in whole pixel sizes: step down until the figure fits, to three quarters of
-    // the face at most; past that the text is cut and its tip shows it whole.
-    QFont smaller = option->font;
-    const bool pixels = smaller.pixelSize() > 0;
-    const qreal full = pixels ? smaller.pixelSize() : smaller.pointSizeF();
-    for (qreal size = full * room / needed; size >= full * 0.75; size -= full / 32) {
-        if (pixels) {
-            smaller.setPixelSize(std::max(1, int(size)));
-        } else {
-            smaller.setPointSizeF(size);
-        }
-        if (QFontMetrics(smaller).horizontalAdvance(option->text) <= room) break;
-    }
-    option->font = smaller;
-    option->fontMetrics = QFontMetrics(smaller);
+    if (room <= 0) return;
+    // Past three quarters of the face the text is cut, and its tip shows it whole.
+    option->font = faceFitting(option->font, option->text, room + 1);
+    option->fontMetrics = QFontMetrics(option->font);
 }
 
 bool LedgerCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -37,6 +37,19 @@ QString mealCaption(const QString& mealClass) {
     return mealClass.isEmpty() ? QStringLiteral("全天") : mealClass;
 }
 
+// A day's basal figure: the one it was saved with, or for a day never saved the user's
+// energy need now (none for nobody).
+struct DayFigure {
+    double value = 0.0;
+    bool saved = false;
+};
+DayFigure dayFigure(const DatabaseConnection& db, const UserFigures& figures,
+                    const QString& user, const DateKey& day) {
+    if (user.isEmpty()) return {};
+    if (const std::optional<double> saved = storedDayBasal(db, user, day)) return {*saved, true};
+    return {figures.energyNeed(user), false};
+}
+
 }  // namespace
 
 // One change of the day's lines: the lines before it and after it.
@@ -120,10 +133,9 @@ void LedgerPanel::loadLedger() {
     shownDay_ = day;
     stamp_ = user.isEmpty() ? DayStamp() : ledgerDayStamp(context_.db, user, day);
     setUnsaved(false);
-    const std::optional<double> saved =
-        user.isEmpty() ? std::nullopt : storedDayBasal(context_.db, user, day);
-    daySaved_ = saved.has_value();
-    dayBasal_ = saved ? *saved : figures_.energyNeed(user);
+    const DayFigure figure = dayFigure(context_.db, figures_, user, day);
+    daySaved_ = figure.saved;
+    dayBasal_ = figure.value;
     refreshLedgerTotals();
 }
 
@@ -354,8 +366,7 @@ void LedgerPanel::copyToUser(const QString& user, const QString& mealClass) {
         showMessage(context_.window, linesLeftOutMessage(leftOut));
         return;
     }
-    const std::optional<double> basal = storedDayBasal(context_.db, user, shownDay_);
-    const double dayBasal = basal ? *basal : figures_.energyNeed(user);
+    const double dayBasal = dayFigure(context_.db, figures_, user, shownDay_).value;
     const SaveStep step = saveAskingOverOthers(
         context_.window, work, stamp,
         [&] { return saveDayLedgerOver(context_.db, user, shownDay_, theirs, dayBasal, stamp); },

@@ -5,6 +5,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ui/Fonts.h"
+
 namespace tarvelo {
 
 ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
@@ -25,22 +27,8 @@ QFont ElidingLabel::noteFont() const {
 QFont ElidingLabel::captionFont() const {
     QFont face = font();
     if (!shrink_ || !note_.isEmpty()) return face;
-    const int room = contentsRect().width();
-    const int needed = fontMetrics().horizontalAdvance(text());
     // Advances are rounded: a caption as wide as its room may still be cut.
-    if (room <= 0 || needed < room) return face;
-    // Faces come in whole pixel sizes: step down until the caption fits, to three quarters.
-    const bool pixels = face.pixelSize() > 0;
-    const qreal full = pixels ? face.pixelSize() : face.pointSizeF();
-    for (qreal size = full * room / needed; size >= full * 0.75; size -= full / 32) {
-        if (pixels) {
-            face.setPixelSize(std::max(1, int(size)));
-        } else {
-            face.setPointSizeF(size);
-        }
-        if (QFontMetrics(face).horizontalAdvance(text()) < room) break;
-    }
-    return face;
+    return faceFitting(face, text(), contentsRect().width());
 }
 
 std::pair<QString, QString> ElidingLabel::shownParts() const {

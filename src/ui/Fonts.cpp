@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 
 namespace tarvelo {
 
@@ -29,6 +31,25 @@ void applyDefaultFont(QApplication& app) {
 }  // namespace tarvelo
 
 namespace tarvelo {
+
+QFont faceFitting(const QFont& face, const QString& text, int limit) {
+    const int needed = QFontMetrics(face).horizontalAdvance(text);
+    if (limit <= 0 || needed < limit) return face;
+    // Faces come in whole pixel sizes: a size a few hundredths smaller draws at the same
+    // pixels, so the size steps down until the text fits.
+    QFont smaller = face;
+    const bool pixels = smaller.pixelSize() > 0;
+    const qreal full = pixels ? smaller.pixelSize() : smaller.pointSizeF();
+    for (qreal size = full * limit / needed; size >= full * 0.75; size -= full / 32) {
+        if (pixels) {
+            smaller.setPixelSize(std::max(1, int(size)));
+        } else {
+            smaller.setPointSizeF(size);
+        }
+        if (QFontMetrics(smaller).horizontalAdvance(text) < limit) return smaller;
+    }
+    return smaller;
+}
 
 QFont formFace(const char* family, int pixels, bool bold) {
     QFont face(QString::fromUtf8(family));

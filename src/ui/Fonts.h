@@ -17,6 +17,11 @@ void applyDefaultFont(QApplication& app);
 
 // A face of the form: family "SimSun" (宋体) or "SimHei" (黑体) at a pixel size.
 QFont formFace(const char* family, int pixels, bool bold = false);
+
+// The face, or a smaller one down to three quarters of it, in which the text's width is less
+// than limit: a text a little too wide for its place is drawn whole rather than cut. Where no
+// size down to three quarters fits, the text is cut in the face given back.
+QFont faceFitting(const QFont& face, const QString& text, int limit);
 // Gives each control that face. Set on the controls themselves rather than by a style sheet
 // on the window, which would send every control of the form through the style sheet
 // machinery when it is polished.
