@@ -1,21 +1,17 @@
 #include "backup/CsvExport.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
-#include <cerrno>
 #include <utility>
 
 #include "data/Database.h"
 #include "data/DateKey.h"
 #include "data/FileSync.h"
+#include "data/WholeFile.h"
 #include "data/Numbers.h"
 #include "data/Schema.h"
-#include "data/WriteFailure.h"
 #include "day/DayLedger.h"
 #include "day/DayLedgerData.h"
 #include "day/MealClasses.h"
@@ -152,15 +148,13 @@ QStringList dayFigures(const DayNutrients* lines, const QString& intake, const Q
     return figures;
 }
 
-// One CSV file being written under a name of its own.
+// One CSV file being written under a name of its own, in pieces of 64 KiB.
 class CsvWriter {
 public:
     explicit CsvWriter(const QString& path) : file_(path) {}
 
     bool open() {
-        // Unbuffered: a write the disk refuses fails here, where a buffer of Qt's would have
-        // taken a small file whole and lost the failure when it was closed.
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed();
+        if (!file_.open()) return false;
         buffer_.append("\xEF\xBB\xBF");  // the byte-order mark spreadsheets look for
         return true;
     }
@@ -174,49 +168,19 @@ public:
         buffer_.append(line.toUtf8());
         return buffer_.size() < (1 << 16) || flush();
     }
+    bool sync() { return flush() && file_.sync(); }
+    bool commit(int mode) { return file_.commit(mode); }
+    const QString& problem() const { return file_.problem(); }
+
+private:
     bool flush() {
-        if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size()) return failed();
-        written_ += buffer_.size();
+        if (!file_.write(buffer_)) return false;
         buffer_.clear();
         return true;
     }
-    // Everything on the disk, and the file as long as what was written: QSaveFile's commit
-    // does not tell a failed sync, and a disk that is full may refuse only then.
-    bool sync() {
-        if (!flush()) return false;
-        if (::fsync(file_.handle()) != 0) return failed();
-        if (file_.size() != written_) {
-            errno = EIO;
-            return failed();
-        }
-        return true;
-    }
-    // Gives the synced file the mode given (that of the database file) and its name.
-    bool commit(int mode) {
-        if (!takeMode(file_.handle(), mode)) return failed();
-        return file_.commit() || failed();
-    }
-    const QString& problem() const { return problem_; }
 
-private:
-    bool failed() {
-        const int error = errno;
-        if (problem_.isEmpty()) {
-            const QString reason = writeFailureReason(SQLITE_IOERR, error);
-            problem_ =
-                QStringLiteral("无法写入文件“%1”：%2")
-                    .arg(QFileInfo(file_.fileName()).fileName(),
-                         reason.startsWith(QStringLiteral("读写文件时出错")) ? file_.errorString()
-                                                                             : reason);
-        }
-        file_.cancelWriting();
-        return false;
-    }
-
-    QSaveFile file_;
+    WholeFileWriter file_;
     QByteArray buffer_;
-    qint64 written_ = 0;
-    QString problem_;
 };
 
 }  // namespace

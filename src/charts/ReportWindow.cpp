@@ -1,7 +1,6 @@
 #include "charts/ReportWindow.h"
 
-#include <sqlite3.h>
-
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,15 +11,16 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <cerrno>
 #include <functional>
 
 #include "charts/CurveChart.h"
 #include "charts/ProgressCharts.h"
 #include "data/Clock.h"
+#include "data/Database.h"
+#include "data/FileSync.h"
+#include "data/WholeFile.h"
 #include "data/WriteFailure.h"
 #include "ui/FileChoice.h"
 #include "ui/Messages.h"
@@ -167,17 +167,12 @@ void ReportWindow::print() {
 }
 
 QString ReportWindow::writePdf(const QString& path) {
-    QSaveFile file(path);
-    const auto failed = [&](int error) {
-        file.cancelWriting();
-        const QString reason = writeFailureReason(SQLITE_IOERR, error);
-        return QStringLiteral("无法写入文件“%1”：%2")
-            .arg(QFileInfo(path).fileName(),
-                 reason.startsWith(QStringLiteral("读写文件时出错")) ? file.errorString() : reason);
-    };
-    if (!file.open(QIODevice::WriteOnly)) return failed(errno);
+    // Drawn in memory, then put in place whole, as private as the diary, as an export is.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer drawn(&pdf);
+        drawn.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&drawn);
         writer.setTitle(windowTitle());
         writer.setCreator(QStringLiteral("纤程簿 Tarvelo"));
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -186,7 +181,9 @@ QString ReportWindow::writePdf(const QString& path) {
         writer.setResolution(300);
         printOn(writer);
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) return failed(errno);
+    WholeFileWriter file(path);
+    if (!file.open() || !file.write(pdf) || !file.sync() || !file.commit(copyMode(db_.path())))
+        return file.problem();
     return {};
 }
 

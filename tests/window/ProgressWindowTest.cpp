@@ -3,6 +3,7 @@
 // print dialog and as a PDF read back.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -322,6 +323,19 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
         EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << line.toStdString();
     }
     EXPECT_GE(faces, 1);
+
+    // As private as the diary: with the usual umask, a diary its owner made private gives a
+    // private report, as its exports do.
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.databasePath()).constData(), 0600), 0);
+    const QString privatePdf = folder.path(QStringLiteral("私人报告.pdf"));
+    files.answerWith(privatePdf);
+    QTest::mouseClick(window->form().报告_PDF钮, Qt::LeftButton);
+    ::umask(umaskBefore);
+    EXPECT_EQ(QFileInfo(privatePdf).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                   QFileDevice::WriteOther),
+              QFileDevice::Permissions());
 
     // A folder that cannot be written: said, and nothing left.
     const QString nowhere = folder.path(QStringLiteral("没有的文件夹/报告.pdf"));
