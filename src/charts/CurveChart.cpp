@@ -381,9 +381,10 @@ void CurveChart::rebuild() {
         } else if (s.style == SeriesStyle::Level) {
             // A level is one straight dashed line: its two ends (a dash pattern over hundreds
             // of points costs more than the rest of the chart).
+            // It runs across the whole plot, so that it shows over a single day too.
             if (!s.values.isEmpty()) {
-                points = {QPointF(0, s.values.first()),
-                          QPointF(s.values.size() - 1, s.values.last())};
+                points = {QPointF(-0.5, s.values.first()),
+                          QPointF(s.values.size() - 0.5, s.values.last())};
             }
         } else if (s.style != SeriesStyle::Stretches) {
             const QList<int> drawn = drawnPoints(s.values);

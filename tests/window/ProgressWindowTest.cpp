@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QXYSeries>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -175,6 +176,16 @@ TEST_F(ProgressWindow, EachPeriodShowsTheWeightItsTrendAndTheGoalWithTheExpected
     }
     // 2月12日, the fourth of the month's points: 79, 78.8, 78.6 and 78.4 within its 7 days.
     EXPECT_NEAR(weight->pointValue(1, 3), 2.6, 1e-9);
+    // The goal is drawn across the whole plot, edge to edge, so that it shows over a single
+    // weighed day too (from its first point to its last it would be no line at all).
+    QXYSeries* goal = nullptr;
+    for (QAbstractSeries* series : weight->chart()->series()) {
+        if (series->name() == QStringLiteral("目标")) goal = qobject_cast<QXYSeries*>(series);
+    }
+    ASSERT_NE(goal, nullptr);
+    ASSERT_EQ(goal->points().size(), 2);
+    EXPECT_EQ(goal->points().first().x(), -0.5);
+    EXPECT_EQ(goal->points().last().x(), weight->pointCount() - 0.5);
 
     // The period ends at the date box's day: two days back, 3月4日 is out.
     QTest::mouseClick(f.ui().前一天钮, Qt::LeftButton);
