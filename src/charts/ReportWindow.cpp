@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextDocument>
 #include <functional>
 
@@ -190,7 +189,9 @@ QString ReportWindow::writePdf(const QString& path) {
 void ReportWindow::saveAsPdf() {
     // A name as a part of a file name: without the characters file systems refuse.
     static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Where the backups and exports are offered too: a Documents folder that is not there
+    // would leave the dialog in whatever folder the program was started from.
+    const QString folder = documentsOrHome();
     const QString suggested = QDir(folder).filePath(
         QStringLiteral("纤程簿报告-%1-%2-%3.pdf")
             .arg(QString(report_.user).replace(refused, QStringLiteral("_")),

@@ -315,13 +315,22 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
         EXPECT_EQ(picture.width(), QString(name) == "weight" ? 832 : 864) << name;
     }
 
-    // 保存为PDF…: the file holds the same text, its Chinese embedded.
+    // 保存为PDF…: the file holds the same text, its Chinese embedded. The dialog starts in the
+    // home folder when there is no Documents folder, as the backup's and the export's do.
     TempFolder folder;
     const QString pdf = folder.path(QStringLiteral("报告.pdf"));
     FileChoiceResponder files;
     files.answerWith(pdf);
     f.clearMessages();
+    TempFolder home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path(QString())));
     QTest::mouseClick(window->form().报告_PDF钮, Qt::LeftButton);
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(files.asked().size(), 1);
+    EXPECT_TRUE(files.asked()[0].contains(u'|' + QDir(home.path(QString())).absolutePath() +
+                                          QStringLiteral("/纤程簿报告-")))
+        << files.asked()[0].toStdString();
     EXPECT_EQ(f.messages(), QStringList{QStringLiteral("报告已保存：\n%1").arg(pdf)});
     const QString text = pdfText(pdf);
     for (const QString& part : expected) EXPECT_TRUE(text.contains(part)) << part.toStdString();
