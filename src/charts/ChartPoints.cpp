@@ -31,9 +31,10 @@ constexpr const char* kChartRows =
 
 // The chart period each user chose (名字 is the key), made by the schema code for old files
 // too; created here as well for a file opened before that ran.
+// The same choice again changes no row: what was read of the file stays known to be current.
 constexpr const char* kStorePeriod =
     "INSERT INTO 图表期间 (名字, 期间) VALUES (?, ?) "
-    "ON CONFLICT (名字) DO UPDATE SET 期间 = excluded.期间";
+    "ON CONFLICT (名字) DO UPDATE SET 期间 = excluded.期间 WHERE 期间 IS NOT excluded.期间";
 constexpr const char* kLoadPeriod = "SELECT 期间 FROM 图表期间 WHERE 名字 = ?";
 
 // A row's place on the time line: its day, then the order its row was created in.

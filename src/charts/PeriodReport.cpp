@@ -16,14 +16,24 @@ namespace tarvelo {
 namespace {
 
 // The period's stored lines of the user's, a day at a time along the index on 名字 and 日期:
-// the days from ?2 to ?3 (ISO) are made in SQL and each written as its 日期 key.
+// the days from ?2 to ?3 (ISO) are made in SQL and each written as its 日期 key. Their
+// energy is not read: the nutrients are figured from the foods and the quantities.
 constexpr const char* kPeriodLines =
     "WITH RECURSIVE 日子(d) AS (SELECT date(?2) UNION ALL "
     "SELECT date(d, '+1 day') FROM 日子 WHERE d < date(?3)) "
-    "SELECT l.日期, l.盈亏类, l.名称, l.数量, l.总热 FROM 日子 JOIN 当前盈亏 l "
+    "SELECT l.日期, l.盈亏类, l.名称, l.数量 FROM 日子 JOIN 当前盈亏 l "
     "ON l.名字 = ?1 AND l.日期 = CAST(strftime('%Y', d) AS INTEGER) || '年' || "
     "CAST(strftime('%m', d) AS INTEGER) || '月' || CAST(strftime('%d', d) AS INTEGER) || '日' "
     "ORDER BY d, l.rowid";
+// All the user's stored lines, in the order of the same index (within a day and class, as
+// stored), for a period that takes in all of the user's days: one walk along the index, where
+// a day at a time seeks once for each of thousands of days.
+constexpr const char* kAllLines =
+    "SELECT 日期, 盈亏类, 名称, 数量 FROM 当前盈亏 WHERE 名字 = ? ORDER BY 日期, 盈亏类, rowid";
+// Whether the file changed since a memo was kept: this connection's changes and other
+// programs' commits.
+constexpr const char* kFileStamp =
+    "SELECT total_changes(), (SELECT data_version FROM pragma_data_version())";
 
 // Averages over the logged days of a stretch.
 PeriodFigures figuresOf(const QList<DiaryDayRow>& rows, const QDate& first, const QDate& last) {
@@ -127,40 +137,87 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
     return report;
 }
 
+namespace {
+
+// Each day's nutrients from the user's stored lines of the days first to last (all their days
+// when allDays: the report takes its own), each food's figures read once: those the memo holds
+// are taken from it, the others read and kept in it.
+QHash<QDate, DayNutrients> readDayNutrients(const DatabaseConnection& db, const QString& user,
+                                            const QDate& first, const QDate& last, bool allDays,
+                                            ReportMemo& memo) {
+    // Each day's lines, in the order stored, then as the ledger loads them.
+    QMap<qint64, QList<StoredLine>> byDay;
+    QSet<QString> names;
+    RecordSet lines = allDays ? db.runQuery(kAllLines, {user})
+                              : db.runQuery(kPeriodLines, {user, first.toString(Qt::ISODate),
+                                                           last.toString(Qt::ISODate)});
+    QString key;
+    qint64 number = 0;
+    for (lines.moveFirst(); !lines.isPastEnd(); lines.moveNext()) {
+        const QString text = lines.text(1);
+        if (text != key) {  // the lines of one day come together
+            key = text;
+            const QDate day = fromDateKey(text);
+            // Only a day's own key names it, as the day at a time finds it.
+            number = day.isValid() && toDateKey(day) == text ? dayNumber(day) : 0;
+        }
+        if (number == 0) continue;
+        StoredLine line{lines.text(2), lines.text(3), lines.text(4), QString()};
+        if (!memo.lookedUp.contains(line.itemName)) names.insert(line.itemName);
+        byDay[number].append(std::move(line));
+    }
+    lines.closeRecordSet();
+    const QStringList unread(names.begin(), names.end());
+    const NutrientsByName read = loadFoodNutrients(db, unread);
+    for (auto it = read.cbegin(); it != read.cend(); ++it) memo.foods.insert(it.key(), *it);
+    memo.lookedUp.unite(names);
+    QHash<QDate, DayNutrients> nutrients;
+    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
+        const QDate day(static_cast<int>(it.key() / 10000), static_cast<int>(it.key() / 100 % 100),
+                        static_cast<int>(it.key() % 100));
+        nutrients.insert(day, sumDayNutrients(ledgerFromStoredLines(*it), memo.foods));
+    }
+    return nutrients;
+}
+
+}  // namespace
+
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
-                              const QDate& lastDay, UserDays* rows) {
+                              const QDate& lastDay, UserDays* rows, ReportMemo* memo) {
     const DayRange range = periodRange(period, lastDay);
     const UserDays days = loadUserDays(db, user, firstDayNeeded(range));
     QDate first = range.first;
     if (!first.isValid()) first = days.days.isEmpty() ? lastDay : days.days.first().day;
 
-    // Each day's lines, in the order stored, then as the ledger loads them.
-    QMap<qint64, QList<StoredLine>> byDay;
-    QStringList names;
-    RecordSet lines = db.runQuery(
-        kPeriodLines, {user, first.toString(Qt::ISODate), lastDay.toString(Qt::ISODate)});
-    QString key;
-    qint64 number = 0;
-    for (lines.moveFirst(); !lines.isPastEnd(); lines.moveNext()) {
-        const QString text = lines.text(1);
-        if (text != key) {  // the lines of one day mostly come together
-            key = text;
-            const QDate day = fromDateKey(text);
-            number = day.isValid() ? dayNumber(day) : 0;
-        }
-        if (number == 0) continue;
-        StoredLine line{lines.text(2), lines.text(3), lines.text(4), lines.text(5)};
-        names.append(line.itemName);
-        byDay[number].append(std::move(line));
+    ReportMemo own;
+    ReportMemo& kept = memo ? *memo : own;
+    RecordSet stamp = db.runQuery(kFileStamp);
+    stamp.moveFirst();
+    const qint64 changes = stamp.isPastEnd() ? -1 : stamp.readField(1).toLongLong();
+    const qint64 fileVersion = stamp.isPastEnd() ? -1 : stamp.readField(2).toLongLong();
+    stamp.closeRecordSet();
+    const bool sameFile = kept.db == &db && kept.opening == db.opening() && changes >= 0 &&
+                          kept.changes == changes && kept.fileVersion == fileVersion;
+    if (!sameFile) {
+        kept = ReportMemo();
+        kept.db = &db;
+        kept.opening = db.opening();
+        kept.changes = changes;
+        kept.fileVersion = fileVersion;
     }
-    lines.closeRecordSet();
-    names.removeDuplicates();
-    const NutrientsByName foods = loadFoodNutrients(db, names);
     QHash<QDate, DayNutrients> nutrients;
-    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it) {
-        const QDate day(static_cast<int>(it.key() / 10000), static_cast<int>(it.key() / 100 % 100),
-                        static_cast<int>(it.key() % 100));
-        nutrients.insert(day, sumDayNutrients(ledgerFromStoredLines(*it), foods));
+    if (sameFile && kept.user == user && kept.first.isValid() && kept.first <= first &&
+        lastDay <= kept.last) {
+        nutrients = kept.nutrients;  // the report takes the days of its period
+    } else {
+        if (kept.user != user) {
+            kept.user = user;
+            kept.nutrients.clear();
+        }
+        nutrients = readDayNutrients(db, user, first, lastDay, !range.first.isValid(), kept);
+        kept.first = first;
+        kept.last = lastDay;
+        kept.nutrients = nutrients;
     }
 
     // The goals of the period's average need, as each day's are of its own.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -59,11 +60,31 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
                               const QHash<QDate, DayNutrients>& nutrients,
                               const NutrientGoals& goals, ChartPeriod period, const QDate& lastDay);
 
+// What a report read of a user's stored lines, as each day's nutrients, and the figures of the
+// foods they name, kept for the next report of the same file for as long as nothing was
+// committed to it since, by this program or another: reading a long period's lines and foods
+// again is most of what its report costs.
+struct ReportMemo {
+    const DatabaseConnection* db = nullptr;
+    quint64 opening = 0;
+    qint64 changes = -1;      // rows this connection changed (total_changes())
+    qint64 fileVersion = -1;  // other programs' commits (data_version)
+    QString user;
+    QDate first;  // the days whose lines were read
+    QDate last;
+    QHash<QDate, DayNutrients> nutrients;  // the days with lines among them
+    NutrientsByName foods;
+    QSet<QString> lookedUp;  // the names whose foods were read, whether 食物 holds them or not
+};
+
 // Reads everything the report needs: the rows (one query), the period's stored lines (one
 // query) and the figures of the foods they name, and the goals of the period's average need.
-// The rows it read go to rows, when given, for the charts of the report.
+// The rows it read go to rows, when given, for the charts of the report. With a memo, the
+// lines and foods it holds are taken from it while the file is unchanged, and what was read
+// is kept in it.
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
-                              const QDate& lastDay, UserDays* rows = nullptr);
+                              const QDate& lastDay, UserDays* rows = nullptr,
+                              ReportMemo* memo = nullptr);
 
 // A picture in the report: its name among the document's resources and its size, which
 // the page is laid out with before the picture is drawn.

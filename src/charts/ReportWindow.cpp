@@ -120,7 +120,7 @@ void ReportWindow::prepare() {
 }
 
 void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
-    report_ = loadPeriodReport(db_, user, period, lastDay, &rows_);
+    report_ = loadPeriodReport(db_, user, period, lastDay, &rows_, &memo_);
     ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
     setWindowTitle(QStringLiteral("进度报告 - %1").arg(user));
     // The pictures are drawn when the page first needs them (shown, printed, saved): names of

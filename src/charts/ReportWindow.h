@@ -62,8 +62,9 @@ private:
     std::unique_ptr<CurveChart> weight_;
     std::unique_ptr<CurveChart> energy_;
     PeriodReport report_;
-    UserDays rows_;  // what the report was made of
-    int shown_ = 0;  // reports shown so far
+    UserDays rows_;    // what the report was made of
+    ReportMemo memo_;  // what the last reports read, for the next
+    int shown_ = 0;    // reports shown so far
     bool prepared_ = false;
 };
 
