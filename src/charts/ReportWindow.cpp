@@ -126,20 +126,19 @@ void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDa
     // The pictures are drawn when the page first needs them (shown, printed, saved): names of
     // their own for each report, so none is taken for another's.
     ++shown_;
-    // Handed to the browser empty, then filled: the import is laid out once, at the
-    // browser's width, where a document filled first is laid out again when the browser
-    // takes it and once more at its page width.
+    // Handed to the browser empty, the window shown, then filled: the import is laid out
+    // once, at the width it shows at, where a document filled first is laid out again when
+    // the browser takes it, and once more when a hidden window shows.
     auto* document =
         new ReportDocument([this](const QUrl& name) { return drawPicture(name); }, this);
     document->setDefaultFont(reportFont());
-    // At the width it shows at, also the first time, before the window has ever shown.
-    layout()->activate();
+    layout()->activate();  // the browser at its width, also before the window first shows
     ui_->报告_正文->setDocument(document);
-    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), kWeightSize},
-                                 {pictureName(kEnergyImage), kEnergySize}));
     delete document_;
     document_ = document;
     if (!isVisible()) show();
+    document->setHtml(reportHtml(report_, {pictureName(kWeightImage), kWeightSize},
+                                 {pictureName(kEnergyImage), kEnergySize}));
     raise();
     activateWindow();
 }
