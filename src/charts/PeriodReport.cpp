@@ -185,10 +185,6 @@ QHash<QDate, DayNutrients> readDayNutrients(const DatabaseConnection& db, const 
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
                               const QDate& lastDay, UserDays* rows, ReportMemo* memo) {
     const DayRange range = periodRange(period, lastDay);
-    const UserDays days = loadUserDays(db, user, firstDayNeeded(range));
-    QDate first = range.first;
-    if (!first.isValid()) first = days.days.isEmpty() ? lastDay : days.days.first().day;
-
     ReportMemo own;
     ReportMemo& kept = memo ? *memo : own;
     RecordSet stamp = db.runQuery(kFileStamp);
@@ -198,22 +194,31 @@ PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user,
     stamp.closeRecordSet();
     const bool sameFile = kept.db == &db && kept.opening == db.opening() && changes >= 0 &&
                           kept.changes == changes && kept.fileVersion == fileVersion;
-    if (!sameFile) {
+    if (!sameFile || kept.user != user) {
         kept = ReportMemo();
         kept.db = &db;
         kept.opening = db.opening();
         kept.changes = changes;
         kept.fileVersion = fileVersion;
+        kept.user = user;
     }
+
+    // The rows from the first day the period needs: those kept when they were read from the
+    // same day (a period's trend starts with the days before it, and no more).
+    const QDate from = firstDayNeeded(range);
+    if (!kept.rowsKept || kept.rowsFrom != from) {
+        kept.rows = loadUserDays(db, user, from);
+        kept.rowsFrom = from;
+        kept.rowsKept = true;
+    }
+    const UserDays& days = kept.rows;
+    QDate first = range.first;
+    if (!first.isValid()) first = days.days.isEmpty() ? lastDay : days.days.first().day;
+
     QHash<QDate, DayNutrients> nutrients;
-    if (sameFile && kept.user == user && kept.first.isValid() && kept.first <= first &&
-        lastDay <= kept.last) {
+    if (kept.first.isValid() && kept.first <= first && lastDay <= kept.last) {
         nutrients = kept.nutrients;  // the report takes the days of its period
     } else {
-        if (kept.user != user) {
-            kept.user = user;
-            kept.nutrients.clear();
-        }
         nutrients = readDayNutrients(db, user, first, lastDay, !range.first.isValid(), kept);
         kept.first = first;
         kept.last = lastDay;

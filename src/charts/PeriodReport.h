@@ -60,9 +60,9 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
                               const QHash<QDate, DayNutrients>& nutrients,
                               const NutrientGoals& goals, ChartPeriod period, const QDate& lastDay);
 
-// What a report read of a user's stored lines, as each day's nutrients, and the figures of the
-// foods they name, kept for the next report of the same file for as long as nothing was
-// committed to it since, by this program or another: reading a long period's lines and foods
+// What a report read of a user's rows and stored lines, as each day's nutrients, and the
+// figures of the foods they name, kept for the next report of the same file for as long as nothing
+// was committed to it since, by this program or another: reading a long period's lines and foods
 // again is most of what its report costs.
 struct ReportMemo {
     const DatabaseConnection* db = nullptr;
@@ -70,6 +70,9 @@ struct ReportMemo {
     qint64 changes = -1;      // rows this connection changed (total_changes())
     qint64 fileVersion = -1;  // other programs' commits (data_version)
     QString user;
+    UserDays rows;  // the user's rows from rowsFrom (all of them when it is none)
+    QDate rowsFrom;
+    bool rowsKept = false;
     QDate first;  // the days whose lines were read
     QDate last;
     QHash<QDate, DayNutrients> nutrients;  // the days with lines among them

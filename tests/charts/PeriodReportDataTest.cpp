@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "charts/ChartPoints.h"
 #include "charts/PeriodReport.h"
 #include "day/DayLedger.h"
 #include "day/NutrientData.h"
@@ -47,6 +48,12 @@ void seed(DatabaseConnection& db, bool dayBefore = false) {
     if (dayBefore) saveDay(db, QDate(2025, 1, 10), QStringLiteral("400"));
 }
 
+QList<QDate> daysOf(const UserDays& rows) {
+    QList<QDate> days;
+    for (const DiaryDayRow& row : rows.days) days.append(row.day);
+    return days;
+}
+
 PeriodReport fresh(const DatabaseConnection& db, ChartPeriod period) {
     return loadPeriodReport(db, kAnna, period, kLastDay);
 }
@@ -73,6 +80,10 @@ TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
         {"a day's lines saved again with other grams",
          [](DatabaseConnection& db, DatabaseConnection&) {
              saveDay(db, QDate(2026, 3, 4), QStringLiteral("300"));
+         }},
+        {"a day's weight stored",
+         [](DatabaseConnection& db, DatabaseConnection&) {
+             ASSERT_TRUE(storeDayWeight(db, kAnna, toDateKey(QDate(2026, 3, 4)), "70"));
          }},
         {"another program's figures for a food",
          [](DatabaseConnection&, DatabaseConnection& other) {
@@ -106,10 +117,29 @@ TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
             if (c.make) c.make(db, other);
             const PeriodReport after = fresh(db, then);
             if (c.make) {
-                ASSERT_NE(after.nutrients, before.nutrients);  // a change the report shows
+                ASSERT_NE(after, before);  // a change the report shows
             }
-            EXPECT_EQ(loadPeriodReport(db, kAnna, then, kLastDay, nullptr, &memo), after);
+            UserDays rows, freshRows;
+            EXPECT_EQ(loadPeriodReport(db, kAnna, then, kLastDay, &rows, &memo), after);
+            loadPeriodReport(db, kAnna, then, kLastDay, &freshRows);
+            EXPECT_EQ(daysOf(rows), daysOf(freshRows));  // the charts' rows
         }
+    }
+}
+
+TEST_F(PeriodReportFile, WhatOneUsersReportKeptIsNeverAnothers) {
+    seed(db);
+    addUser(db, UserRow(kBo));
+    const DayLedger ledger({{QStringLiteral("早餐"), QStringLiteral("试验鸡蛋"),
+                             QStringLiteral("100"), QStringLiteral("144")}});
+    ASSERT_TRUE(saveDayLedger(db, kBo, kToday, ledger, 1800.0));
+    for (ChartPeriod period : {ChartPeriod::All, ChartPeriod::Last30Days}) {
+        ReportMemo memo;
+        loadPeriodReport(db, kAnna, period, kLastDay, nullptr, &memo);
+        UserDays rows;
+        EXPECT_EQ(loadPeriodReport(db, kBo, period, kLastDay, &rows, &memo),
+                  loadPeriodReport(db, kBo, period, kLastDay));
+        EXPECT_EQ(daysOf(rows), QList<QDate>{kLastDay});
     }
 }
 
