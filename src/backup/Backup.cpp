@@ -539,6 +539,10 @@ QStringList removeLeftoverCopies(const QString& databasePath) {
     for (const auto& [folder, pattern] : places) {
         const QDir dir(folder);
         for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+            // Most starts find none: the pattern is not even compiled then.
+            if (!entry.contains(QLatin1String(".part-")) &&
+                !entry.contains(QLatin1String(".restoring-")))
+                continue;
             const QRegularExpressionMatch match = pattern.match(entry);
             if (!match.hasMatch()) continue;
             const pid_t writer = static_cast<pid_t>(match.captured(1).toLongLong());
