@@ -40,11 +40,6 @@ void ChartPanel::prepareSoon() {
         ui_.weight->prepare();
         ui_.energy->prepare();
     });
-    // The report's window after the charts, on a turn of its own.
-    QTimer::singleShot(0, this, [this] {
-        if (!report_) report_ = new ReportWindow(context_.db, context_.window);
-        report_->prepare();
-    });
 }
 
 void ChartPanel::toggle() {

@@ -96,29 +96,6 @@ ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
 
 ReportWindow::~ReportWindow() = default;
 
-void ReportWindow::prepare() {
-    if (prepared_) return;
-    prepared_ = true;
-    // What the first report would pay on top of its figures: the window's style and layout,
-    // and the faces and sizes of the report's text (its headings, the tables' heads and
-    // cells), here laid out once in a page of the same parts; and the charts of its
-    // pictures, made but not shown.
-    ensurePolished();
-    layout()->activate();
-    PeriodReport one;
-    one.first = one.last = QDate(2000, 1, 1);
-    one.whole = {one.first, one.last, 1, 1800.0, 200.0, -100.0};
-    one.weeks = {one.whole};
-    one.startWeight = one.endWeight = DayWeight{one.first, 60.0};
-    one.trendChange = 0.0;
-    QTextDocument sample;
-    sample.setDefaultFont(reportFont());
-    sample.setHtml(reportHtml(one, {}, {}));
-    sample.setTextWidth(ui_->报告_正文->viewport()->width());
-    sample.size();
-    makeCharts(false);
-}
-
 void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
     report_ = loadPeriodReport(db_, user, period, lastDay, &rows_, &memo_);
     ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
@@ -147,29 +124,21 @@ QString ReportWindow::pictureName(const QString& chart) const {
     return QStringLiteral("%1-%2.png").arg(chart).arg(shown_);
 }
 
-void ReportWindow::makeCharts(bool shown) {
-    // Windows of their own that never show on screen. Shown only for the first picture: a
-    // view that was never shown has not laid out its chart, and a window shown ahead of a
-    // report would stand among the program's windows before there is one.
+QImage ReportWindow::drawPicture(const QUrl& name) {
+    // The charts of the report's days, from the rows the report was made of.
+    const DayRange range{report_.first, report_.last};
+    // Made at the first picture, windows of their own that never show on screen: a view
+    // that was never shown has not laid out its chart.
     if (!weight_) {
         for (auto [chart, size] : {std::pair{&weight_, kWeightSize}, {&energy_, kEnergySize}}) {
             chart->reset(new CurveChart);
             (*chart)->setAttribute(Qt::WA_DontShowOnScreen);
             (*chart)->resize(size);
+            (*chart)->show();
         }
         setUpWeightChart(*weight_);
         setUpEnergyChart(*energy_);
     }
-    if (shown && !weight_->isVisible()) {
-        weight_->show();
-        energy_->show();
-    }
-}
-
-QImage ReportWindow::drawPicture(const QUrl& name) {
-    // The charts of the report's days, from the rows the report was made of.
-    const DayRange range{report_.first, report_.last};
-    makeCharts(true);
     if (name == QUrl(pictureName(kWeightImage))) {
         showWeightSeries(*weight_, weightSeries(rows_, range));
         return chartPicture(*weight_);

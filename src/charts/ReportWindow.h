@@ -28,10 +28,6 @@ public:
     ~ReportWindow() override;
     Ui::ReportWindow& form() { return *ui_; }
 
-    // Pays beforehand, once, what the first report would pay for the window and its text
-    // alone, so that the first report opens as fast as the next.
-    void prepare();
-
     // Reads the user's period ending at lastDay and shows it.
     void showReport(const QString& user, ChartPeriod period, const QDate& lastDay);
     const PeriodReport& report() const { return report_; }
@@ -50,8 +46,6 @@ private:
     // The pages onto a printer or a PDF.
     void printOn(QPagedPaintDevice& device);
     QString pictureName(const QString& chart) const;
-    // The two charts the pictures are drawn with, made at the first need; shown for drawing.
-    void makeCharts(bool shown);
     // A chart of the report as a picture, by its name in the document; none for another name.
     QImage drawPicture(const QUrl& name);
 
@@ -65,7 +59,6 @@ private:
     UserDays rows_;    // what the report was made of
     ReportMemo memo_;  // what the last reports read, for the next
     int shown_ = 0;    // reports shown so far
-    bool prepared_ = false;
 };
 
 }  // namespace tarvelo
