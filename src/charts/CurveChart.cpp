@@ -138,7 +138,7 @@ void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>
     selectedSeries_ = 0;
     redraw();
     // What a screen reader says of the chart: its values, not only its name.
-    setAccessibleDescription(describePoints(pointsTable()));
+    chartPointsChanged(this);
 }
 
 QString CurveChart::seriesName(int series) const {
