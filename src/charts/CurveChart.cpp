@@ -31,6 +31,10 @@ CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::NoBrush);
     setStyleSheet(QStringLiteral("background: transparent"));
+    // The chart's white background covers the whole view (no margins, no rounded corners):
+    // an opaque view is repainted alone, where a transparent one repaints the panel and
+    // the diary's grid lying under it with every change.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The legend stands beside the plot: above it, it takes the height a short chart needs
     // for its axis labels, which Qt then cuts to "...".
     chart()->legend()->setAlignment(Qt::AlignRight);
@@ -339,7 +343,9 @@ void CurveChart::rebuild() {
             if (s.style == SeriesStyle::Marks) {
                 auto* marks = new QScatterSeries;
                 marks->setMarkerSize(8);
-                marks->setBorderColor(Qt::transparent);
+                // No border at all rather than a transparent one: a mark with a pen has its
+                // outline stroked only to find its bounds, at every new set of points.
+                marks->setPen(Qt::NoPen);
                 line = marks;
             } else {
                 line = new QLineSeries;
