@@ -649,9 +649,15 @@ void MainWindow::putPanelTitlesInFrames() {
     for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
         whenFirstShown(box, [box] { putTitleInFrame(box); });
     }
+    // The charts' panel restyles two charts with it: done once the window is up, with the
+    // charts built ahead, so that their first opening does not wait for it.
+    connect(this, &MainWindow::firstActivated, this, [this] {
+        QTimer::singleShot(0, this, [this] { putTitleInFrame(ui_->曲线_分组框3); });
+    });
 }
 
 void MainWindow::putTitleInFrame(QGroupBox* box) {
+    if (box->property("panel").toBool()) return;  // given already
     const QString background = box->palette().color(QPalette::Window).name();
     box->setProperty("panel", true);
     box->setStyleSheet(
@@ -661,6 +667,12 @@ void MainWindow::putTitleInFrame(QGroupBox* box) {
                        " subcontrol-position: top left; left: 10px; padding: 0 4px;"
                        " background: %2; }")
             .arg(kFrameColour.lighter(160).name(), background));
+    // The style sheet turns the panel's own fill off, and a panel that does not fill its
+    // rectangle repaints whatever view lies under it (the calculator's slots and grid) with
+    // every change on it. Filled again, in the same colour, its corners and the strip above
+    // its frame look as before, and it is repainted alone.
+    box->ensurePolished();
+    box->setAutoFillBackground(true);
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -251,6 +251,9 @@ void CurveChart::showEvent(QShowEvent* event) {
 
 void CurveChart::prepare() {
     if (xAxis_) return;
+    // Laid out at the size it will show at, as its first showing would do otherwise.
+    chart()->resize(size());
+    setSceneRect(chart()->geometry());
     rebuild();
 }
 
