@@ -285,7 +285,7 @@ void CurveChart::rebuild() {
     // day of two years) both show. A category axis keys its labels by text, so repeated
     // labels are told apart by trailing zero-width spaces. With more points than the axis
     // has room for, every so many points gets its label.
-    QList<std::pair<QString, int>> categories;
+    QList<std::pair<QString, double>> categories;
     QSet<QString> used;
     for (int i : labelledPoints()) {
         QString label = labels_[i];
@@ -293,6 +293,13 @@ void CurveChart::rebuild() {
         used.insert(label);
         categories.append({label, i});
     }
+    const double end = std::max<qsizetype>(1, labels_.size()) - 0.5;
+    // An axis without a category is never laid out: its title would stay at the chart's top
+    // left corner. A chart without points has one blank category, ending where the axis ends.
+    if (categories.isEmpty()) categories.append({QString(), end});
+    // Categories start at the first point; the blank one spans the whole axis, so that it
+    // draws no grid line across the middle of the empty plot.
+    xAxis_->setStartValue(labels_.isEmpty() ? -0.5 : 0.0);
     // Each change of the axis lays out its labels again: unchanged labels stay.
     const QStringList shown = xAxis_->categoriesLabels();
     const bool same =
@@ -305,7 +312,7 @@ void CurveChart::rebuild() {
         for (const QString& label : shown) xAxis_->remove(label);
         for (const auto& [label, at] : categories) xAxis_->append(label, at);
     }
-    xAxis_->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
+    xAxis_->setRange(-0.5, end);
 
     double low = 0.0, high = 1.0;
     bool any = false;
