@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "backup/Backup.h"
 #include "data/Clock.h"
@@ -9,7 +10,6 @@
 #include "data/Schema.h"
 #include "data/WriteFailure.h"
 #include "ui/Messages.h"
-#include "ui/ProgressShown.h"
 
 namespace tarvelo {
 
@@ -51,7 +51,8 @@ void DatabaseFile::open(const QString& path) {
     // What a copy cut short by the end of an earlier run left is of no use to anyone.
     removeLeftoverCopies(path);
     db_.openDatabase(path);
-    // A file opened for writing is copied before anything is written to it.
+    // A file opened for writing is copied before anything is written to it: beside the
+    // window, on the check's thread, with every change waiting for it.
     if (db_.isOpen() && db_.openProblem().isEmpty()) makeTodaysBackup();
     // Busy or damaged in use: said when it happens, beside the action's own message.
     db_.setTroubleReporter([this](const QString& text) { showMessage(window_, text); });
@@ -79,27 +80,51 @@ void DatabaseFile::open(const QString& path) {
 }
 
 void DatabaseFile::makeTodaysBackup() {
-    DailyBackup backup;
-    {
-        // Gone before any message: a progress window that appears after its delay would stand
-        // over the message and take its keys.
-        ProgressShown progress(nullptr, QStringLiteral("正在做今天的自动备份……"));
-        backup = makeDailyBackup(db_.handle(), db_.path(), clock::today(), progress.callback());
+    const QString path = db_.path();
+    const QDate today = clock::today();
+    // A file made just now is copied in no time, and has nothing to check.
+    if (db_.created()) {
+        tellBackup(makeDailyBackup(db_.handle(), path, today));
+        return;
     }
+    if (!dailyBackupDue(db_.handle(), path, today)) return;
+    // A large file takes a while to copy: the window comes up meanwhile, and its first change
+    // waits for the copy.
+    db_.workBeforeAnyChange(
+        [this, path, today](sqlite3* reader) {
+            const DailyBackup backup = copyTheDay(reader, path, today);
+            QMetaObject::invokeMethod(
+                this, [this, backup] { tellBackup(backup); }, Qt::QueuedConnection);
+        },
+        [this] {
+            // What waited in memory for the copy (a login's figures) may be stored now,
+            // unless the check of the whole file is still to say its verdict.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!db_.checkUnderWay()) emit writesAllowed();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void DatabaseFile::tellBackup(const DailyBackup& backup) {
+    // Over the window once it shows; on its own before.
+    QWidget* parent = window_ && window_->isVisible() ? window_ : nullptr;
     // A copy found damaged says the file is: the check of the whole file tells that, and how
     // it may be mended.
     if (!backup.problem.isEmpty() && !backup.damaged) {
-        showMessage(nullptr, QStringLiteral("今天的自动备份没有做成：%1。\n数据库文件没有受影响，"
-                                            "下次启动时会再试。")
-                                 .arg(backup.problem));
+        showMessage(parent, QStringLiteral("今天的自动备份没有做成：%1。\n数据库文件没有受影响，"
+                                           "下次启动时会再试。")
+                                .arg(backup.problem));
     }
     if (!backup.weeklyProblem.isEmpty()) {
-        showMessage(nullptr, QStringLiteral("今天的自动备份已做好，但本周的备份没有做成：%1。\n"
-                                            "下次启动时会再试。")
-                                 .arg(backup.weeklyProblem));
+        showMessage(parent, QStringLiteral("今天的自动备份已做好，但本周的备份没有做成：%1。\n"
+                                           "下次启动时会再试。")
+                                .arg(backup.weeklyProblem));
     }
     if (!backup.keptAside.isEmpty()) {
-        showMessage(nullptr,
+        showMessage(parent,
                     QStringLiteral("今天的自动备份比以前的备份少了用户或天数。以前的备份没有按时"
                                    "删除，另外保留为：\n%1\n（这样保留的备份最多 4 份，更早的会被"
                                    "删除。）")

@@ -3,13 +3,14 @@
 #include <QObject>
 #include <QString>
 
-#include "data/Settings.h"
 #include "data/Database.h"
+#include "data/Settings.h"
 
 class QWidget;
 
 namespace tarvelo {
 
+struct DailyBackup;
 struct RestoreCandidate;
 struct RestoreOutcome;
 
@@ -46,7 +47,9 @@ signals:
     void writesAllowed();
 
 private:
+    // The day's copy, when it is due, made on the check's thread and told when it is done.
     void makeTodaysBackup();
+    void tellBackup(const DailyBackup& backup);
     void reportDamage(const QString& problem);
 
     Settings settings_;

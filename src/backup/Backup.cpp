@@ -359,6 +359,9 @@ CopyResult copyDatabase(sqlite3* source, const QString& target, const Progress& 
     }
     // The copy is on the disk whole when the backup's last step commits.
     sqlite3_exec(copy, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // Each page is written once: a small cache is enough, and the day's copy, made while the
+    // window is up, adds little to the program's memory.
+    sqlite3_exec(copy, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
     if (!backup) return fail(reasonOf(SQLITE_ERROR));
     // A step at a time, so that the progress moves; while a step runs, no other program
@@ -536,6 +539,10 @@ QStringList removeLeftoverCopies(const QString& databasePath) {
     for (const auto& [folder, pattern] : places) {
         const QDir dir(folder);
         for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+            // Most starts find none: the pattern is not even compiled then.
+            if (!entry.contains(QLatin1String(".part-")) &&
+                !entry.contains(QLatin1String(".restoring-")))
+                continue;
             const QRegularExpressionMatch match = pattern.match(entry);
             if (!match.hasMatch()) continue;
             const pid_t writer = static_cast<pid_t>(match.captured(1).toLongLong());
@@ -649,12 +656,27 @@ bool heldByAnother(sqlite3* source) {
 
 }  // namespace
 
-DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
-                            const Progress& progress) {
-    DailyBackup result;
+QString dailyCopyPath(const QString& databasePath, const QDate& today) {
+    return QDir(backupFolder(databasePath))
+        .filePath(QFileInfo(databasePath).completeBaseName() +
+                  today.toString(QStringLiteral("-yyyy-MM-dd")) + QStringLiteral(".db"));
+}
+
+bool dailyBackupDue(sqlite3* source, const QString& databasePath, const QDate& today) {
     // Another program writing to the file (another copy of this one, which makes its own copy
     // of the day): the copy is left to a later start, and nothing is made beside the file.
-    if (heldByAnother(source)) return result;
+    return !QFileInfo::exists(dailyCopyPath(databasePath, today)) && !heldByAnother(source);
+}
+
+DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
+                            const Progress& progress) {
+    if (heldByAnother(source)) return {};
+    return copyTheDay(source, databasePath, today, progress);
+}
+
+DailyBackup copyTheDay(sqlite3* source, const QString& databasePath, const QDate& today,
+                       const Progress& progress) {
+    DailyBackup result;
     const QString folderPath = backupFolder(databasePath);
     const bool folderMade = !QFileInfo::exists(folderPath);
     if (!QDir().mkpath(folderPath)) {
@@ -675,8 +697,7 @@ DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const 
     const QDir folder(folderPath);
     const QString base = QFileInfo(databasePath).completeBaseName();
     const QString stem = QRegularExpression::escape(base);
-    const QString daily = folder.filePath(base + today.toString(QStringLiteral("-yyyy-MM-dd")) +
-                                          QStringLiteral(".db"));
+    const QString daily = dailyCopyPath(databasePath, today);
     if (QFileInfo::exists(daily)) return result;
 
     // Skipped, and said, rather than made into the room the day's saves need.

@@ -122,5 +122,15 @@ QString backupFolder(const QString& databasePath);
 // newest kept copies stay.
 DailyBackup makeDailyBackup(sqlite3* source, const QString& databasePath, const QDate& today,
                             const Progress& progress = {});
+// Whether today's copy is still to be made: none is there yet, and no other program holds the
+// file for writing (another copy of this one, which makes its own). Needs a connection that
+// may write, to try the lock.
+bool dailyBackupDue(sqlite3* source, const QString& databasePath, const QDate& today);
+// makeDailyBackup without the look at other programs, for a connection of its own that only
+// reads (the lock was tried on the window's connection, through dailyBackupDue).
+DailyBackup copyTheDay(sqlite3* source, const QString& databasePath, const QDate& today,
+                       const Progress& progress = {});
+// Where today's copy of the database at databasePath goes.
+QString dailyCopyPath(const QString& databasePath, const QDate& today);
 
 }  // namespace tarvelo

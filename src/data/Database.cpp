@@ -220,6 +220,7 @@ DatabaseConnection::~DatabaseConnection() {
 
 void DatabaseConnection::close() {
     pageCheck_.reset();  // interrupted: it ends at once
+    beforeChanges_.reset();
     if (db_) sqlite3_close_v2(db_);
     attach(nullptr);
 }
@@ -561,13 +562,21 @@ void DatabaseConnection::startPageCheck(std::function<void(const QString&)> onDa
     pageCheck_ = std::make_unique<PageCheck>(path_, std::move(onDamage), std::move(onSound));
 }
 
+void DatabaseConnection::workBeforeAnyChange(std::function<void(sqlite3*)> work,
+                                             std::function<void()> done) {
+    if (!db_ || beforeChanges_) return;
+    beforeChanges_ =
+        std::make_unique<PageCheck>(path_, nullptr, std::move(done), std::move(work), false);
+}
+
 bool DatabaseConnection::checkUnderWay() const {
-    return pageCheck_ && !pageCheck_->ended();
+    return (pageCheck_ && !pageCheck_->ended()) || (beforeChanges_ && !beforeChanges_->ended());
 }
 
 bool DatabaseConnection::mayChangeFile() const {
     // A change made while the check still reads could land in a file about to be found
     // damaged: it waits for the verdict.
+    if (beforeChanges_) beforeChanges_->verdict();
     if (pageCheck_) pageCheck_->verdict();
     return !damaged();
 }

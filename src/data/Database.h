@@ -110,8 +110,13 @@ public:
     // thread. Does nothing when there is nothing to check.
     void startPageCheck(std::function<void(const QString&)> onDamage,
                         std::function<void()> onSound = {});
-    // Whether the check startPageCheck started is still reading: a change made now would
-    // wait for its verdict.
+    // Runs work on a thread of its own, with a read-only connection of its own, and makes
+    // every change to the file wait until it has run: what it reads is the file as the
+    // opening left it (the day's copy). done is called on that thread once it has run. A close
+    // waits for it: it is never cut short.
+    void workBeforeAnyChange(std::function<void(sqlite3*)> work, std::function<void()> done);
+    // Whether the check startPageCheck started is still reading, or the work before any change
+    // still runs: a change made now would wait for them.
     bool checkUnderWay() const;
     // A file found damaged (by the page check, or in use when a statement failed as
     // SQLITE_CORRUPT or SQLITE_NOTADB) is written no more until another file is opened: every
@@ -187,6 +192,7 @@ private:
     std::shared_ptr<FileState> file_;  // one per opening, shared with its record sets
     bool checkPending_ = false;        // openDatabase left the full check of the file for later
     std::unique_ptr<PageCheck> pageCheck_;
+    std::unique_ptr<PageCheck> beforeChanges_;  // workBeforeAnyChange's thread
     // The file as it was opened, to tell it from one put in its place later.
     quint64 device_ = 0;
     quint64 inode_ = 0;

@@ -12,10 +12,13 @@ namespace tarvelo {
 using namespace std::chrono_literals;
 
 PageCheck::PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
-                     std::function<void()> onSound)
+                     std::function<void()> onSound, std::function<void(sqlite3*)> first,
+                     bool checkFile)
     : path_(path),
       onDamage_(std::move(onDamage)),
       onSound_(std::move(onSound)),
+      first_(std::move(first)),
+      checkFile_(checkFile),
       thread_([this] { run(); }) {}
 
 PageCheck::~PageCheck() {
@@ -74,12 +77,20 @@ void PageCheck::run() {
         // indexes: a cache of 2 MiB (SQLite's own default) keeps the upper pages of the
         // indexes at hand, which makes the check of the large file take half the time it takes
         // with 256 KiB, and it is let go when the check ends.
-        sqlite3_exec(db, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        // Work before the check (the day's copy) reads each page once, and needs no more.
+        sqlite3_exec(db, checkFile_ ? "PRAGMA cache_size = -2048" : "PRAGMA cache_size = -256",
+                     nullptr, nullptr, nullptr);
+        // Out of the stop's reach: an interrupt is for the check alone.
+        if (first_) first_(db);
         {
             const std::lock_guard lock(mutex_);
             db_ = db;
         }
-        if (!stopping_) verdict = checkWholeFile(db);
+        if (!checkFile_) {
+            verdict.finished = true;  // nothing to check: sound
+        } else if (!stopping_) {
+            verdict = checkWholeFile(db);
+        }
         const std::lock_guard lock(mutex_);
         db_ = nullptr;
     }

@@ -19,8 +19,15 @@ public:
     // Starts the check at once. onDamage is called on the checking thread, at most once,
     // when the check finds the file damaged (with the problem as a sentence for the user);
     // onSound, there too, when it checked the whole file and found it sound.
+    //
+    // first, when given, runs on that thread before the check, with the check's connection
+    // (read-only): work on the file that must be done before anything is written to it (the
+    // day's copy). It is never cut short: a stop waits for it and interrupts the check.
+    // checkFile false leaves out the check (a file made just now); onSound is then called once
+    // first has run.
     PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
-              std::function<void()> onSound = {});
+              std::function<void()> onSound = {}, std::function<void(sqlite3*)> first = {},
+              bool checkFile = true);
     ~PageCheck();
     PageCheck(const PageCheck&) = delete;
     PageCheck& operator=(const PageCheck&) = delete;
@@ -45,6 +52,8 @@ private:
     const QString path_;
     const std::function<void(const QString&)> onDamage_;
     const std::function<void()> onSound_;
+    const std::function<void(sqlite3*)> first_;
+    const bool checkFile_;
     std::atomic<bool> stopping_ = false;
     mutable std::mutex mutex_;
     std::condition_variable ended_;

@@ -77,6 +77,7 @@ int open(const QString& path) {
     MainWindow window(Settings::defaults(), path);
     window.show();
     if (QTest::qWaitForWindowExposed(&window)) say("window", QStringLiteral("shown"));
+    test::waitForStartWork(window);
     sayMessages(messages);
     registerUser(window.form(), QStringLiteral("新用户"));
     sayMessages(messages);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QJsonArray>
@@ -69,6 +70,17 @@ WindowFixture::WindowFixture(WindowSetup setup) {
         setup.seed(db);
     }
     window_ = std::make_unique<MainWindow>(setup.settings, databasePath());
+    // A window as its user meets it: a seeded file is copied as the day's first start's.
+    waitForStartWork(*window_);
+}
+
+void waitForStartWork(MainWindow& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.database().checkUnderWay() && waited.elapsed() < 60000) QTest::qWait(2);
+    EXPECT_FALSE(window.database().checkUnderWay());
+    // What the work had to say comes through the window's event queue.
+    QCoreApplication::processEvents();
 }
 
 WindowFixture::~WindowFixture() {

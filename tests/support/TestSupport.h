@@ -122,6 +122,10 @@ private:
 
 // ---- what a user does, shared by the window tests
 
+// Waits until what the start does beside the window (the day's copy, the check of the whole
+// file once the window is up) has ended and been told.
+void waitForStartWork(MainWindow& window);
+
 // A whole click over the middle of the widget: a press and a release.
 void click(QWidget* widget);
 // Text as an input method hands it over once the user has chosen the characters (Chinese

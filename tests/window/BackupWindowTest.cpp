@@ -335,6 +335,7 @@ TEST_F(BackupWindow, TheFirstStartOfADayCopiesTheFileBeforeAnythingIsWritten) {
     clock::setFixedToday(QDate(2026, 3, 6));
     {
         MainWindow nextDay(Settings::defaults(), f.databasePath());
+        test::waitForStartWork(nextDay);
         const QString second = QDir(backups).filePath(QStringLiteral("mcm-2026-03-06.db"));
         ASSERT_TRUE(QFileInfo::exists(second));
         EXPECT_EQ(test::fileRows(second), afterTheDay);
@@ -344,9 +345,40 @@ TEST_F(BackupWindow, TheFirstStartOfADayCopiesTheFileBeforeAnythingIsWritten) {
         << f.messages().join(u'|').toStdString();
 }
 
+// The first start of a day on a large file: the window is made while the day's copy is still
+// being written, and a change made at once waits for the copy, which holds the file as the
+// start found it.
+TEST_F(BackupWindow, AChangeMadeWhileTheDaysCopyIsWrittenWaitsForIt) {
+    // About 40 MB of diary text: a copy that takes longer than making a window.
+    for (int day = 1; day <= 20; ++day) {
+        ASSERT_TRUE(f.db().executeStatement(
+            "INSERT INTO 日记 (日期, 名字, 日记) VALUES (?, ?, hex(randomblob(1000000)))",
+            {QStringLiteral("2026年2月%1日").arg(day), kBo}));
+    }
+    clock::setFixedToday(QDate(2026, 3, 6));
+    const QString copy = QDir(folder()).filePath(QStringLiteral("backups/mcm-2026-03-06.db"));
+    MainWindow nextDay(Settings::defaults(), f.databasePath());
+    const bool copyUnderWay = nextDay.database().checkUnderWay() && !QFileInfo::exists(copy);
+    ASSERT_TRUE(
+        nextDay.database().executeStatement("UPDATE 日记 SET 日记 = ? WHERE 名字 = ? AND 日期 = ?",
+                                            {QStringLiteral("第二天改的"), kAnna, kToday}));
+    EXPECT_TRUE(copyUnderWay) << "the copy was made before the window: nothing was tried";
+    test::waitForStartWork(nextDay);
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    DatabaseConnection copied;
+    ASSERT_TRUE(copied.openDatabase(copy));
+    const char* text = "SELECT 日记 FROM 日记 WHERE 名字 = ? AND 日期 = ?";
+    EXPECT_EQ(test::queryText(copied, text, {kAnna, kToday}), kStoredText);
+    EXPECT_EQ(test::queryText(nextDay.database(), text, {kAnna, kToday}),
+              QStringLiteral("第二天改的"));
+    EXPECT_TRUE(f.messages().filter(QStringLiteral("自动备份")).isEmpty())
+        << f.messages().join(u'|').toStdString();
+}
+
 // A start whose day's backup cannot be made, with the message shown as to a user and read
-// slowly: answered with Return only after every progress window's delay has passed, it is the
-// window on top all along, and the main window appears once it is answered.
+// slowly: the main window comes up while the copy is tried, the message stands over it, and
+// answered with Return only after every progress window's delay has passed, it is the window
+// on top all along.
 TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears) {
     const QString backups = QDir(folder()).filePath(QStringLiteral("backups"));
     struct Fault {
@@ -375,6 +407,7 @@ TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears)
         QStringList answered;
         QStringList covered;
         QElapsedTimer boxUp;
+        QWidget* mainWindow = nullptr;
         QTimer watch;
         watch.setInterval(50);
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -390,6 +423,7 @@ TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears)
             // Past the 0.5 s of ProgressShown and the 4 s a QProgressDialog waits by itself.
             if (boxUp.elapsed() < 4500) return;
             answered << box->text();
+            if (box->parentWidget() != mainWindow) covered << QStringLiteral("not over the window");
             boxUp.invalidate();
             if (QApplication::activeModalWidget() == box) {
                 QTest::keyClick(box, Qt::Key_Return);
@@ -402,8 +436,10 @@ TEST_F(BackupWindow, AStartUpMessageReadSlowlyIsNeverCoveredAndTheWindowAppears)
         });
         watch.start();
         MainWindow window(Settings::defaults(), f.databasePath());
+        mainWindow = &window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 20000);
         watch.stop();
         EXPECT_TRUE(covered.isEmpty()) << covered.join(u'|').toStdString();
         ASSERT_EQ(answered.size(), 1) << answered.join(u'|').toStdString();
