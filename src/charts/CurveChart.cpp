@@ -297,9 +297,6 @@ void CurveChart::rebuild() {
     // An axis without a category is never laid out: its title would stay at the chart's top
     // left corner. A chart without points has one blank category, ending where the axis ends.
     if (categories.isEmpty()) categories.append({QString(), end});
-    // Categories start at the first point; the blank one spans the whole axis, so that it
-    // draws no grid line across the middle of the empty plot.
-    xAxis_->setStartValue(labels_.isEmpty() ? -0.5 : 0.0);
     // Each change of the axis lays out its labels again: unchanged labels stay.
     const QStringList shown = xAxis_->categoriesLabels();
     const bool same =
@@ -310,6 +307,10 @@ void CurveChart::rebuild() {
                    });
     if (!same) {
         for (const QString& label : shown) xAxis_->remove(label);
+        // Categories start at the first point; the blank one spans the whole axis, so that it
+        // draws no grid line across the middle of the empty plot. (Set while the axis holds
+        // no category: with one, this moves only the start of that one.)
+        xAxis_->setStartValue(labels_.isEmpty() ? -0.5 : 0.0);
         for (const auto& [label, at] : categories) xAxis_->append(label, at);
     }
     xAxis_->setRange(-0.5, end);

@@ -267,6 +267,16 @@ TEST_F(ProgressWindow, AChartWithoutPointsKeepsItsAxisTitleUnderThePlot) {
             EXPECT_NEAR(title.center().x(), plot.center().x(), 2.0) << "in its middle";
         }
     }
+    // Weighed once, the chart that was empty has its one point, and its axis starts at it as
+    // any chart's does (the empty axis's start is not kept).
+    ASSERT_TRUE(storeDayWeight(f.db(), kBo, QStringLiteral("2026年3月4日"), "70"));
+    f.ui().日期框1->setDate(QDate(2026, 3, 5));
+    CurveChart* weight = f.ui().曲线图控件1;
+    ASSERT_EQ(weight->pointCount(), 1);
+    auto* axis = qobject_cast<QCategoryAxis*>(weight->chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categoriesLabels(), QStringList{QStringLiteral("3月4日")});
+    EXPECT_EQ(axis->startValue(QStringLiteral("3月4日")), 0.0);
 }
 
 TEST_F(ProgressWindow, ThePeriodIsKeptPerUser) {
