@@ -98,4 +98,14 @@ void BM_ChartPointsTenYears(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartPointsTenYears)->Unit(benchmark::kMillisecond);
 
+// What the charts read of ten years, all days or the last year's.
+void BM_UserDaysTenYears(benchmark::State& state) {
+    DatabaseConnection& db = TenYears::instance().db();
+    const QDate from = state.range(0) ? kLastDay.addDays(-365) : QDate();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarvelo::loadUserDays(db, kUser, from));
+    }
+}
+BENCHMARK(BM_UserDaysTenYears)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

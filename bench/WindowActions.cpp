@@ -267,7 +267,7 @@ void bareCopy(const QString& from, const QString& to) {
 
 }  // namespace
 
-int runWindowActions(const QString& source, int runs, const QString& only) {
+int runWindowActions(const QString& source, int runs, const QString& only, const QString& shots) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("mcm.db"));
     if (!QFile::copy(source, path)) {
@@ -877,6 +877,10 @@ int runWindowActions(const QString& source, int runs, const QString& only) {
                         cpuMedian);
         }
         std::fflush(stdout);
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QDir(shots).filePath(QString::fromUtf8(action.name) + ".png"));
+        }
     }
     // What any action that changes something on screen pays before its own work: one
     // repaint of the whole window with nothing changed.

@@ -647,11 +647,18 @@ void MainWindow::putPanelTitlesInFrames() {
     // Given when each panel first opens: a style sheet restyles the panel and everything on
     // it, which the first window, where they are all closed, need not wait for.
     for (QGroupBox* box : {ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3, ui.记录体重_分组框4}) {
-        whenFirstShown(box, [box] { putTitleInFrame(box); });
+        const bool view = box != ui.记录体重_分组框4;
+        whenFirstShown(box, [box, view] { putTitleInFrame(box, view); });
     }
+    // The charts' panel restyles two charts with it: done once the window is up, with the
+    // charts built ahead, so that their first opening does not wait for it.
+    connect(this, &MainWindow::firstActivated, this, [this] {
+        QTimer::singleShot(0, this, [this] { putTitleInFrame(ui_->曲线_分组框3, true); });
+    });
 }
 
-void MainWindow::putTitleInFrame(QGroupBox* box) {
+void MainWindow::putTitleInFrame(QGroupBox* box, bool view) {
+    if (box->property("panel").toBool()) return;  // given already
     const QString background = box->palette().color(QPalette::Window).name();
     box->setProperty("panel", true);
     box->setStyleSheet(
@@ -661,6 +668,15 @@ void MainWindow::putTitleInFrame(QGroupBox* box) {
                        " subcontrol-position: top left; left: 10px; padding: 0 4px;"
                        " background: %2; }")
             .arg(kFrameColour.lighter(160).name(), background));
+    // The style sheet turns the panel's own fill off, and a panel that does not fill its
+    // rectangle repaints whatever view lies under it (the calculator's slots and grid) with
+    // every change on it. A view's panel lies on the window's own colour, so filled again in
+    // that colour its corners and the strip above its frame look as before, and it is
+    // repainted alone. (The weight box floats over the ledger, which shows around its frame.)
+    if (view) {
+        box->ensurePolished();
+        box->setAutoFillBackground(true);
+    }
 }
 
 // ---------------------------------------------------------------- toolbar

@@ -95,7 +95,8 @@ private:
     void openCopyDialog();
     void applyFrameLook();
     void putPanelTitlesInFrames();
-    static void putTitleInFrame(QGroupBox* box);
+    // A view's panel (not the weight box) fills its whole rectangle.
+    static void putTitleInFrame(QGroupBox* box, bool view);
     // Past midnight, a date box still on the old today moves to the new one: at once when
     // nothing of the day is unsaved, else once the user pauses.
     void watchTheDay();

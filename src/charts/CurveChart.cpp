@@ -31,6 +31,10 @@ CurveChart::CurveChart(QWidget* parent) : QChartView(parent) {
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::NoBrush);
     setStyleSheet(QStringLiteral("background: transparent"));
+    // The chart's white background covers the whole view (no margins, no rounded corners):
+    // an opaque view is repainted alone, where a transparent one repaints the panel and
+    // the diary's grid lying under it with every change.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The legend stands beside the plot: above it, it takes the height a short chart needs
     // for its axis labels, which Qt then cuts to "...".
     chart()->legend()->setAlignment(Qt::AlignRight);
@@ -138,7 +142,7 @@ void CurveChart::setPoints(const QStringList& labels, const QList<QList<double>>
     selectedSeries_ = 0;
     redraw();
     // What a screen reader says of the chart: its values, not only its name.
-    setAccessibleDescription(describePoints(pointsTable()));
+    chartPointsChanged(this);
 }
 
 QString CurveChart::seriesName(int series) const {
@@ -247,6 +251,9 @@ void CurveChart::showEvent(QShowEvent* event) {
 
 void CurveChart::prepare() {
     if (xAxis_) return;
+    // Laid out at the size it will show at, as its first showing would do otherwise.
+    chart()->resize(size());
+    setSceneRect(chart()->geometry());
     rebuild();
 }
 
@@ -278,7 +285,7 @@ void CurveChart::rebuild() {
     // day of two years) both show. A category axis keys its labels by text, so repeated
     // labels are told apart by trailing zero-width spaces. With more points than the axis
     // has room for, every so many points gets its label.
-    QList<std::pair<QString, int>> categories;
+    QList<std::pair<QString, double>> categories;
     QSet<QString> used;
     for (int i : labelledPoints()) {
         QString label = labels_[i];
@@ -286,6 +293,10 @@ void CurveChart::rebuild() {
         used.insert(label);
         categories.append({label, i});
     }
+    const double end = std::max<qsizetype>(1, labels_.size()) - 0.5;
+    // An axis without a category is never laid out: its title would stay at the chart's top
+    // left corner. A chart without points has one blank category, ending where the axis ends.
+    if (categories.isEmpty()) categories.append({QString(), end});
     // Each change of the axis lays out its labels again: unchanged labels stay.
     const QStringList shown = xAxis_->categoriesLabels();
     const bool same =
@@ -296,9 +307,13 @@ void CurveChart::rebuild() {
                    });
     if (!same) {
         for (const QString& label : shown) xAxis_->remove(label);
+        // Categories start at the first point; the blank one spans the whole axis, so that it
+        // draws no grid line across the middle of the empty plot. (Set while the axis holds
+        // no category: with one, this moves only the start of that one.)
+        xAxis_->setStartValue(labels_.isEmpty() ? -0.5 : 0.0);
         for (const auto& [label, at] : categories) xAxis_->append(label, at);
     }
-    xAxis_->setRange(-0.5, std::max<qsizetype>(1, labels_.size()) - 0.5);
+    xAxis_->setRange(-0.5, end);
 
     double low = 0.0, high = 1.0;
     bool any = false;
@@ -339,7 +354,9 @@ void CurveChart::rebuild() {
             if (s.style == SeriesStyle::Marks) {
                 auto* marks = new QScatterSeries;
                 marks->setMarkerSize(8);
-                marks->setBorderColor(Qt::transparent);
+                // No border at all rather than a transparent one: a mark with a pen has its
+                // outline stroked only to find its bounds, at every new set of points.
+                marks->setPen(Qt::NoPen);
                 line = marks;
             } else {
                 line = new QLineSeries;

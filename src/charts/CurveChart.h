@@ -32,7 +32,7 @@ enum class SeriesStyle {
 
 // A line chart: select a series and set its name and colour, then give every point at once
 // with setPoints. Points are placed by index, so repeated labels stay apart.
-class CurveChart : public QChartView {
+class CurveChart : public QChartView, public PointsSource {
     Q_OBJECT
 
 public:
@@ -76,7 +76,7 @@ public:
     QList<ValueLabel> valueLabels() const;
 
     // Every point as text: the label, then each named series' value.
-    PointsTable pointsTable() const;
+    PointsTable pointsTable() const override;
 
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;

@@ -134,7 +134,7 @@ void StackedBarChart::setBars(const QStringList& labels, const QList<QList<doubl
     yAxis_->setRange(0.0, nice.high);
     QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
     viewport()->update();
-    setAccessibleDescription(describePoints(pointsTable()));
+    chartPointsChanged(this);  // a reader hears its values, not only its name
 }
 
 int StackedBarChart::partCount() const {

@@ -16,7 +16,7 @@ namespace tarvelo {
 
 // A bar chart whose bars are stacked from parts, one bar per category: the parts are named
 // and coloured once, then all the bars are given at once.
-class StackedBarChart : public QChartView {
+class StackedBarChart : public QChartView, public PointsSource {
     Q_OBJECT
 
 public:
@@ -41,7 +41,7 @@ public:
     double axisTop() const;
 
     // Every bar as text: its label, then each part's value.
-    PointsTable pointsTable() const;
+    PointsTable pointsTable() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

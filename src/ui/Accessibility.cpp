@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "ui/PointsTable.h"
 #include "ui/Views.h"
 
 namespace tarvelo {
@@ -122,6 +123,14 @@ private:
 class ChartAccessible : public QAccessibleWidget {
 public:
     explicit ChartAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Chart) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
+            if (const auto* points = dynamic_cast<const PointsSource*>(widget()))
+                return describePoints(points->pointsTable());
+        }
+        return QAccessibleWidget::text(t);
+    }
 
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -259,6 +268,11 @@ void markAsButton(QWidget* label, const QString& description) {
 void markAsChart(QWidget* chart) {
     chart->setProperty(kChart, true);
     readAfresh(chart);
+}
+
+void chartPointsChanged(QWidget* chart) {
+    QAccessibleEvent changed(chart, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void watchCovering(QWidget* panel) {

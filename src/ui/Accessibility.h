@@ -15,8 +15,11 @@ void useProgramAccessibility();
 void markAsFrame(QWidget* window);
 // A label that acts on a click or a key: read as a button, with what pressing it does.
 void markAsButton(QWidget* label, const QString& description);
-// A chart: one node with its values for a description (no graphics scene inside).
+// A chart: one node with its values for a description (no graphics scene inside), made from
+// its points (a PointsSource) when a reader asks for it.
 void markAsChart(QWidget* chart);
+// The chart's points changed: a reader is told its description did.
+void chartPointsChanged(QWidget* chart);
 // A control whose kind changed once a screen reader may have read it (a button given a
 // menu): read afresh.
 void readAfresh(QWidget* control);

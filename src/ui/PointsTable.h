@@ -16,6 +16,15 @@ struct PointsTable {
     QList<QStringList> rows;
 };
 
+// A chart whose points read as a table: what its table and, only when a screen reader asks,
+// its description are made from (making them for thousands of points costs more than
+// drawing them).
+class PointsSource {
+public:
+    virtual ~PointsSource() = default;
+    virtual PointsTable pointsTable() const = 0;
+};
+
 // The chart's text equivalent, for whoever cannot see it: a dialog over the chart with every
 // point in a table with real headers; Escape or 关闭 closes it. Opened by Enter, Space or a
 // double-click on the chart.

@@ -1,6 +1,7 @@
 #include "ui/Views.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QWidget>
 
 #include "ui/Accessibility.h"
@@ -42,12 +43,20 @@ void takeFocusInto(QWidget* panel) {
     focusFirstIn(panel);
 }
 
-const char* const kCovering = "coversBelow";
+// The panels that cover what lies under them. Asked of every control at each showing of a
+// panel: a set, where a property is looked up by its name through each of the widget's classes.
+QSet<const QWidget*>& coveringPanels() {
+    static QSet<const QWidget*> panels;
+    return panels;
+}
 
 }  // namespace
 
 void markAsCovering(QWidget* panel) {
-    panel->setProperty(kCovering, true);
+    if (!coveringPanels().contains(panel)) {
+        coveringPanels().insert(panel);
+        QObject::connect(panel, &QObject::destroyed, [panel] { coveringPanels().remove(panel); });
+    }
     watchCovering(panel);
 }
 
@@ -64,7 +73,7 @@ bool isCovered(const QWidget* control) {
         const QObjectList& stack = parent->children();  // bottom first, as raise() orders them
         for (qsizetype i = stack.indexOf(w) + 1; i < stack.size(); ++i) {
             const auto* panel = qobject_cast<const QWidget*>(stack[i]);
-            if (panel && panel->property(kCovering).toBool() && !panel->isHidden() &&
+            if (panel && coveringPanels().contains(panel) && !panel->isHidden() &&
                 panel->geometry().contains(at))
                 return true;
         }

@@ -123,5 +123,36 @@ TEST_F(Accessibility, CoveredControlsAreNotRead) {
     EXPECT_TRUE(diary.contains(QStringLiteral("高级表格_日历")));
 }
 
+// A chart is read as its values: how many points, each series' lowest, highest and last, and
+// the key that opens the table; a new set of points is read as it is now.
+TEST_F(Accessibility, AChartIsReadAsItsPointsAsTheyAreNow) {
+    const QString user = QStringLiteral("小林");
+    ASSERT_TRUE(storeDayWeight(f.db(), user, QStringLiteral("2026年3月3日"), "69"));
+    ASSERT_TRUE(storeDayWeight(f.db(), user, QStringLiteral("2026年3月4日"), "68.5"));
+    f.ui().actionDiary->trigger();
+    click(f.ui().按钮11);
+    QAccessibleInterface* weight = read(f.ui().曲线图控件1);
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->role(), QAccessible::Chart);
+    // The profile's initial weight is 70 kg: 2 and 3 斤 lost; the trend the same days' means.
+    const QString twoDays = weight->text(QAccessible::Description);
+    EXPECT_TRUE(
+        twoDays.startsWith(QStringLiteral("共2个点，从3月3日到3月4日；体重：最低22（3月3日），"
+                                          "最高23（3月4日），最后23；")))
+        << twoDays.toStdString();
+    EXPECT_TRUE(twoDays.endsWith(QStringLiteral("按回车键打开数据表。"))) << twoDays.toStdString();
+
+    ASSERT_TRUE(storeDayWeight(f.db(), user, QStringLiteral("2026年3月5日"), "71"));
+    click(f.ui().按钮12);
+    click(f.ui().按钮11);
+    const QString threeDays = weight->text(QAccessible::Description);
+    EXPECT_TRUE(
+        threeDays.startsWith(QStringLiteral("共3个点，从3月3日到3月5日；体重：最低18（3月5日），"
+                                            "最高23（3月4日），最后18；")))
+        << threeDays.toStdString();
+    EXPECT_EQ(read(f.ui().曲线图控件2)->text(QAccessible::Description).left(4),
+              QStringLiteral("共3个点"));
+}
+
 }  // namespace
 }  // namespace tarvelo::test

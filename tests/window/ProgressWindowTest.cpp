@@ -12,6 +12,8 @@
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
@@ -19,11 +21,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
-#include <QXYSeries>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QXYSeries>
 #include <cmath>
 
 #include "charts/CurveChart.h"
@@ -223,6 +225,60 @@ TEST_F(ProgressWindow, TheEnergyChartHoldsEachDayAgainstItsNeedAndMarksTheDaysAb
     EXPECT_EQ(marks->points(), (QList<QPointF>{{12, 2500}, {14, 2100}}));
 }
 
+// A chart with no point in its period still names its axes where they are: the day's title
+// under the plot, in its middle, as over a chart with points. 小博 has a day eaten but never
+// weighed, then nothing at all in the period before.
+TEST_F(ProgressWindow, AChartWithoutPointsKeepsItsAxisTitleUnderThePlot) {
+    ASSERT_TRUE(f.db().executeStatement(
+        "INSERT INTO 日记 (日期, 名字, 总摄入, 运动消耗, 基础热量) VALUES (?, ?, ?, ?, ?)",
+        {toDateKey(QDate(2026, 3, 4)), kBo, "1800", "0", "2000"}));
+    // Where the horizontal axis's title is drawn, in the chart's own coordinates.
+    const auto titlePlace = [](CurveChart* chart) {
+        const QString title = chart->chart()->axes(Qt::Horizontal).first()->titleText();
+        for (QGraphicsItem* item : chart->scene()->items()) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && text->toPlainText() == title)
+                return text->sceneBoundingRect();
+        }
+        return QRectF();
+    };
+    const struct {
+        const char* what;
+        CurveChart* chart;
+        int points;
+    } charts[] = {
+        {"the weight, never weighed", f.ui().曲线图控件1, 0},
+        {"the energy, one day", f.ui().曲线图控件2, 1},
+    };
+    openCharts(kBo);
+    for (const char* day : {"", "2026-02-20"}) {
+        if (*day) {  // the date box back before the day eaten: nothing at all in 30 days
+            f.ui().日期框1->setDate(QDate::fromString(QString::fromLatin1(day), Qt::ISODate));
+            pick(f.ui().曲线_期间框, QStringLiteral("最近30天"));
+        }
+        for (const auto& c : charts) {
+            SCOPED_TRACE(std::string(c.what) + " " + day);
+            ASSERT_EQ(c.chart->pointCount(), *day ? 0 : c.points);
+            const QRectF plot = c.chart->chart()->plotArea();
+            const QRectF title = titlePlace(c.chart);
+            ASSERT_FALSE(title.isEmpty());
+            EXPECT_GE(title.top(), plot.bottom()) << "under the plot";
+            EXPECT_LE(title.bottom(), c.chart->height());
+            EXPECT_NEAR(title.center().x(), plot.center().x(), 2.0) << "in its middle";
+        }
+    }
+    // Weighed once, the chart that was empty has its one point, and its axis starts at it as
+    // any chart's does (the empty axis's start is not kept).
+    ASSERT_TRUE(storeDayWeight(f.db(), kBo, QStringLiteral("2026年3月4日"), "70"));
+    f.ui().日期框1->setDate(QDate(2026, 3, 5));
+    CurveChart* weight = f.ui().曲线图控件1;
+    ASSERT_EQ(weight->pointCount(), 1);
+    auto* axis = qobject_cast<QCategoryAxis*>(weight->chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categoriesLabels(), QStringList{QStringLiteral("3月4日")});
+    EXPECT_EQ(axis->startValue(QStringLiteral("3月4日")), 0.0);
+}
+
 TEST_F(ProgressWindow, ThePeriodIsKeptPerUser) {
     // A file made before the table of periods: it gets it with the first choice.
     ASSERT_TRUE(f.db().executeStatement("DROP TABLE 图表期间"));
@@ -352,10 +408,10 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
     files.answerWith(privatePdf);
     QTest::mouseClick(window->form().报告_PDF钮, Qt::LeftButton);
     ::umask(umaskBefore);
-    EXPECT_EQ(QFileInfo(privatePdf).permissions() &
-                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                   QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(privatePdf).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
 
     // A folder that cannot be written: said, and nothing left.
     const QString nowhere = folder.path(QStringLiteral("没有的文件夹/报告.pdf"));
