@@ -51,6 +51,8 @@ struct UserDays {
     double initial = 0.0;     // 初始体重
     double target = 0.0;      // 目标体重
     QList<DiaryDayRow> days;  // in the order of the days, rows of one day as created
+
+    bool operator==(const UserDays&) const = default;
 };
 // Every row of the user's with a day, from one query; with from, only the rows of that day and
 // after (read along the index of a user's days in day order).

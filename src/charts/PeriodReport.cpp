@@ -57,11 +57,18 @@ PeriodFigures figuresOf(const QList<DiaryDayRow>& rows, const QDate& first, cons
     return out;
 }
 
+const QString kTable = QStringLiteral(
+    "border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"white-space: nowrap\"");
+
+// A cell of a table whose figures and days are never broken across lines (kTable): said once
+// for the table, as a style of each cell costs its parse for each of ten years' months.
 QString cell(const QString& text, bool number = true) {
-    // A figure or a day is never broken across lines.
-    return (number ? QStringLiteral("<td align=\"right\" style=\"white-space: nowrap\">")
-                   : QStringLiteral("<td style=\"white-space: nowrap\">")) +
+    return (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
            text.toHtmlEscaped() + QStringLiteral("</td>");
+}
+// Its headings wrap where the page is narrow.
+QString heading(const QString& text) {
+    return QStringLiteral("<th style=\"white-space: normal\">") + text + QStringLiteral("</th>");
 }
 
 QString kcal(double value) {
@@ -254,12 +261,14 @@ QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
     html += QStringLiteral("<p>用户：%1　　期间：%2（%3）</p>")
                 .arg(report.user.toHtmlEscaped(), periodName(report.period), range);
 
-    html += QStringLiteral(
-                "<h3>热量（每个记录日的平均，大卡）</h3>"
-                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-                "<tr><th>%1</th><th>日期</th><th>记录天数</th><th>平均摄入</th>"
-                "<th>平均运动消耗</th><th>平均热量平衡</th></tr>")
-                .arg(report.byMonth ? QStringLiteral("月") : QStringLiteral("周"));
+    html += QStringLiteral("<h3>热量（每个记录日的平均，大卡）</h3><table %1 width=\"100%\"><tr>")
+                .arg(kTable);
+    for (const QString& name :
+         {report.byMonth ? QStringLiteral("月") : QStringLiteral("周"), QStringLiteral("日期"),
+          QStringLiteral("记录天数"), QStringLiteral("平均摄入"), QStringLiteral("平均运动消耗"),
+          QStringLiteral("平均热量平衡")})
+        html += heading(name);
+    html += QStringLiteral("</tr>");
     const bool years = report.first.year() != report.last.year();
     const auto row = [&](const QString& name, const PeriodFigures& f, bool whole = false) {
         // The year where the period runs into another, once a week and again where it turns.
@@ -287,10 +296,11 @@ QString reportHtml(const PeriodReport& report, const ReportPicture& weight,
     html += QStringLiteral("<tr style=\"font-weight:bold\">") +
             row(QStringLiteral("全期"), report.whole, true).mid(4);
 
-    html += QStringLiteral(
-        "</table><h3>营养素（有食物记录的日子的每日平均）</h3>"
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-        "<tr><th>营养素</th><th>每日平均</th><th>目标</th><th>对比目标</th></tr>");
+    html += QStringLiteral("</table><h3>营养素（有食物记录的日子的每日平均）</h3><table %1><tr>")
+                .arg(kTable);
+    for (const char* name : {"营养素", "每日平均", "目标", "对比目标"})
+        html += heading(QString::fromUtf8(name));
+    html += QStringLiteral("</tr>");
     for (Nutrient n : kNutrients) {
         const std::optional<double>& amount = report.nutrients[indexOf(n)];
         const NutrientRange& goal = report.goals[indexOf(n)];

@@ -97,9 +97,20 @@ ReportWindow::ReportWindow(const DatabaseConnection& db, QWidget* parent)
 ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDate& lastDay) {
-    report_ = loadPeriodReport(db_, user, period, lastDay, &rows_, &memo_);
+    UserDays rows;
+    PeriodReport report = loadPeriodReport(db_, user, period, lastDay, &rows, &memo_);
     ui_->报告_期间框->setCurrentIndex(static_cast<int>(period));
     setWindowTitle(QStringLiteral("进度报告 - %1").arg(user));
+    // The same figures of the same rows: the page laid out for them, pictures and all, still
+    // holds, and laying out ten years' months again is most of what opening it would cost.
+    if (document_ && report == report_ && rows == rows_) {
+        if (!isVisible()) show();
+        raise();
+        activateWindow();
+        return;
+    }
+    report_ = std::move(report);
+    rows_ = std::move(rows);
     // The pictures are drawn when the page first needs them (shown, printed, saved): names of
     // their own for each report, so none is taken for another's.
     ++shown_;

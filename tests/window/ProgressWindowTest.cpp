@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QXYSeries>
 #include <cmath>
+#include <functional>
 
 #include "charts/CurveChart.h"
 #include "charts/ReportWindow.h"
@@ -436,6 +437,80 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
     // Another user logged in: 安娜's report is gone from the screen.
     f.logIn(kBo);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A report opened again shows the file as it is then: what changed since, by this program or
+// another, in its figures or only in its charts, is on the page.
+TEST_F(ProgressWindow, AReportOpenedAgainShowsWhatChangedSince) {
+    struct Case {
+        const char* change;
+        std::function<void(DatabaseConnection& db, DatabaseConnection& other)> make;
+        bool figures;  // the report's figures change, not only its charts
+    };
+    const QList<Case> cases = {
+        {"nothing", nullptr, false},
+        // Before the period's first weight and after its trend's start: only the curve moves.
+        {"a weight in the period, by this program",
+         [](DatabaseConnection& db, DatabaseConnection&) {
+             ASSERT_TRUE(
+                 db.executeStatement("UPDATE 日记 SET 最新体重 = '85' WHERE 名字 = ? AND 日期 = ?",
+                                     {kAnna, toDateKey(QDate(2026, 1, 3))}));
+         },
+         false},
+        {"a weight in the period, by another program",
+         [](DatabaseConnection&, DatabaseConnection& other) {
+             ASSERT_TRUE(other.executeStatement(
+                 "UPDATE 日记 SET 最新体重 = '86' WHERE 名字 = ? AND 日期 = ?",
+                 {kAnna, toDateKey(QDate(2026, 1, 3))}));
+         },
+         false},
+        {"a day's intake, by another program",
+         [](DatabaseConnection&, DatabaseConnection& other) {
+             ASSERT_TRUE(other.executeStatement(
+                 "UPDATE 日记 SET 总摄入 = '2400' WHERE 名字 = ? AND 日期 = ?",
+                 {kAnna, toDateKey(QDate(2026, 3, 5))}));
+         },
+         true},
+    };
+    // The weight chart's picture as the page holds it.
+    const auto weightPicture = [](ReportWindow* window) {
+        static const QRegularExpression source(QStringLiteral("src=\"(weight-[0-9]+\\.png)\""));
+        const QRegularExpressionMatch found = source.match(window->document()->toHtml());
+        if (!found.hasMatch()) return QImage();
+        return window->document()
+            ->resource(QTextDocument::ImageResource, QUrl(found.captured(1)))
+            .value<QImage>();
+    };
+    openCharts(kAnna);
+    pick(f.ui().曲线_期间框, QStringLiteral("最近90天"));
+    DatabaseConnection other;  // another copy of the program on the same file
+    ASSERT_TRUE(other.openDatabase(f.databasePath()));
+    // One after the other on the same file, each opening the report, closing it, changing
+    // what it says, and opening it again.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+        ReportWindow* window = reportWindow();
+        ASSERT_NE(window, nullptr);
+        const PeriodReport before = window->report();
+        const QString shownBefore = window->form().报告_正文->toPlainText();
+        const QImage pictureBefore = weightPicture(window);
+        ASSERT_FALSE(pictureBefore.isNull());
+        window->close();
+
+        if (c.make) c.make(f.db(), other);
+        QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(window->report() != before, c.figures);
+        const QString shown = window->form().报告_正文->toPlainText();
+        EXPECT_EQ(shown != shownBefore, c.figures);
+        if (c.figures) {
+            // (2500 + 1800 + 2400) / 3 a logged day.
+            EXPECT_TRUE(shown.contains(QStringLiteral("2233.3"))) << shown.toStdString();
+        }
+        EXPECT_EQ(weightPicture(window) != pictureBefore, c.make != nullptr && !c.figures);
+        window->close();
+    }
 }
 
 TEST_F(ProgressWindow, TheReportIsPrintedThroughQtsPrintDialogInChinese) {
