@@ -8,6 +8,7 @@
 
 #include "charts/CurveChart.h"
 #include "charts/ProgressCharts.h"
+#include "charts/ReportReadAhead.h"
 #include "charts/ReportWindow.h"
 #include "charts/StackedBarChart.h"
 #include "data/Session.h"
@@ -33,7 +34,14 @@ ChartPanel::ChartPanel(const PanelContext& context, const ChartWidgets& widgets)
     // A period is a period of the split: choosing one shows it.
     connect(ui_.week, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Week); });
     connect(ui_.month, &QPushButton::clicked, this, [this] { choosePeriod(SplitPeriod::Month); });
+    // Started once the charts drawn are on screen, so that their painting never shares the
+    // machine with it; long before a hand reaches the report's button.
+    readAhead_.setSingleShot(true);
+    readAhead_.setInterval(50);
+    connect(&readAhead_, &QTimer::timeout, this, &ChartPanel::readReportAhead);
 }
+
+ChartPanel::~ChartPanel() = default;
 
 void ChartPanel::prepareSoon() {
     QTimer::singleShot(0, this, [this] {
@@ -50,6 +58,14 @@ void ChartPanel::toggle() {
     context_.views.show(View::Charts);
     drawCharts();
     ui_.back->setFocus();
+}
+
+void ChartPanel::readReportAhead() {
+    // Later reports start from what the first one read and kept.
+    if (report_ || !context_.session.loggedIn() || context_.views.current() != View::Charts) return;
+    const QString user = context_.session.user();
+    if (ahead_ && ahead_->reads(user, period_, context_.currentDay())) return;
+    ahead_ = std::make_unique<ReportReadAhead>(context_.db, user, period_, context_.currentDay());
 }
 
 void ChartPanel::close() {
@@ -102,12 +118,23 @@ void ChartPanel::drawCharts() {
                                                                            days.target, lastDay),
                                                               days.target));
     if (showingSplit_) drawEnergySplit();
+    // The report of the period and day shown is the one the user would open.
+    if (!report_) readAhead_.start();
 }
 
 void ChartPanel::openReport() {
     if (!context_.session.loggedIn()) return;
     readUserPeriod();
-    if (!report_) report_ = new ReportWindow(context_.db, context_.window);
+    if (!report_) {
+        report_ = new ReportWindow(context_.db, context_.window);
+        // What was read ahead for another report is left: its rows and lines are not this
+        // one's.
+        if (ahead_ && ahead_->reads(context_.session.user(), period_, context_.currentDay())) {
+            if (std::optional<ReportMemo> read = ahead_->take(context_.db))
+                report_->startFrom(std::move(*read));
+        }
+        ahead_.reset();
+    }
     report_->showReport(context_.session.user(), period_, context_.currentDay());
 }
 

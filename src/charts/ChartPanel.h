@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
+#include <memory>
 
 #include "charts/ChartPoints.h"
 #include "charts/EnergySplitDays.h"
@@ -37,6 +39,7 @@ struct ChartWidgets {
     QPushButton* report = nullptr;  // 曲线_报告钮
 };
 
+class ReportReadAhead;
 class ReportWindow;
 
 // The chart panel: the logged-in user's weight lost and energy, one point per day, redrawn
@@ -46,6 +49,7 @@ class ChartPanel : public QObject {
 
 public:
     ChartPanel(const PanelContext& context, const ChartWidgets& widgets);
+    ~ChartPanel() override;
 
     // 按钮11: opens the panel over the diary panel and draws both charts, or closes it.
     void toggle();
@@ -78,14 +82,18 @@ private:
     // The lower place shows the energy curve or the split of the chosen period.
     void showLowerChart(bool split);
     void choosePeriod(SplitPeriod period);
+    // Before the first report: what it would read, read on a thread of its own meanwhile.
+    void readReportAhead();
 
     PanelContext context_;
     ChartWidgets ui_;
     bool showingSplit_ = false;
     SplitPeriod splitPeriod_ = SplitPeriod::Week;
     ChartPeriod period_ = ChartPeriod::All;
-    QString periodUser_;              // whose choice period_ is
-    ReportWindow* report_ = nullptr;  // made at the first report, owned by the window
+    QString periodUser_;                      // whose choice period_ is
+    ReportWindow* report_ = nullptr;          // made at the first report, owned by the window
+    std::unique_ptr<ReportReadAhead> ahead_;  // until the first report
+    QTimer readAhead_;                        // once the charts are on screen
 };
 
 }  // namespace tarvelo

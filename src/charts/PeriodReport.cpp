@@ -189,24 +189,26 @@ QHash<QDate, DayNutrients> readDayNutrients(const DatabaseConnection& db, const 
 
 }  // namespace
 
+void stampMemo(const DatabaseConnection& db, ReportMemo& memo) {
+    RecordSet stamp = db.runQuery(kFileStamp);
+    stamp.moveFirst();
+    memo.db = &db;
+    memo.opening = db.opening();
+    memo.changes = stamp.isPastEnd() ? -1 : stamp.readField(1).toLongLong();
+    memo.fileVersion = stamp.isPastEnd() ? -1 : stamp.readField(2).toLongLong();
+}
+
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
                               const QDate& lastDay, UserDays* rows, ReportMemo* memo) {
     const DayRange range = periodRange(period, lastDay);
     ReportMemo own;
     ReportMemo& kept = memo ? *memo : own;
-    RecordSet stamp = db.runQuery(kFileStamp);
-    stamp.moveFirst();
-    const qint64 changes = stamp.isPastEnd() ? -1 : stamp.readField(1).toLongLong();
-    const qint64 fileVersion = stamp.isPastEnd() ? -1 : stamp.readField(2).toLongLong();
-    stamp.closeRecordSet();
-    const bool sameFile = kept.db == &db && kept.opening == db.opening() && changes >= 0 &&
-                          kept.changes == changes && kept.fileVersion == fileVersion;
+    ReportMemo now;
+    stampMemo(db, now);
+    const bool sameFile = kept.db == &db && kept.opening == db.opening() && now.changes >= 0 &&
+                          kept.changes == now.changes && kept.fileVersion == now.fileVersion;
     if (!sameFile || kept.user != user) {
-        kept = ReportMemo();
-        kept.db = &db;
-        kept.opening = db.opening();
-        kept.changes = changes;
-        kept.fileVersion = fileVersion;
+        kept = std::move(now);
         kept.user = user;
     }
 

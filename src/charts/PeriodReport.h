@@ -80,6 +80,10 @@ struct ReportMemo {
     QSet<QString> lookedUp;  // the names whose foods were read, whether 食物 holds them or not
 };
 
+// Ties the memo to db as the file stands now: the opening, its changes and other programs'
+// commits so far (changes -1 when they cannot be read).
+void stampMemo(const DatabaseConnection& db, ReportMemo& memo);
+
 // Reads everything the report needs: the rows (one query), the period's stored lines (one
 // query) and the figures of the foods they name, and the goals of the period's average need.
 // The rows it read go to rows, when given, for the charts of the report. With a memo, the

@@ -470,6 +470,37 @@ QString knownKind(const QString& path) {
 
 }  // namespace
 
+bool DatabaseConnection::openToRead(const QString& path, std::pair<quint64, quint64> identity) {
+    close();
+    path_ = path;
+    opening_ = ++openings;
+    problem_.clear();
+    file_ = std::make_shared<FileState>();
+    file_->path = path;
+    file_->report = report_;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | kOneThread,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        problem_ = QStringLiteral("文件无法打开");
+        return false;
+    }
+    attach(db);
+    sqlite3_busy_timeout(db_, busyMilliseconds);
+    // Opened first, then the path looked at: a file put in its place before the opening
+    // shows here; one put there later leaves this connection on the file it opened.
+    struct stat opened {};
+    if (identity.second == 0 || ::stat(QFile::encodeName(path).constData(), &opened) != 0 ||
+        quint64(opened.st_dev) != identity.first || quint64(opened.st_ino) != identity.second) {
+        close();
+        problem_ = QStringLiteral("文件已被替换");
+        return false;
+    }
+    device_ = identity.first;
+    inode_ = identity.second;
+    return true;
+}
+
 bool DatabaseConnection::openExisting(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) {

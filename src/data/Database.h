@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "data/IndexRebuild.h"
 
@@ -73,6 +74,13 @@ public:
     // pages only; startPageCheck checks the whole file. Another copy of the program may open
     // the same missing file at the same time: one file is made, and both open it.
     bool openDatabase(const QString& path);
+    // Opens the file another connection opened (its path and fileIdentity()) to read it only,
+    // from a thread of its own that alone uses this connection: nothing is checked, made or
+    // written. False, the connection closed, when the file cannot be opened or the path no
+    // longer names that file.
+    bool openToRead(const QString& path, std::pair<quint64, quint64> identity);
+    // The file as it was opened (device and inode); zeros when it is not known.
+    std::pair<quint64, quint64> fileIdentity() const { return {device_, inode_}; }
     bool isOpen() const { return db_ != nullptr; }
     // What went wrong at the last openDatabase, as a sentence for the user; empty when fine.
     const QString& openProblem() const { return problem_; }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "charts/ChartPoints.h"
 #include "charts/PeriodReport.h"
+#include "charts/ReportReadAhead.h"
 #include "day/DayLedger.h"
 #include "day/NutrientData.h"
 #include "support/DataFixture.h"
@@ -58,12 +60,15 @@ PeriodReport fresh(const DatabaseConnection& db, ChartPeriod period) {
     return loadPeriodReport(db, kAnna, period, kLastDay);
 }
 
-TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
-    using Change = std::function<void(DatabaseConnection & db, DatabaseConnection & other)>;
-    const struct {
-        const char* change;
-        Change make;
-    } cases[] = {
+using Change = std::function<void(DatabaseConnection& db, DatabaseConnection& other)>;
+struct FileChange {
+    const char* change;
+    Change make;
+};
+
+// Changes to the file that a report of the seeded days shows, by this program (db) or another.
+QList<FileChange> fileChanges() {
+    return {
         {"nothing: the days the next report takes are those it kept, or read", nullptr},
         {"a food's figures stored anew",
          [](DatabaseConnection& db, DatabaseConnection&) {
@@ -89,7 +94,15 @@ TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
          [](DatabaseConnection&, DatabaseConnection& other) {
              ASSERT_TRUE(storeFoodNutrients(other, kRice, {1.0, 1.0, 1.0, 1.0, 1.0}));
          }},
+        {"another program's day saved again",
+         [](DatabaseConnection&, DatabaseConnection& other) {
+             saveDay(other, QDate(2026, 3, 2), QStringLiteral("500"));
+         }},
     };
+}
+
+TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
+    const QList<FileChange> cases = fileChanges();
     // The first report, of a period ending on a day; the next ends on the day shown.
     const struct {
         ChartPeriod first;
@@ -125,6 +138,71 @@ TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
             EXPECT_EQ(daysOf(rows), daysOf(freshRows));  // the charts' rows
         }
     }
+}
+
+// What was read ahead on a thread of its own is what the window's connection reads, and the
+// report takes it only while the file is as it was when the read began: a change read before
+// or after it, by this program or another, is in the report.
+TEST(PeriodReportData, WhatWasReadAheadIsTakenOnlyWhileTheFileIsAsItWasWhenTheReadBegan) {
+    for (const FileChange& c : fileChanges()) {
+        for (ChartPeriod period : {ChartPeriod::All, ChartPeriod::Last30Days}) {
+            // The change after the read has ended, or before it may even have begun.
+            for (bool readFirst : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.change << ", " << periodName(period).toStdString()
+                             << (readFirst ? ", read first" : ", changed first"));
+                TempFolder folder;
+                DatabaseConnection db;
+                ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
+                seed(db, true);
+                DatabaseConnection other;  // another copy of the program on the same file
+                ASSERT_TRUE(other.openDatabase(db.path()));
+                const PeriodReport before = fresh(db, period);
+                UserDays beforeRows;
+                loadPeriodReport(db, kAnna, period, kLastDay, &beforeRows);
+
+                ReportReadAhead ahead(db, kAnna, period, kLastDay);
+                if (readFirst) {
+                    while (!ahead.ended()) std::this_thread::yield();
+                }
+                if (c.make) c.make(db, other);
+                std::optional<ReportMemo> read = ahead.take(db);
+                ASSERT_TRUE(read);
+                if (!c.make) {
+                    // Read as the window reads it, and taken as it stands.
+                    EXPECT_EQ(read->user, kAnna);
+                    EXPECT_TRUE(read->rowsKept);
+                    EXPECT_EQ(daysOf(read->rows), daysOf(beforeRows));
+                    ReportMemo now;
+                    stampMemo(db, now);
+                    EXPECT_EQ(read->changes, now.changes);
+                    EXPECT_EQ(read->fileVersion, now.fileVersion);
+                }
+                const PeriodReport after = fresh(db, period);
+                if (c.make) {
+                    ASSERT_NE(after, before);  // a change the report shows
+                }
+                UserDays rows, freshRows;
+                EXPECT_EQ(loadPeriodReport(db, kAnna, period, kLastDay, &rows, &*read), after);
+                loadPeriodReport(db, kAnna, period, kLastDay, &freshRows);
+                EXPECT_EQ(rows, freshRows);
+            }
+        }
+    }
+}
+
+// A transaction open on the window's connection holds changes the file does not: nothing is
+// read ahead then.
+TEST_F(PeriodReportFile, NothingIsReadAheadWhileAChangeIsUnderWay) {
+    seed(db);
+    std::optional<ReportMemo> read;
+    ASSERT_TRUE(db.runInTransaction([&] {
+        EXPECT_TRUE(db.executeStatement("UPDATE 日记 SET 总摄入 = '3000' WHERE 名字 = ?", {kAnna}));
+        ReportReadAhead ahead(db, kAnna, ChartPeriod::All, kLastDay);
+        read = ahead.take(db);
+        return true;
+    }));
+    EXPECT_FALSE(read);
 }
 
 TEST_F(PeriodReportFile, WhatOneUsersReportKeptIsNeverAnothers) {

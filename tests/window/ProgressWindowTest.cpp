@@ -513,6 +513,27 @@ TEST_F(ProgressWindow, AReportOpenedAgainShowsWhatChangedSince) {
     }
 }
 
+// The chart panel reads the first report's figures ahead while the user heads for the
+// button; another program's save in the meantime is in the report.
+TEST_F(ProgressWindow, TheFirstReportShowsWhatAnotherProgramSavedAfterThePanelOpened) {
+    openCharts(kAnna);
+    // Time for the read to end (a few milliseconds on this file), so that the save comes
+    // after it; the report is right either way.
+    QTest::qWait(200);
+    DatabaseConnection other;  // another copy of the program on the same file
+    ASSERT_TRUE(other.openDatabase(f.databasePath()));
+    ASSERT_TRUE(
+        other.executeStatement("UPDATE 日记 SET 总摄入 = '2400' WHERE 名字 = ? AND 日期 = ?",
+                               {kAnna, toDateKey(QDate(2026, 3, 5))}));
+    QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+    ReportWindow* window = reportWindow();
+    ASSERT_NE(window, nullptr);
+    // (2500 + 1800 + 2400) / 3 a logged day, over all of her days.
+    const QString shown = window->form().报告_正文->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("期间：全部"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("2233.3"))) << shown.toStdString();
+}
+
 TEST_F(ProgressWindow, TheReportIsPrintedThroughQtsPrintDialogInChinese) {
     openCharts(kAnna);
     QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
