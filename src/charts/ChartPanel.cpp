@@ -61,11 +61,15 @@ void ChartPanel::toggle() {
 }
 
 void ChartPanel::readReportAhead() {
-    // Later reports start from what the first one read and kept.
-    if (report_ || !context_.session.loggedIn() || context_.views.current() != View::Charts) return;
+    if (!context_.session.loggedIn() || context_.views.current() != View::Charts) return;
     const QString user = context_.session.user();
-    if (ahead_ && ahead_->reads(user, period_, context_.currentDay())) return;
-    ahead_ = std::make_unique<ReportReadAhead>(context_.db, user, period_, context_.currentDay());
+    const QDate day = context_.currentDay();
+    if (ahead_ && ahead_->reads(user, period_, day)) return;
+    // The report last shown, opened again, starts from what it read and kept.
+    if (report_ && report_->report().user == user && report_->report().period == period_ &&
+        report_->report().last == day)
+        return;
+    ahead_ = std::make_unique<ReportReadAhead>(context_.db, user, period_, day);
 }
 
 void ChartPanel::close() {
@@ -119,22 +123,19 @@ void ChartPanel::drawCharts() {
                                                               days.target));
     if (showingSplit_) drawEnergySplit();
     // The report of the period and day shown is the one the user would open.
-    if (!report_) readAhead_.start();
+    readAhead_.start();
 }
 
 void ChartPanel::openReport() {
     if (!context_.session.loggedIn()) return;
     readUserPeriod();
-    if (!report_) {
-        report_ = new ReportWindow(context_.db, context_.window);
-        // What was read ahead for another report is left: its rows and lines are not this
-        // one's.
-        if (ahead_ && ahead_->reads(context_.session.user(), period_, context_.currentDay())) {
-            if (std::optional<ReportMemo> read = ahead_->take(context_.db))
-                report_->startFrom(std::move(*read));
-        }
-        ahead_.reset();
+    if (!report_) report_ = new ReportWindow(context_.db, context_.window);
+    // What was read ahead for another report is left: its rows and lines are not this one's.
+    if (ahead_ && ahead_->reads(context_.session.user(), period_, context_.currentDay())) {
+        if (std::optional<ReportMemo> read = ahead_->take(context_.db))
+            report_->startFrom(std::move(*read));
     }
+    ahead_.reset();
     report_->showReport(context_.session.user(), period_, context_.currentDay());
 }
 

@@ -82,7 +82,8 @@ private:
     // The lower place shows the energy curve or the split of the chosen period.
     void showLowerChart(bool split);
     void choosePeriod(SplitPeriod period);
-    // Before the first report: what it would read, read on a thread of its own meanwhile.
+    // Before a report of the period shown: what it would read, read on a thread of its own
+    // meanwhile.
     void readReportAhead();
 
     PanelContext context_;
@@ -92,7 +93,7 @@ private:
     ChartPeriod period_ = ChartPeriod::All;
     QString periodUser_;                      // whose choice period_ is
     ReportWindow* report_ = nullptr;          // made at the first report, owned by the window
-    std::unique_ptr<ReportReadAhead> ahead_;  // until the first report
+    std::unique_ptr<ReportReadAhead> ahead_;  // until the report it read for
     QTimer readAhead_;                        // once the charts are on screen
 };
 

@@ -198,17 +198,21 @@ void stampMemo(const DatabaseConnection& db, ReportMemo& memo) {
     memo.fileVersion = stamp.isPastEnd() ? -1 : stamp.readField(2).toLongLong();
 }
 
+bool memoHolds(const DatabaseConnection& db, const ReportMemo& memo) {
+    ReportMemo now;
+    stampMemo(db, now);
+    return memo.db == &db && memo.opening == db.opening() && now.changes >= 0 &&
+           memo.changes == now.changes && memo.fileVersion == now.fileVersion;
+}
+
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
                               const QDate& lastDay, UserDays* rows, ReportMemo* memo) {
     const DayRange range = periodRange(period, lastDay);
     ReportMemo own;
     ReportMemo& kept = memo ? *memo : own;
-    ReportMemo now;
-    stampMemo(db, now);
-    const bool sameFile = kept.db == &db && kept.opening == db.opening() && now.changes >= 0 &&
-                          kept.changes == now.changes && kept.fileVersion == now.fileVersion;
-    if (!sameFile || kept.user != user) {
-        kept = std::move(now);
+    if (!memoHolds(db, kept) || kept.user != user) {
+        kept = ReportMemo();
+        stampMemo(db, kept);
         kept.user = user;
     }
 

@@ -84,6 +84,10 @@ struct ReportMemo {
 // commits so far (changes -1 when they cannot be read).
 void stampMemo(const DatabaseConnection& db, ReportMemo& memo);
 
+// Whether what the memo holds is still db's file: nothing changed through db and no commit by
+// another program since it was stamped.
+bool memoHolds(const DatabaseConnection& db, const ReportMemo& memo);
+
 // Reads everything the report needs: the rows (one query), the period's stored lines (one
 // query) and the figures of the foods they name, and the goals of the period's average need.
 // The rows it read go to rows, when given, for the charts of the report. With a memo, the

@@ -131,6 +131,13 @@ void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDa
     activateWindow();
 }
 
+void ReportWindow::startFrom(ReportMemo read) {
+    if (memoHolds(db_, memo_) && memo_.user == read.user && memo_.first.isValid() &&
+        memo_.first <= read.first && memo_.last >= read.last)
+        return;
+    memo_ = std::move(read);
+}
+
 QString ReportWindow::pictureName(const QString& chart) const {
     return QStringLiteral("%1-%2.png").arg(chart).arg(shown_);
 }

@@ -31,9 +31,10 @@ public:
     // Reads the user's period ending at lastDay and shows it.
     void showReport(const QString& user, ChartPeriod period, const QDate& lastDay);
     const PeriodReport& report() const { return report_; }
-    // What was read for it ahead (a memo of the window's connection), for the next report to
-    // start from where the file is still as it was.
-    void startFrom(ReportMemo read) { memo_ = std::move(read); }
+    // What was read ahead (a memo of the window's connection), for the next report to start
+    // from; what this window read is kept instead while it is still the file's and holds as
+    // many days' lines.
+    void startFrom(ReportMemo read);
     QTextDocument* document() const { return document_; }
 
     // 打印…: the print dialog, then the pages.

@@ -513,9 +513,9 @@ TEST_F(ProgressWindow, AReportOpenedAgainShowsWhatChangedSince) {
     }
 }
 
-// The chart panel reads the first report's figures ahead while the user heads for the
-// button; another program's save in the meantime is in the report.
-TEST_F(ProgressWindow, TheFirstReportShowsWhatAnotherProgramSavedAfterThePanelOpened) {
+// The chart panel reads the report's figures ahead while the user heads for the button;
+// another program's save in the meantime is in the report.
+TEST_F(ProgressWindow, AReportShowsWhatAnotherProgramSavedAfterThePanelShowedItsPeriod) {
     openCharts(kAnna);
     // Time for the read to end (a few milliseconds on this file), so that the save comes
     // after it; the report is right either way.
@@ -532,6 +532,20 @@ TEST_F(ProgressWindow, TheFirstReportShowsWhatAnotherProgramSavedAfterThePanelOp
     const QString shown = window->form().报告_正文->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("期间：全部"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("2233.3"))) << shown.toStdString();
+
+    // Another period chosen on the panel is read ahead for the window already made.
+    window->close();
+    pick(f.ui().曲线_期间框, QStringLiteral("最近30天"));
+    QTest::qWait(200);
+    ASSERT_TRUE(
+        other.executeStatement("UPDATE 日记 SET 总摄入 = '2700' WHERE 名字 = ? AND 日期 = ?",
+                               {kAnna, toDateKey(QDate(2026, 3, 5))}));
+    QTest::mouseClick(f.ui().曲线_报告钮, Qt::LeftButton);
+    ASSERT_TRUE(window->isVisible());
+    // (2500 + 1800 + 2700) / 3.
+    const QString then = window->form().报告_正文->toPlainText();
+    EXPECT_TRUE(then.contains(QStringLiteral("期间：最近30天"))) << then.toStdString();
+    EXPECT_TRUE(then.contains(QStringLiteral("2333.3"))) << then.toStdString();
 }
 
 TEST_F(ProgressWindow, TheReportIsPrintedThroughQtsPrintDialogInChinese) {
