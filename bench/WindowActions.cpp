@@ -458,6 +458,8 @@ int runWindowActions(const QString& source, int runs, const QString& only, const
                           openCharts();
                           choosePeriod(index);
                           if (ReportWindow* report = reportWindow()) report->close();
+                          // The hand's way from the period box to the report's button.
+                          QTest::qWait(300);
                       },
                       [&] { click(ui.曲线_报告钮); }, reportBare};
     };
