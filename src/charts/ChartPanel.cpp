@@ -106,10 +106,16 @@ void ChartPanel::choosePeriodOfCurves(int index) {
     period_ = kChartPeriods[index];
     // A choice that cannot be stored (a read-only file) still holds until the program ends.
     storeChartPeriod(context_.db, context_.session.user(), periodName(period_));
-    drawCharts();
+    // The split goes by the week or month of the day shown, whatever the period.
+    drawCurves();
 }
 
 void ChartPanel::drawCharts() {
+    drawCurves();
+    if (showingSplit_) drawEnergySplit();
+}
+
+void ChartPanel::drawCurves() {
     readUserPeriod();
     const QDate lastDay = context_.currentDay();
     const DayRange range = periodRange(period_, lastDay);
@@ -121,7 +127,6 @@ void ChartPanel::drawCharts() {
                                             : forecastCaption(forecastGoal(weights, days.initial,
                                                                            days.target, lastDay),
                                                               days.target));
-    if (showingSplit_) drawEnergySplit();
     // The report of the period and day shown is the one the user would open.
     readAhead_.start();
 }

@@ -74,6 +74,8 @@ public:
     void prepareSoon();
 
 private:
+    // The two curves of the period, without the split.
+    void drawCurves();
     // The period shown: the user's own choice, else 全部.
     void readUserPeriod();
     void choosePeriodOfCurves(int index);
