@@ -30,9 +30,11 @@ namespace tarvelo {
 
 namespace {
 
-// The two charts at the panel's sizes.
-const QSize kWeightSize(832, 216);
-const QSize kEnergySize(864, 200);
+// The two charts laid out at the width the page shows them at (600), so that the window draws
+// each picture point for point: the page draws its pictures unsmoothed, and a larger one
+// scaled down to it lost its thin lines and its labels.
+const QSize kWeightSize(600, 200);
+const QSize kEnergySize(600, 190);
 const QString kWeightImage = QStringLiteral("weight");
 const QString kEnergyImage = QStringLiteral("energy");
 

@@ -360,16 +360,18 @@ TEST_F(ProgressWindow, TheReportOfAPeriodShowsItsFiguresAndIsSavedAsAPdfThatRead
     };
     const QString shown = window->form().报告_正文->toPlainText();
     for (const QString& text : expected) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
-    // The two charts are in it as pictures.
+    // The two charts are in it as pictures, each drawn at the width the page shows it at: a
+    // picture scaled down on the page loses its thin lines and its labels.
     const QString html = window->document()->toHtml();
     for (const char* name : {"weight", "energy"}) {
-        const QRegularExpression source(QStringLiteral("src=\"(%1-[0-9]+\\.png)\"").arg(name));
+        const QRegularExpression source(
+            QStringLiteral("src=\"(%1-[0-9]+\\.png)\" width=\"([0-9]+)\"").arg(name));
         const QRegularExpressionMatch found = source.match(html);
         ASSERT_TRUE(found.hasMatch()) << name;
         const QImage picture = window->document()
                                    ->resource(QTextDocument::ImageResource, QUrl(found.captured(1)))
                                    .value<QImage>();
-        EXPECT_EQ(picture.width(), QString(name) == "weight" ? 832 : 864) << name;
+        EXPECT_EQ(picture.width(), found.captured(2).toInt()) << name;
     }
 
     // 保存为PDF…: the file holds the same text, its Chinese embedded. The dialog starts in the
