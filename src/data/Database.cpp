@@ -273,7 +273,7 @@ IndexRebuild DatabaseConnection::rebuildIndexes() {
     return rebuilt;
 }
 
-bool DatabaseConnection::openDatabase(const QString& path) {
+void DatabaseConnection::beginOpening(const QString& path) {
     close();
     path_ = path;
     opening_ = ++openings;
@@ -289,6 +289,10 @@ bool DatabaseConnection::openDatabase(const QString& path) {
     notice_.clear();
     device_ = inode_ = 0;
     forgetFailure();
+}
+
+bool DatabaseConnection::openDatabase(const QString& path) {
+    beginOpening(path);
     // Asked before anything beside the file is touched: a no leaves the folder as it was.
     if (!QFileInfo::exists(path) && !mayCreate(path)) {
         missing_ = true;
@@ -471,13 +475,7 @@ QString knownKind(const QString& path) {
 }  // namespace
 
 bool DatabaseConnection::openToRead(const QString& path, std::pair<quint64, quint64> identity) {
-    close();
-    path_ = path;
-    opening_ = ++openings;
-    problem_.clear();
-    file_ = std::make_shared<FileState>();
-    file_->path = path;
-    file_->report = report_;
+    beginOpening(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | kOneThread,
                         nullptr) != SQLITE_OK) {

@@ -174,6 +174,8 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // What every opening starts from: the last file's state gone, this one's path noted.
+    void beginOpening(const QString& path);
     // Whether a file that is not there may be created; when not, problem_ says why.
     bool mayCreate(const QString& path);
     bool createNew(const QString& path);
