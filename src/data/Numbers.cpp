@@ -151,11 +151,44 @@ QString typedNumberPattern() {
                           QStringLiteral("[0-9０-９]"), QStringLiteral("[.．。]")});
 }
 
+namespace {
+
+// Whether the whole text is written as plainNumberPattern says, read by hand: the window asks
+// it of every figure it draws, and a regular expression would load and compile its engine for
+// the first window's empty cells.
+bool writtenPlain(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blank = [&](qsizetype at) { return text[at] == u' ' || text[at] == u'\t'; };
+    const auto digit = [&](qsizetype at) { return text[at] >= u'0' && text[at] <= u'9'; };
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && digit(i)) ++i;
+        return i - from;
+    };
+    while (i < n && blank(i)) ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (digits() == 0) return false;
+    }
+    while (i < n && blank(i)) ++i;
+    return i == n;
+}
+
+}  // namespace
+
 bool isPlainNumber(QStringView text) {
     if (isShortDecimal(text)) return true;
-    static const QRegularExpression plain(
-        QRegularExpression::anchoredPattern(plainNumberPattern()));
-    if (!plain.match(text).hasMatch()) return false;
+    if (!writtenPlain(text)) return false;
     bool ok = false;  // also false for a value beyond the double range
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value);

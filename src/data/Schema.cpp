@@ -108,12 +108,20 @@ constexpr std::array kProbes = {
 // else's program.
 const QHash<QString, QString>& objectsMadeHere() {
     static const QHash<QString, QString> made = [] {
-        static const QRegularExpression name(
-            QStringLiteral("^CREATE (TABLE|INDEX) (?:IF NOT EXISTS )?([^ (]+)"));
+        // "CREATE TABLE|INDEX [IF NOT EXISTS ]name", the name ending at a blank or a bracket.
         QHash<QString, QString> objects;
         for (const char* statement : kCreateStatements) {
-            const QRegularExpressionMatch found = name.match(QString::fromUtf8(statement));
-            if (found.hasMatch()) objects.insert(found.captured(2), found.captured(1).toLower());
+            const QString text = QString::fromUtf8(statement);
+            for (const QString& type : {QStringLiteral("table"), QStringLiteral("index")}) {
+                const QString start = QStringLiteral("CREATE %1 ").arg(type.toUpper());
+                if (!text.startsWith(start)) continue;
+                QStringView rest = QStringView(text).mid(start.size());
+                const QStringView ifNew = u"IF NOT EXISTS ";
+                if (rest.startsWith(ifNew)) rest = rest.mid(ifNew.size());
+                qsizetype end = 0;
+                while (end < rest.size() && rest[end] != u' ' && rest[end] != u'(') ++end;
+                if (end > 0) objects.insert(rest.left(end).toString(), type);
+            }
         }
         return objects;
     }();

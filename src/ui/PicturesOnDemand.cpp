@@ -1,6 +1,9 @@
 #include "ui/PicturesOnDemand.h"
 
+#include <qdrawutil.h>
+#include <QGroupBox>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -69,6 +72,47 @@ public:
                        const QWidget* widget) const override {
         return QIcon(new StandardPicture(baseStyle(), which, option, widget));
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameGroupBox && drawGroupBoxFrame(option, painter, widget)) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // Fusion draws a group box's frame from a picture of its own, which it reads by its file
+    // name: Qt's image reader then loads every image plugin there is (a dozen libraries, about
+    // 1 MiB) to ask each whether it knows the file, before it reads it as the PNG it is. Here
+    // the same picture is read as a PNG and drawn where Fusion (of this Qt) draws it.
+    bool drawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        if (baseStyle()->name() != QLatin1StringView("fusion")) return false;
+        if (groupBoxFrame_.isNull()) {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                "png");
+            reader.setAutoDetectImageFormat(false);
+            groupBoxFrame_ = QPixmap::fromImage(reader.read());
+            if (groupBoxFrame_.isNull()) return false;
+        }
+        constexpr int kBelowTitle = 3;  // Fusion's margin between the title line and the frame
+        int top = kBelowTitle;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (!box || box->isCheckable() || !box->title().isEmpty()) {
+            top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                        option->fontMetrics.height());
+        }
+        qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
+                          groupBoxFrame_);
+        return true;
+#else
+        Q_UNUSED(option) Q_UNUSED(painter) Q_UNUSED(widget)
+        return false;
+#endif
+    }
+
+    mutable QPixmap groupBoxFrame_;
 };
 
 }  // namespace

@@ -147,6 +147,26 @@ TEST(NumberText, PlainNumbersAreWholeTextsThatReadBackAsShown) {
     EXPECT_FALSE(isPlainNumber(u'1' + QString(400, u'0')));
 }
 
+// The plain form is read by hand; an edit box holds typed text to the pattern. Every short text
+// over the characters a number is written with (and one that is none) is taken by both or by
+// neither.
+TEST(NumberText, APlainNumberIsWhatItsPatternTakes) {
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(plainNumberPattern()));
+    const QString alphabet = QStringLiteral(" \t+-01.eEx");  // no exponent reaches infinity
+    QStringList texts{QString()};
+    for (int length = 1; length <= 5; ++length) {
+        QStringList longer;
+        for (const QString& text : std::as_const(texts)) {
+            if (text.size() != length - 1) continue;
+            for (const QChar c : alphabet) longer.append(text + c);
+        }
+        texts += longer;
+    }
+    for (const QString& text : std::as_const(texts)) {
+        ASSERT_EQ(isPlainNumber(text), pattern.match(text).hasMatch()) << text.toStdString();
+    }
+}
+
 // The one rule for a typed positive number: a weight or a height is digits with a fraction;
 // a custom food's figures may be any plain number, as they are stored as typed.
 TEST(NumberText, PositiveNumbersOfEachForm) {

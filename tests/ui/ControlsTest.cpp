@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -214,6 +215,29 @@ TEST(PicturesOnDemand, GiveTheWrappedStylesOwnPictures) {
             EXPECT_EQ(given.pixmap(32, 32, QIcon::Disabled).toImage(),
                       expected.pixmap(32, 32, QIcon::Disabled).toImage());
         }
+    }
+}
+
+// It frames a group box as the style it wraps does, with a title, without, and with a check box.
+TEST(PicturesOnDemand, FrameAGroupBoxAsTheWrappedStyleDoes) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> onDemand(
+        styleWithPicturesOnDemand(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const struct {
+        const char* title;
+        bool checkable;
+    } boxes[] = {{"记录体重", false}, {"", false}, {"", true}, {"体重", true}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(std::string(b.title) + (b.checkable ? " checkable" : ""));
+        QImage drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            QGroupBox box(QString::fromUtf8(b.title));
+            box.setCheckable(b.checkable);
+            box.setStyle(i == 0 ? plain.get() : onDemand.get());
+            box.resize(160, 90);
+            drawn[i] = box.grab().toImage();
+        }
+        EXPECT_EQ(drawn[1], drawn[0]);
     }
 }
 
