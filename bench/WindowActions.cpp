@@ -30,6 +30,7 @@
 
 #include "app/ExportDialog.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/ItemSlots.h"
@@ -47,7 +48,6 @@
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
 #include "ui_ExportDialog.h"
-#include "ui_MainWindow.h"
 #include "ui_ReportWindow.h"
 
 namespace tarvelo::bench {

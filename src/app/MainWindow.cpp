@@ -27,6 +27,7 @@
 #include "app/DataMenu.h"
 #include "app/DatabaseFile.h"
 #include "app/HelpWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CustomFoodPanel.h"
 #include "catalogue/ItemSlots.h"
@@ -55,7 +56,6 @@
 #include "ui/Shutdown.h"
 #include "ui/UnsavedWork.h"
 #include "ui/Views.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 
@@ -72,7 +72,7 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // Before anything is read: the roles and names a screen reader is told.
     useProgramAccessibility();
     markAsFrame(this);
-    ui_->setupUi(this);
+    ui_->Ui::MainWindowFrame::setupUi(this);
     // The banner's picture is drawn by a button that does nothing: not a control to a reader.
     hideFromReaders(ui_->超级按钮8);
     setFixedSize(980, 605);
@@ -100,12 +100,12 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // Its calendar's weeks start on Sunday, as the diary's month calendar does.
     ui_->日期框1->setFirstDayOfWeek(Qt::Sunday);
 
+    views_ = new Views(this);
     createPanels();
-    putPanelTitlesInFrames();
     ledger_->loadLedger();
     session_.logOut();
-    connectPanels();
-    setUpKeyboard();
+    // A new user types their name first; once someone is logged in, what they look for.
+    ui_->组合框1->setFocus();
 
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
@@ -127,34 +127,73 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     connect(ui_->actionWebsite, &QAction::triggered, this, &MainWindow::openWebsite);
     connect(ui_->actionAbout, &QAction::triggered, this, &MainWindow::openAbout);
 
-    setUpEditMenu();
-
     // The data button opens its menu at once: it has no action of its own.
     dataMenu_ = new DataMenu(*file_, session_, *unsaved_, this,
                              [this](QWidget* dialog) { placeOver(dialog); });
     ui_->actionData->setMenu(dataMenu_->menu());
-    connect(dataMenu_, &DataMenu::reportRequested, charts_, &ChartPanel::openReport);
     if (auto* button = qobject_cast<QToolButton*>(ui_->工具条1->widgetForAction(ui_->actionData))) {
         button->setPopupMode(QToolButton::InstantPopup);
         readAfresh(button);  // a menu button now, its items read under it
     }
+    // The panels are made once the first frame is drawn (paintEvent), or before whatever the
+    // user does first, should that come sooner.
+    qApp->installEventFilter(this);
+}
+
+void MainWindow::makePanels() {
+    if (panelsMade_) return;
+    panelsMade_ = true;
+    qApp->removeEventFilter(this);
+    // Made after the frame's controls, the panels lie over them.
+    ui_->Ui::MainWindowPanels::setupUi(this);
+    Ui::MainWindow& ui = *ui_;
+    views_->setPanels({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3});
+    // The diary panel opened over the keys hands them to its text.
+    ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
+    // The panels of the views lie over the calculator view, so they paint their own
+    // (window-coloured) background.
+    for (QWidget* w : {ui.日记_分组框, ui.信息_分组框, ui.曲线_分组框3})
+        setBackground(w, kWindowColour);
+    createPanelsOverTheDay();
+    putPanelTitlesInFrames();
+    connectPanels();
+    setUpKeyboard();
+    setUpEditMenu();
+    connect(dataMenu_, &DataMenu::reportRequested, charts_, &ChartPanel::openReport);
+    // The strip and the goals show the day the ledger loaded before the panel was made.
+    nutrients_->showDay(ledger_->lines(), ledger_->totals().basal);
+}
+
+void MainWindow::finishStart() {
+    if (startFinished_) return;
+    startFinished_ = true;
+    makePanels();
+    emit firstActivated();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // What the start leaves for later follows the first frame on the screen.
+    if (!startFinished_)
+        QMetaObject::invokeMethod(this, &MainWindow::finishStart, Qt::QueuedConnection);
 }
 
 DatabaseConnection& MainWindow::database() {
     return file_->connection();
 }
 
+PanelContext MainWindow::panelContext() {
+    return {file_->connection(),
+            session_,
+            *views_,
+            [this] { return ui_->日期框1->date(); },
+            this,
+            *unsaved_};
+}
+
 void MainWindow::createPanels() {
     Ui::MainWindow& ui = *ui_;
-    views_ = new Views({ui.信息_分组框, ui.日记_分组框, ui.曲线_分组框3}, this);
-    // The diary panel opened over the keys hands them to its text.
-    ui.日记_分组框->setFocusProxy(ui.日记_编辑框);
-    const PanelContext context{file_->connection(),
-                               session_,
-                               *views_,
-                               [this] { return ui_->日期框1->date(); },
-                               this,
-                               *unsaved_};
+    const PanelContext context = panelContext();
 
     // Each panel is handed its controls by name: two controls swapped cannot pass unseen.
     ledger_ =
@@ -168,6 +207,35 @@ void MainWindow::createPanels() {
                          .recent = ui.常用钮},
                         *figures_, [this] { return mealClassName(catalogue_->state().mealClass); });
 
+    login_ = new Login(
+        context,
+        {.names = ui.组合框1, .logIn = ui.按钮6, .greeting = ui.标签15, .title = ui.标题签});
+
+    CatalogueWidgets catalogue;
+    // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
+    catalogue.classTabs = {{{ui.超级按钮1, 1},
+                            {ui.超级按钮2, 2},
+                            {ui.超级按钮3, 3},
+                            {ui.超级按钮4, 4},
+                            {ui.超级按钮5, 5}}};
+    catalogue.myFoodList = ui.超级按钮6;
+    catalogue.searchButton = ui.超级按钮7;
+    catalogue.searchBox = ui.编辑框2;
+    catalogue.categories = ui.列表框1;
+    catalogue.subCategories = ui.列表框2;
+    catalogue.previousPage = ui.按钮2;
+    catalogue.nextPage = ui.按钮3;
+    catalogue.jump = ui.按钮4;
+    catalogue.pageBox = ui.编辑框1;
+    catalogue.recordCount = ui.标签2;
+    catalogue.searchNote = ui.搜索_提示标签;
+    catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
+    catalogue_ = new CatalogueBrowser(context, catalogue);
+}
+
+void MainWindow::createPanelsOverTheDay() {
+    Ui::MainWindow& ui = *ui_;
+    const PanelContext context = panelContext();
     profile_ = new ProfilePanel(
         context,
         {.name = ui.减肥_编辑框1,
@@ -201,31 +269,6 @@ void MainWindow::createPanels() {
                       ui.减肥_标签10, ui.减肥_标签22, ui.减肥_标签9,  ui.减肥_标签6,
                       ui.减肥_标签8}},
         *figures_);
-
-    login_ = new Login(
-        context,
-        {.names = ui.组合框1, .logIn = ui.按钮6, .greeting = ui.标签15, .title = ui.标题签});
-
-    CatalogueWidgets catalogue;
-    // Each class tab with the code of its meal class: 早餐 午餐 晚餐 点心 运动.
-    catalogue.classTabs = {{{ui.超级按钮1, 1},
-                            {ui.超级按钮2, 2},
-                            {ui.超级按钮3, 3},
-                            {ui.超级按钮4, 4},
-                            {ui.超级按钮5, 5}}};
-    catalogue.myFoodList = ui.超级按钮6;
-    catalogue.searchButton = ui.超级按钮7;
-    catalogue.searchBox = ui.编辑框2;
-    catalogue.categories = ui.列表框1;
-    catalogue.subCategories = ui.列表框2;
-    catalogue.previousPage = ui.按钮2;
-    catalogue.nextPage = ui.按钮3;
-    catalogue.jump = ui.按钮4;
-    catalogue.pageBox = ui.编辑框1;
-    catalogue.recordCount = ui.标签2;
-    catalogue.searchNote = ui.搜索_提示标签;
-    catalogue.slotTemplates = {ui.标签1, ui.标签5, ui.分组框1, ui.超级按钮9, ui.超级按钮10};
-    catalogue_ = new CatalogueBrowser(context, catalogue);
 
     diary_ = new DiaryPanel(context,
                             {.text = ui.日记_编辑框,
@@ -492,9 +535,8 @@ void MainWindow::setUpKeyboard() {
     connect(ui.后一天钮, &QPushButton::clicked, this, [this] { ui_->日期框1->stepBy(1); });
 
     hideFromReaders(new FocusMark(this));
-    // A new user types their name first; once someone is logged in, what they look for.
-    ui.组合框1->setFocus();
-    // Into the search box, where it shows: under another panel it would take the keys unseen.
+    // Once someone is logged in, the keys go into the search box, where it shows: under
+    // another panel it would take the keys unseen.
     connect(login_, &Login::loggedIn, this, [this] {
         if (views_->current() == View::Calculator) ui_->编辑框2->setFocus();
     });
@@ -596,6 +638,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::currentDayChanged(const QDate& date) {
+    makePanels();  // the day may move on (midnight) before the first frame is drawn
     // What was typed for the day before is settled under that day; then the ledger loads the
     // new day, and the diary's text, calendar and day lines follow.
     unsaved_->settle(Leaving::Day);
@@ -627,13 +670,10 @@ void MainWindow::applyFrameLook() {
         setBackground(w, gradient);
     }
     for (QWidget* w : {ui.左边, ui.右边, ui.底边}) setBackground(w, kFrameColour);
+    // Everything inherits the window palette but the tool bar (and the views' panels, made
+    // later: makePanels).
     setBackground(this, kWindowColour);
-    // The panels of the views lie over the calculator view, so they paint their own
-    // (window-coloured) background; everything else inherits the window palette.
-    for (QWidget* w : {static_cast<QWidget*>(ui.日记_分组框), static_cast<QWidget*>(ui.信息_分组框),
-                       static_cast<QWidget*>(ui.曲线_分组框3), static_cast<QWidget*>(ui.工具条1)}) {
-        setBackground(w, kWindowColour);
-    }
+    setBackground(ui.工具条1, kWindowColour);
     // A tool bar paints its own panel; only a style sheet makes it take the window colour.
     ui.工具条1->setStyleSheet(
         QStringLiteral("QToolBar { background: %1; border: none; }").arg(kWindowColour.name()));
@@ -721,6 +761,7 @@ void MainWindow::openAbout() {
 }
 
 void MainWindow::reloadFromFile() {
+    makePanels();
     // The user logged in goes on where the file knows them; otherwise nobody is logged in.
     const QString user = session_.user();
     if (session_.loggedIn() && userNames(database()).contains(user)) {
@@ -778,6 +819,25 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Until the panels are made (watching the whole application): whatever the user does
+    // first finds them there.
+    if (!panelsMade_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                makePanels();
+                break;
+            default:
+                break;
+        }
+    }
     const bool isMouse = event->type() == QEvent::MouseButtonPress ||
                          event->type() == QEvent::MouseMove ||
                          event->type() == QEvent::MouseButtonRelease;
@@ -811,17 +871,13 @@ void MainWindow::closeAtOnce() {
 }
 
 bool MainWindow::event(QEvent* event) {
-    // The first activation normally follows the first show at once; where no window
-    // manager ever activates the window, its first show stands in for it.
-    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && !activated_) {
-        activated_ = true;
-        if (event->type() == QEvent::Show) {
-            // The show is still under way: what the activation does waits until the window
-            // is on the screen.
-            QMetaObject::invokeMethod(this, &MainWindow::firstActivated, Qt::QueuedConnection);
-        } else {
-            emit firstActivated();
-        }
+    if (!startFinished_) {
+        // The first activation normally follows the first frame at once; whichever comes
+        // first finishes the start. A window shown and never drawn (minimised at once) still
+        // finishes it.
+        if (event->type() == QEvent::WindowActivate) finishStart();
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(kLatestPanels, this, &MainWindow::finishStart);
     }
     return QWidget::event(event);
 }

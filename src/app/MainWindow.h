@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/Session.h"
 #include "data/Settings.h"
+#include "ui/PanelContext.h"
 #include "ui/Views.h"
 
 namespace Ui {
@@ -45,13 +46,29 @@ public:
     MainWindow(const Settings& settings, const QString& databasePath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Ui::MainWindow& form() { return *ui_; }
+    // The whole form, panels included (made now if the first frame has not been drawn yet).
+    Ui::MainWindow& form() {
+        makePanels();
+        return *ui_;
+    }
     Session& session() { return session_; }
     DatabaseConnection& database();
-    CatalogueBrowser& catalogue() { return *catalogue_; }
-    Login& login() { return *login_; }
-    LedgerPanel& ledger() { return *ledger_; }
-    DiaryPanel& diary() { return *diary_; }
+    CatalogueBrowser& catalogue() {
+        makePanels();
+        return *catalogue_;
+    }
+    Login& login() {
+        makePanels();
+        return *login_;
+    }
+    LedgerPanel& ledger() {
+        makePanels();
+        return *ledger_;
+    }
+    DiaryPanel& diary() {
+        makePanels();
+        return *diary_;
+    }
 
     // The program's own picture, for the task bar and the window's corner.
     static QIcon programIcon();
@@ -77,11 +94,20 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // Alt+F4 or the window manager's close: unsaved work is asked about first.
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Escape, where no control used it, closes what lies on top.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The panels over the catalogue and ledger (their half of the form, and what drives them),
+    // once; what the first frame shows needs none of them.
+    void makePanels();
+    // After the first frame: the panels, then what waits for the window to be up.
+    void finishStart();
+    PanelContext panelContext();
+    // The panels whose controls the first frame shows: the ledger, the login, the catalogue.
     void createPanels();
+    void createPanelsOverTheDay();
     void connectPanels();
     // A user logged in: their figures are computed afresh, then every panel shows their day.
     void userLoggedIn(const QString& name);
@@ -132,7 +158,10 @@ private:
     DataMenu* dataMenu_ = nullptr;           // owned as a QObject child
     InputIdleWatch* idle_ = nullptr;         // owned as a QObject child
     QList<QWidget*> tabOrder_;               // the order Tab follows (setUpKeyboard)
-    bool activated_ = false;
+    bool panelsMade_ = false;
+    bool startFinished_ = false;
+    // How long a start waits for its first frame before it makes the panels all the same.
+    static constexpr int kLatestPanels = 500;
     QDate knownToday_;  // today as last seen by the day watch
     QPoint dragOffset_;
     bool dragging_ = false;

@@ -81,7 +81,10 @@ bool isCovered(const QWidget* control) {
     return false;
 }
 
-Views::Views(const Panels& panels, QObject* parent) : QObject(parent), panels_(panels) {
+Views::Views(QObject* parent) : QObject(parent) {}
+
+void Views::setPanels(const Panels& panels) {
+    panels_ = panels;
     for (QWidget* panel : {panels_.profile, panels_.diary, panels_.charts}) {
         panel->hide();
         markAsCovering(panel);

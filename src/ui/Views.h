@@ -22,7 +22,10 @@ public:
         QWidget* diary = nullptr;    // 日记_分组框
         QWidget* charts = nullptr;   // 曲线_分组框3
     };
-    Views(const Panels& panels, QObject* parent);
+    explicit Views(QObject* parent);
+    // The panels, given once they are made (before anything is shown in them): until then the
+    // calculator view is all there is.
+    void setPanels(const Panels& panels);
 
     View current() const { return current_; }
     void show(View view);

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "support/TestSupport.h"
 #include "ui/ImageButton.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -16,12 +16,12 @@
 #include <csignal>
 #include <functional>
 
+#include "app/MainWindowForm.h"
 #include "data/Database.h"
 #include "support/TestSupport.h"
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 namespace {

@@ -17,10 +17,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/MainWindowForm.h"
 #include "data/Database.h"
 #include "diary/DiaryData.h"
 #include "support/TestSupport.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {
@@ -443,9 +443,9 @@ TEST(IndexDamage, TheWindowOffersToRebuildTheIndexesAndActsOnTheAnswer) {
             EXPECT_EQ(rowsInTable(f.db()),
                       QStringList{kDay + u'|' + kUser + QStringLiteral("|又写了一行")});
         } else {
-            EXPECT_EQ(f.messages(),
-                      QStringList{QStringLiteral("保存失败：数据库文件已损坏，程序不再向它写入。\n"
-                                                 "日记仍在窗口中，没有丢失；解决问题后可以再保存。")});
+            EXPECT_EQ(f.messages(), QStringList{QStringLiteral(
+                                        "保存失败：数据库文件已损坏，程序不再向它写入。\n"
+                                        "日记仍在窗口中，没有丢失；解决问题后可以再保存。")});
             EXPECT_EQ(sha256(bytesOf(path)), sha256(beforeSave)) << "the file must not change";
             EXPECT_EQ(sha256(beforeSave), sha256(damaged));
         }

@@ -14,6 +14,7 @@
 
 #include "DriverProcess.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "data/Database.h"
 #include "data/Journal.h"
 #include "data/Schema.h"
@@ -22,7 +23,6 @@
 #include "ui/DesktopLinks.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 namespace {

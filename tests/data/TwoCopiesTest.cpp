@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "DriverProcess.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "ledger/LedgerPanel.h"
@@ -16,7 +17,6 @@
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "CrashLog.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
@@ -34,7 +35,6 @@
 #include "ui/Messages.h"
 #include "ui/ModelGrid.h"
 #include "ui/Shutdown.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::driver {
 

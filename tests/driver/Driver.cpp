@@ -27,6 +27,7 @@
 #include "CrashActions.h"
 #include "ReaderActions.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
@@ -37,7 +38,6 @@
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Shutdown.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::driver {
 

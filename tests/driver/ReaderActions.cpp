@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "data/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/Messages.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::driver {
 

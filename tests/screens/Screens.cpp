@@ -19,11 +19,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/MainWindowForm.h"
 #include "charts/ReportWindow.h"
 #include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/Language.h"
-#include "ui_MainWindow.h"
 
 using namespace tarvelo;
 using namespace tarvelo::test;

@@ -20,11 +20,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/MainWindowForm.h"
 #include "data/Clock.h"
 #include "day/DayLedgerData.h"
 #include "diary/DiaryData.h"
 #include "ui/PopupComboBox.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 

@@ -12,10 +12,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "support/TestSupport.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

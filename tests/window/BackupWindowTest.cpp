@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "app/ExportDialog.h"
+#include "app/MainWindowForm.h"
 #include "backup/Backup.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
@@ -31,7 +32,6 @@
 #include "support/TestSupport.h"
 #include "ui/FileChoice.h"
 #include "ui_ExportDialog.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 namespace {

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/ImageButton.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 namespace {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/DateKey.h"
@@ -23,7 +24,6 @@
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {
@@ -41,7 +41,6 @@ const QString kTargetRange = QStringLiteral("目标体重须在20～300公斤之
 const QString kWeightRange = QStringLiteral("体重须在20～300公斤之间");
 const QString kQuantityRange = QStringLiteral("数量须大于0且不超过5000克");
 const QString kEnergyRange = QStringLiteral("总热量须大于0且不超过20000大卡");
-
 
 // Replaces what a box holds the way a user does: select all, delete, then the text as an input
 // method hands it over once the characters are chosen (Chinese cannot come as key presses).

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "data/Clock.h"
 #include "ledger/LedgerPanel.h"
@@ -21,7 +22,6 @@
 #include "ui/Grid.h"
 #include "ui/InputIdle.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/MainWindowForm.h"
 #include "support/TestSupport.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

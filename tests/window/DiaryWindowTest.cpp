@@ -18,17 +18,17 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/MainWindowForm.h"
+#include "charts/CurveChart.h"
+#include "charts/StackedBarChart.h"
 #include "data/DateKey.h"
 #include "data/DiaryRow.h"
 #include "data/Numbers.h"
 #include "diary/DiaryData.h"
 #include "diary/DiaryPanel.h"
 #include "support/TestSupport.h"
-#include "charts/CurveChart.h"
 #include "ui/Grid.h"
 #include "ui/ModelGrid.h"
-#include "charts/StackedBarChart.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
 #include "catalogue/ItemSlots.h"
@@ -34,7 +35,6 @@
 #include "ui/PictureLabel.h"
 #include "ui_AboutWindow.h"
 #include "ui_HelpWindow.h"
-#include "ui_MainWindow.h"
 
 // Readable geometry in failure messages.
 static void PrintTo(const QRect& r, std::ostream* os) {
@@ -259,7 +259,9 @@ QString rectText(const QRect& r) {
 struct MainForm {
     MainForm() {
         tarvelo::registerFontSubstitutions();
-        ui.setupUi(&window);
+        // Both halves of the form, in the order the window makes them.
+        ui.Ui::MainWindowFrame::setupUi(&window);
+        ui.Ui::MainWindowPanels::setupUi(&window);
     }
     QWidget* control(const char* name) const {
         return window.findChild<QWidget*>(QString::fromUtf8(name));

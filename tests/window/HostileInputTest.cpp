@@ -19,13 +19,13 @@
 #include <string>
 #include <utility>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "support/TestSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

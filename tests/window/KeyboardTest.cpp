@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Clock.h"
@@ -27,7 +28,6 @@
 #include "ui/FocusMark.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

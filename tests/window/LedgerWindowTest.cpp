@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <memory>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/DateKey.h"
@@ -28,7 +29,6 @@
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/MainWindowForm.h"
 #include "profile/Login.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/PopupComboBox.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {
@@ -260,9 +260,9 @@ TEST(LoginDuringTheFileCheck, ShowsTheFiguresAtOnceAndStoresThemOnceTheFileIsFou
             "INSERT INTO 日记 (日期, 名字, 日记) SELECT 'd' || i, '填充', 'x' FROM n"));
     }});
     const auto stored = [&] {
-        return queryText(f.db(),
-                         "SELECT ifnull(基础热量, '') || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?",
-                         {name});
+        return queryText(
+            f.db(), "SELECT ifnull(基础热量, '') || '|' || 热量需求 FROM 用户信息 WHERE 名字 = ?",
+            {name});
     };
     QEvent activation(QEvent::WindowActivate);  // the window is up: the check starts
     QApplication::sendEvent(&f.window(), &activation);

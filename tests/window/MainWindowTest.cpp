@@ -16,13 +16,13 @@
 
 #include "app/AboutWindow.h"
 #include "app/HelpWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "support/TestSupport.h"
 #include "ui/Controls.h"
 #include "ui/ImageButton.h"
 #include "ui_AboutWindow.h"
 #include "ui_HelpWindow.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo {
 namespace {
@@ -51,6 +51,36 @@ TEST(MainWindow, StartsLoggedOutWithItsColoursAndPanelsHidden) {
         EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     }
     EXPECT_TRUE(f.messages().isEmpty());
+}
+
+// The first frame is made of the controls it shows; the panels over the catalogue and ledger
+// are made once it is drawn, or at the first thing the user does if that comes sooner.
+TEST(MainWindow, ItsPanelsAreMadeAfterTheFirstFrameOrAtTheFirstPress) {
+    const auto profilePanel = [](MainWindow& window) {
+        return window.findChild<QGroupBox*>(QStringLiteral("信息_分组框"));
+    };
+    {
+        test::WindowFixture f;
+        EXPECT_EQ(profilePanel(f.window()), nullptr);
+        QSignalSpy started(&f.window(), &MainWindow::firstActivated);
+        f.window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+        if (started.isEmpty()) EXPECT_TRUE(started.wait(2000));
+        EXPECT_NE(profilePanel(f.window()), nullptr);
+        QTest::qWait(20);
+        EXPECT_EQ(started.count(), 1);
+    }
+    {
+        test::WindowFixture f;  // not drawn yet: a press on 个人信息 opens the profile at once
+        auto* toolbar = f.window().findChild<QToolBar*>();
+        auto* action = f.window().findChild<QAction*>(QStringLiteral("actionProfile"));
+        ASSERT_TRUE(toolbar && action);
+        ASSERT_EQ(profilePanel(f.window()), nullptr);
+        QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+        ASSERT_NE(profilePanel(f.window()), nullptr);
+        EXPECT_TRUE(profilePanel(f.window())->isVisibleTo(&f.window()));
+        EXPECT_TRUE(f.messages().isEmpty());
+    }
 }
 
 TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {

@@ -14,12 +14,12 @@
 #include <QTextDocument>
 
 #include "app/MainWindow.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/CatalogueQueries.h"
 #include "catalogue/ItemSlots.h"
 #include "support/TestSupport.h"
 #include "ui/Messages.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/MainWindowForm.h"
 #include "profile/ProfilePanel.h"
 #include "support/TestSupport.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Messages.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

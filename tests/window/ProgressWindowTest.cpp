@@ -29,12 +29,12 @@
 #include <cmath>
 #include <functional>
 
+#include "app/MainWindowForm.h"
 #include "charts/CurveChart.h"
 #include "charts/ReportWindow.h"
 #include "support/DataFixture.h"
 #include "support/TestSupport.h"
 #include "ui/FileChoice.h"
-#include "ui_MainWindow.h"
 #include "ui_ReportWindow.h"
 
 namespace tarvelo::test {

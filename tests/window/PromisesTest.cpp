@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "diary/DiaryData.h"
 #include "ledger/LedgerPanel.h"
 #include "support/TestSupport.h"
 #include "ui/FileChoice.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

@@ -17,9 +17,9 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/MainWindowForm.h"
 #include "support/TestSupport.h"
 #include "ui/Language.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {

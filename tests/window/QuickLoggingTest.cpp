@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "app/CopyDialog.h"
+#include "app/MainWindowForm.h"
 #include "catalogue/CatalogueBrowser.h"
 #include "catalogue/ItemSlots.h"
 #include "data/Numbers.h"
@@ -26,7 +27,6 @@
 #include "ui/ImageButton.h"
 #include "ui/ModelGrid.h"
 #include "ui_CopyDialog.h"
-#include "ui_MainWindow.h"
 
 namespace tarvelo::test {
 namespace {
