@@ -74,11 +74,12 @@ void PageCheck::run() {
         SQLITE_OK) {
         sqlite3_busy_handler(db, &PageCheck::onBusy, this);
         // Every page is read once, and then every row of a table is looked up in each of its
-        // indexes: a cache of 2 MiB (SQLite's own default) keeps the upper pages of the
-        // indexes at hand, which makes the check of the large file take half the time it takes
-        // with 256 KiB, and it is let go when the check ends.
+        // indexes: a cache of 512 KiB keeps the upper pages of the indexes at hand. The check
+        // runs while the first window comes up, and its cache counts in what the program
+        // holds then: on a ten-year file it takes 0.28 s with this cache, 0.23 s with SQLite's
+        // default of 2 MiB and 0.33 s with 256 KiB. It is let go when the check ends.
         // Work before the check (the day's copy) reads each page once, and needs no more.
-        sqlite3_exec(db, checkFile_ ? "PRAGMA cache_size = -2048" : "PRAGMA cache_size = -256",
+        sqlite3_exec(db, checkFile_ ? "PRAGMA cache_size = -512" : "PRAGMA cache_size = -256",
                      nullptr, nullptr, nullptr);
         // Out of the stop's reach: an interrupt is for the check alone.
         if (first_) first_(db);
