@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QToolBar>
 #include <memory>
@@ -93,8 +95,22 @@ TEST(MainWindow, FrameIsWholeAndTheWindowHasItsIcon) {
         EXPECT_EQ(shot.pixelColor(978, y).name(), QStringLiteral("#00676b")) << "y " << y;
     }
     // The task bar shows our own picture, and so do the windows opened over this one.
-    EXPECT_FALSE(f.window().windowIcon().isNull());
-    EXPECT_FALSE(f.window().windowIcon().pixmap(32, 32).isNull());
+    // Drawn ahead at each size the window system is given: the SVG's own picture there.
+    const QIcon icon = f.window().windowIcon();
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {64, 64}, {128, 128}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    QSvgRenderer drawing(QStringLiteral(":/art/tarvelo.svg"));
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawing.render(&painter);
+        }
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
+    }
     f.ui().actionHelp->trigger();
     auto* help = f.window().findChild<HelpWindow*>();
     ASSERT_NE(help, nullptr);
