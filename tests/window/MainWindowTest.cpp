@@ -67,7 +67,9 @@ TEST(MainWindow, ItsPanelsAreMadeAfterTheFirstFrameOrAtTheFirstPress) {
         QSignalSpy started(&f.window(), &MainWindow::firstActivated);
         f.window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
-        if (started.isEmpty()) EXPECT_TRUE(started.wait(2000));
+        if (started.isEmpty()) {
+            EXPECT_TRUE(started.wait(2000));
+        }
         EXPECT_NE(profilePanel(f.window()), nullptr);
         QTest::qWait(20);
         EXPECT_EQ(started.count(), 1);
