@@ -111,6 +111,10 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
     // The program may stay open past midnight: today moves on with the clock.
     knownToday_ = clock::today();
     idle_ = new InputIdleWatch(this);
+    // The panels are made once the first frame is drawn (paintEvent), or before whatever the
+    // user does first reaches its control, should that come sooner.
+    connect(idle_, &InputIdleWatch::userActed, this, &MainWindow::makePanels,
+            Qt::SingleShotConnection);
     auto* dayWatch = new QTimer(this);
     dayWatch->setObjectName(QStringLiteral("dayWatch"));
     dayWatch->setInterval(30'000);
@@ -136,15 +140,11 @@ MainWindow::MainWindow(const Settings& settings, const QString& databasePath, QW
         button->setPopupMode(QToolButton::InstantPopup);
         readAfresh(button);  // a menu button now, its items read under it
     }
-    // The panels are made once the first frame is drawn (paintEvent), or before whatever the
-    // user does first, should that come sooner.
-    qApp->installEventFilter(this);
 }
 
 void MainWindow::makePanels() {
     if (panelsMade_) return;
     panelsMade_ = true;
-    qApp->removeEventFilter(this);
     // Made after the frame's controls, the panels lie over them.
     ui_->Ui::MainWindowPanels::setupUi(this);
     Ui::MainWindow& ui = *ui_;
@@ -830,25 +830,6 @@ void MainWindow::openWebPage(const QString& address) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Until the panels are made (watching the whole application): whatever the user does
-    // first finds them there.
-    if (!panelsMade_) {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::ShortcutOverride:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::InputMethod:
-            case QEvent::TouchBegin:
-            case QEvent::TabletPress:
-                makePanels();
-                break;
-            default:
-                break;
-        }
-    }
     const bool isMouse = event->type() == QEvent::MouseButtonPress ||
                          event->type() == QEvent::MouseMove ||
                          event->type() == QEvent::MouseButtonRelease;

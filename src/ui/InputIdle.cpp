@@ -13,6 +13,8 @@ InputIdleWatch::InputIdleWatch(QObject* parent) : QObject(parent) {
 
 bool InputIdleWatch::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        // A key is first offered to the shortcuts: one that takes it never comes as a press.
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
@@ -20,6 +22,7 @@ bool InputIdleWatch::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
         case QEvent::TouchBegin:
             sinceInput_.restart();
+            emit userActed();
             break;
         default:
             break;

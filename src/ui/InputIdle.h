@@ -20,6 +20,11 @@ public:
     bool idle() const { return sinceInput_.elapsed() >= idleAfterMs_; }
     void setIdleAfter(int ms) { idleAfterMs_ = ms; }
 
+signals:
+    // A key, a click, a wheel turn, a touch or an input method's text, before it reaches its
+    // control.
+    void userActed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
