@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "data/Catalogue.h"
@@ -474,28 +475,35 @@ QString knownKind(const QString& path) {
 
 }  // namespace
 
-bool DatabaseConnection::openToRead(const QString& path, std::pair<quint64, quint64> identity) {
-    beginOpening(path);
+bool DatabaseConnection::openHandle(const QByteArray& name, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | kOneThread,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         problem_ = QStringLiteral("文件无法打开");
         return false;
     }
     attach(db);
     sqlite3_busy_timeout(db_, busyMilliseconds);
+    return true;
+}
+
+std::pair<quint64, quint64> DatabaseConnection::identityOf(const QString& path) {
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0) return {0, 0};
+    return {quint64(now.st_dev), quint64(now.st_ino)};
+}
+
+bool DatabaseConnection::openToRead(const QString& path, std::pair<quint64, quint64> identity) {
+    beginOpening(path);
+    if (!openHandle(QFile::encodeName(path), SQLITE_OPEN_READONLY | kOneThread)) return false;
     // Opened first, then the path looked at: a file put in its place before the opening
     // shows here; one put there later leaves this connection on the file it opened.
-    struct stat opened {};
-    if (identity.second == 0 || ::stat(QFile::encodeName(path).constData(), &opened) != 0 ||
-        quint64(opened.st_dev) != identity.first || quint64(opened.st_ino) != identity.second) {
+    if (identity.second == 0 || identityOf(path) != identity) {
         close();
         problem_ = QStringLiteral("文件已被替换");
         return false;
     }
-    device_ = identity.first;
-    inode_ = identity.second;
+    std::tie(device_, inode_) = identity;
     return true;
 }
 
@@ -525,20 +533,9 @@ bool DatabaseConnection::openExisting(const QString& path) {
         name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
         flags |= SQLITE_OPEN_URI;
     }
-    sqlite3* db = nullptr;
     // No CREATE flag: an existing file is never replaced.
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        problem_ = QStringLiteral("文件无法打开");
-        return false;
-    }
-    attach(db);
-    sqlite3_busy_timeout(db_, busyMilliseconds);
-    struct stat opened {};
-    if (::stat(QFile::encodeName(path).constData(), &opened) == 0) {
-        device_ = opened.st_dev;
-        inode_ = opened.st_ino;
-    }
+    if (!openHandle(name, flags)) return false;
+    std::tie(device_, inode_) = identityOf(path);
 
     // Look before touching anything: only reads until the file has proven to be ours.
     QString schemaProblem = checkSchema(*this);

@@ -176,6 +176,11 @@ public:
 private:
     // What every opening starts from: the last file's state gone, this one's path noted.
     void beginOpening(const QString& path);
+    // Opens the SQLite connection to name with flags, waiting for other programs' locks as
+    // every connection does; false, with problem_ said, when it cannot be opened.
+    bool openHandle(const QByteArray& name, int flags);
+    // The file at path now (device and inode); zeros when it cannot be looked at.
+    static std::pair<quint64, quint64> identityOf(const QString& path);
     // Whether a file that is not there may be created; when not, problem_ says why.
     bool mayCreate(const QString& path);
     bool createNew(const QString& path);
