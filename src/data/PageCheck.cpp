@@ -78,7 +78,7 @@ void PageCheck::run() {
         // runs while the first window comes up, and its cache counts in what the program
         // holds then: on a ten-year file it takes 0.28 s with this cache, 0.23 s with SQLite's
         // default of 2 MiB and 0.33 s with 256 KiB. It is let go when the check ends.
-        // Work before the check (the day's copy) reads each page once, and needs no more.
+        // Work run without a check (the day's copy) reads each page once, and needs no more.
         sqlite3_exec(db, checkFile_ ? "PRAGMA cache_size = -512" : "PRAGMA cache_size = -256",
                      nullptr, nullptr, nullptr);
         // Out of the stop's reach: an interrupt is for the check alone.

@@ -23,8 +23,8 @@ public:
     // first, when given, runs on that thread before the check, with the check's connection
     // (read-only): work on the file that must be done before anything is written to it (the
     // day's copy). It is never cut short: a stop waits for it and interrupts the check.
-    // checkFile false leaves out the check (a file made just now); onSound is then called once
-    // first has run.
+    // checkFile false runs first alone, with no check after it (the day's copy, made beside a
+    // check of its own); onSound is then called once first has run.
     PageCheck(const QString& path, std::function<void(const QString&)> onDamage,
               std::function<void()> onSound = {}, std::function<void(sqlite3*)> first = {},
               bool checkFile = true);
