@@ -189,20 +189,20 @@ QHash<QDate, DayNutrients> readDayNutrients(const DatabaseConnection& db, const 
 
 }  // namespace
 
-void stampMemo(const DatabaseConnection& db, ReportMemo& memo) {
-    RecordSet stamp = db.runQuery(kFileStamp);
-    stamp.moveFirst();
-    memo.db = &db;
-    memo.opening = db.opening();
-    memo.changes = stamp.isPastEnd() ? -1 : stamp.readField(1).toLongLong();
-    memo.fileVersion = stamp.isPastEnd() ? -1 : stamp.readField(2).toLongLong();
+FileStamp fileStamp(const DatabaseConnection& db) {
+    RecordSet row = db.runQuery(kFileStamp);
+    row.moveFirst();
+    FileStamp stamp{&db, db.opening()};
+    if (!row.isPastEnd()) {
+        stamp.changes = row.readField(1).toLongLong();
+        stamp.fileVersion = row.readField(2).toLongLong();
+    }
+    return stamp;
 }
 
-bool memoHolds(const DatabaseConnection& db, const ReportMemo& memo) {
-    ReportMemo now;
-    stampMemo(db, now);
-    return memo.db == &db && memo.opening == db.opening() && now.changes >= 0 &&
-           memo.changes == now.changes && memo.fileVersion == now.fileVersion;
+bool stampHolds(const DatabaseConnection& db, const FileStamp& stamp) {
+    const FileStamp now = fileStamp(db);
+    return now.changes >= 0 && stamp == now;
 }
 
 PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user, ChartPeriod period,
@@ -210,9 +210,9 @@ PeriodReport loadPeriodReport(const DatabaseConnection& db, const QString& user,
     const DayRange range = periodRange(period, lastDay);
     ReportMemo own;
     ReportMemo& kept = memo ? *memo : own;
-    if (!memoHolds(db, kept) || kept.user != user) {
+    if (!stampHolds(db, kept.stamp) || kept.user != user) {
         kept = ReportMemo();
-        stampMemo(db, kept);
+        kept.stamp = fileStamp(db);
         kept.user = user;
     }
 

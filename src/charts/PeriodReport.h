@@ -64,11 +64,25 @@ PeriodReport makePeriodReport(const QString& user, const UserDays& days,
 // figures of the foods they name, kept for the next report of the same file for as long as nothing
 // was committed to it since, by this program or another: reading a long period's lines and foods
 // again is most of what its report costs.
-struct ReportMemo {
+// The file as a connection sees it at one moment: which opening, the rows the connection
+// changed, other programs' commits.
+struct FileStamp {
     const DatabaseConnection* db = nullptr;
     quint64 opening = 0;
-    qint64 changes = -1;      // rows this connection changed (total_changes())
+    qint64 changes = -1;      // rows this connection changed (total_changes()); -1: unknown
     qint64 fileVersion = -1;  // other programs' commits (data_version)
+    bool operator==(const FileStamp&) const = default;
+};
+
+// db's file as it stands now.
+FileStamp fileStamp(const DatabaseConnection& db);
+
+// Whether the file is still as stamped: nothing changed through db and no commit by another
+// program since.
+bool stampHolds(const DatabaseConnection& db, const FileStamp& stamp);
+
+struct ReportMemo {
+    FileStamp stamp;  // the file the memo was read from
     QString user;
     UserDays rows;  // the user's rows from rowsFrom (all of them when it is none)
     QDate rowsFrom;
@@ -79,14 +93,6 @@ struct ReportMemo {
     NutrientsByName foods;
     QSet<QString> lookedUp;  // the names whose foods were read, whether 食物 holds them or not
 };
-
-// Ties the memo to db as the file stands now: the opening, its changes and other programs'
-// commits so far (changes -1 when they cannot be read).
-void stampMemo(const DatabaseConnection& db, ReportMemo& memo);
-
-// Whether what the memo holds is still db's file: nothing changed through db and no commit by
-// another program since it was stamped.
-bool memoHolds(const DatabaseConnection& db, const ReportMemo& memo);
 
 // Reads everything the report needs: the rows (one query), the period's stored lines (one
 // query) and the figures of the foods they name, and the goals of the period's average need.

@@ -12,7 +12,7 @@ ReportReadAhead::ReportReadAhead(const DatabaseConnection& db, const QString& us
     // The stamp is taken before the other connection reads anything: a commit or a change
     // after it, even one the read still saw, makes the stamp differ from the file's later.
     if (!db.isOpen() || !sqlite3_get_autocommit(db.handle())) return;
-    stampMemo(db, stamp_);
+    stamp_ = fileStamp(db);
     if (stamp_.changes < 0) return;
     ended_ = false;
     thread_ = std::thread(&ReportReadAhead::run, this, db.path(), db.fileIdentity());
@@ -67,10 +67,7 @@ std::optional<ReportMemo> ReportReadAhead::take(const DatabaseConnection& db) {
     }
     if (!read || stamp_.db != &db) return std::nullopt;
     // What was read, as of the file when the read began, as db saw it then.
-    read->db = stamp_.db;
-    read->opening = stamp_.opening;
-    read->changes = stamp_.changes;
-    read->fileVersion = stamp_.fileVersion;
+    read->stamp = stamp_;
     return read;
 }
 

@@ -42,7 +42,7 @@ private:
     const QString user_;
     const ChartPeriod period_;
     const QDate lastDay_;
-    ReportMemo stamp_;  // db as the read began
+    FileStamp stamp_;  // db as the read began
     std::atomic<bool> stopping_ = false;
     std::atomic<bool> ended_ = true;
     std::mutex mutex_;

@@ -134,7 +134,7 @@ void ReportWindow::showReport(const QString& user, ChartPeriod period, const QDa
 }
 
 void ReportWindow::startFrom(ReportMemo read) {
-    if (memoHolds(db_, memo_) && memo_.user == read.user && memo_.first.isValid() &&
+    if (stampHolds(db_, memo_.stamp) && memo_.user == read.user && memo_.first.isValid() &&
         memo_.first <= read.first && memo_.last >= read.last)
         return;
     memo_ = std::move(read);

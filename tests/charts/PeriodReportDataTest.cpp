@@ -56,6 +56,14 @@ QList<QDate> daysOf(const UserDays& rows) {
     return days;
 }
 
+// A seeded file in folder, with the day before the period, and another copy of the program
+// open on the same file.
+void openSeeded(const TempFolder& folder, DatabaseConnection& db, DatabaseConnection& other) {
+    ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
+    seed(db, true);
+    ASSERT_TRUE(other.openDatabase(db.path()));
+}
+
 PeriodReport fresh(const DatabaseConnection& db, ChartPeriod period) {
     return loadPeriodReport(db, kAnna, period, kLastDay);
 }
@@ -119,11 +127,8 @@ TEST(PeriodReportData, WhatAReportKeptIsTakenOnlyWhileTheFileIsAsItWas) {
                          << firstEnds.toString(Qt::ISODate).toStdString() << " then "
                          << periodName(then).toStdString());
             TempFolder folder;
-            DatabaseConnection db;
-            ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
-            seed(db, true);
-            DatabaseConnection other;  // another copy of the program on the same file
-            ASSERT_TRUE(other.openDatabase(db.path()));
+            DatabaseConnection db, other;
+            ASSERT_NO_FATAL_FAILURE(openSeeded(folder, db, other));
             ReportMemo memo;
             loadPeriodReport(db, kAnna, first, firstEnds, nullptr, &memo);
             const PeriodReport before = fresh(db, then);
@@ -152,11 +157,8 @@ TEST(PeriodReportData, WhatWasReadAheadIsTakenOnlyWhileTheFileIsAsItWasWhenTheRe
                              << c.change << ", " << periodName(period).toStdString()
                              << (readFirst ? ", read first" : ", changed first"));
                 TempFolder folder;
-                DatabaseConnection db;
-                ASSERT_TRUE(db.openDatabase(folder.path("mcm.db")));
-                seed(db, true);
-                DatabaseConnection other;  // another copy of the program on the same file
-                ASSERT_TRUE(other.openDatabase(db.path()));
+                DatabaseConnection db, other;
+                ASSERT_NO_FATAL_FAILURE(openSeeded(folder, db, other));
                 const PeriodReport before = fresh(db, period);
                 UserDays beforeRows;
                 loadPeriodReport(db, kAnna, period, kLastDay, &beforeRows);
@@ -173,10 +175,9 @@ TEST(PeriodReportData, WhatWasReadAheadIsTakenOnlyWhileTheFileIsAsItWasWhenTheRe
                     EXPECT_EQ(read->user, kAnna);
                     EXPECT_TRUE(read->rowsKept);
                     EXPECT_EQ(daysOf(read->rows), daysOf(beforeRows));
-                    ReportMemo now;
-                    stampMemo(db, now);
-                    EXPECT_EQ(read->changes, now.changes);
-                    EXPECT_EQ(read->fileVersion, now.fileVersion);
+                    const FileStamp now = fileStamp(db);
+                    EXPECT_EQ(read->stamp.changes, now.changes);
+                    EXPECT_EQ(read->stamp.fileVersion, now.fileVersion);
                 }
                 const PeriodReport after = fresh(db, period);
                 if (c.make) {
